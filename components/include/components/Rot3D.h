@@ -1,0 +1,212 @@
+#pragma once
+// TRot3D: a graphic control that shows a cloud of 3D data items in parallel projection,
+// turned by an integer rotation matrix, framed by an optional bounding cube and axes,
+// and turned, zoomed and panned by mouse drags. Every picture is drawn into ChartBitmap
+// and copied to the control in one piece.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "platform/Control.h"
+
+namespace rot3d {
+
+using platform::TColor;
+using platform::TFontStyles;
+using platform::TPoint;
+using platform::TShiftState;
+
+enum class TFrameStyle : std::uint8_t { fsNone, fsSimple, fsLowered, fsRaised, fsEmbossed, fsEngraved };
+enum class TColorScheme : std::uint8_t { csBWG, csSystem };
+enum class TBoundingBox : std::uint8_t { bbNone, bbFrame, bbFaces };
+enum class MouseActMode : std::uint8_t { maNone, maRotate, maZoom, maRotAndZoom, maPan };
+
+// Item kinds of the data list.
+enum TItemKind : std::uint8_t { ikEnd = 0, ikMark = 1, ikDrawTo = 2, ikLine = 3, ikMoveTo = 4 };
+
+// Draw kinds in bits 5..7 of ItemFlags; bits 0..4 hold the ColorTable index.
+inline constexpr std::uint8_t dkMoveTo = 0x20;
+inline constexpr std::uint8_t dkLineTo = 0x40;
+inline constexpr std::uint8_t dkMark = 0x60;
+inline constexpr std::uint8_t DrawKindMask = 0xE0;
+inline constexpr std::uint8_t ColorIndexMask = 0x1F;
+
+// One appended data item, in the caller's units.
+struct DataItem {
+  double X = 0, Y = 0, Z = 0;
+  TColor Color = 0;
+  std::uint8_t Kind = ikEnd;
+  union {
+    std::uint8_t Mark;               // ikMark
+    struct { double X2, Y2, Z2; } End;  // ikLine: the second end point
+  };
+  DataItem() : End{0, 0, 0} {}
+};
+
+struct TPoint3 {
+  std::int32_t X = 0, Y = 0, Z = 0;
+  friend bool operator==(const TPoint3&, const TPoint3&) = default;
+};
+
+// The 25 built-in 7 x 7 glyphs, codes 1..25: seven row bytes each, bit 6 the leftmost column.
+extern const std::array<std::array<std::uint8_t, 7>, 25> MarkGlyphs;
+
+class TRot3D : public platform::TGraphicControl {
+ public:
+  explicit TRot3D(platform::TComponent* owner);
+  ~TRot3D() override;
+  static const platform::TClassInfo& StaticClassInfo();
+  const platform::TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+  // Published properties. Write rules: A store and repaint; B changed only; C clamped;
+  // X box size; V view angle; S colour scheme; M magnification.
+  std::int16_t CentX() const { return FCentX; }
+  void SetCentX(std::int16_t value);  // C, bound Width
+  std::int16_t CentY() const { return FCentY; }
+  void SetCentY(std::int16_t value);  // C, bound Height
+  TColor ColorFrame() const { return FColorFrame; }
+  void SetColorFrame(TColor value);  // A
+  TColor ColorChart() const { return FColorChart; }
+  void SetColorChart(TColor value);  // A
+  TColorScheme ColorScheme() const { return FColorScheme; }
+  void SetColorScheme(TColorScheme value);  // S
+  TColor ColorCubeFrame() const { return FColorCubeFrame; }
+  void SetColorCubeFrame(TColor value);  // A
+  TColor ColorCubeHidLin() const { return FColorCubeHidLin; }
+  void SetColorCubeHidLin(TColor value);  // A
+  TColor ColorCubeFaceLow() const { return FColorCubeFaceLow; }
+  void SetColorCubeFaceLow(TColor value);  // A
+  TColor ColorCubeFaceHigh() const { return FColorCubeFaceHigh; }
+  void SetColorCubeFaceHigh(TColor value);  // A
+  TFrameStyle FrameStyle() const { return FFrameStyle; }
+  void SetFrameStyle(TFrameStyle value);  // B
+  double Magnification() const;           // 2000 / ViewDistance
+  void SetMagnification(double value);    // M
+  MouseActMode MouseAction() const { return FMouseAction; }
+  void SetMouseAction(MouseActMode value) { FMouseAction = value; }  // store only
+  TBoundingBox BoundBoxStyle() const { return FBoundBoxStyle; }
+  void SetBoundBoxStyle(TBoundingBox value);  // B
+  std::int16_t BoundBoxSize() const { return static_cast<std::int16_t>(2 * FHalfBoxSize); }
+  void SetBoundBoxSize(std::int16_t value);  // X
+  std::int16_t AxSize() const { return FAxSize; }
+  void SetAxSize(std::int16_t value);  // C, bound 2000
+  bool ShowAxes() const { return FShowAxes; }
+  void SetShowAxes(bool value);  // B
+  TFontStyles TextFontStyle() const { return FTextFontStyle; }
+  void SetTextFontStyle(TFontStyles value);  // A
+  std::uint8_t TextMarkSize() const { return FTextMarkSize; }
+  void SetTextMarkSize(std::uint8_t value);  // A
+  double ViewAngleX() const { return FViewAngleX; }
+  void SetViewAngleX(double value);  // V
+  double ViewAngleY() const { return FViewAngleY; }
+  void SetViewAngleY(double value);  // V
+  double ViewAngleZ() const { return FViewAngleZ; }
+  void SetViewAngleZ(double value);  // V
+
+  // Sets all three angles with one matrix computation and one repaint (none when all equal).
+  void SetViewAngles(double ax, double ay, double az);
+
+  // Data list. Appending neither rescales nor repaints: items show after the next MakeVisible.
+  TColor DataColor() const { return FDataColor; }
+  void SetDataColor(TColor color) { FDataColor = color; }
+  void AddMarkedPoint(double x, double y, double z, std::uint8_t mark);
+  void AddMoveTo(double x, double y, double z);
+  void AddDrawTo(double x, double y, double z);
+  void AddLine(double x1, double y1, double z1, double x2, double y2, double z2);
+  // Rebuilds the item arrays and ColorTable entries 16..31 from the whole list. No repaint.
+  void MakeVisible();
+
+  // Picture export: the same three drawing steps as Paint, then the clipboard or a file.
+  void CopyToClipboard();
+  void SaveAsBMP(std::string fileName);
+  // The file name SaveAsBMP writes for a given name: its extension replaced by ".bmp".
+  static std::string BmpFileName(const std::string& fileName);
+
+  // View transform.
+  virtual void CalcRotMatrix();
+  void CalcBoxCorners();
+  TPoint ProjectPoint(std::int32_t x, std::int32_t y, std::int32_t z) const;
+  static void ClampScreenPoint(std::int32_t& px, std::int32_t& py);
+
+  void Paint() override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+
+  // Read-only views of the internal state, for inspection.
+  std::int16_t ViewDistance() const { return FViewDistance; }
+  std::int16_t HalfBoxSize() const { return FHalfBoxSize; }
+  const std::array<std::int32_t, 9>& RotMatrix() const { return FRotMatrix; }
+  const std::array<TPoint3, 8>& BoxCorners() const { return FBoxCorners; }
+  TColor ColorDark() const { return FColorDark; }
+  TColor ColorShadow() const { return FColorShadow; }
+  TColor ColorHighlight() const { return FColorHighlight; }
+  const std::array<TColor, 32>& ColorTable() const { return FColorTable; }
+  std::size_t ItemCount() const { return FItemCount; }
+  const std::vector<std::int16_t>& ItemX() const { return FItemX; }
+  const std::vector<std::int16_t>& ItemY() const { return FItemY; }
+  const std::vector<std::int16_t>& ItemZ() const { return FItemZ; }
+  const std::vector<std::uint8_t>& ItemFlags() const { return FItemFlags; }
+  const std::vector<std::uint8_t>& ItemMark() const { return FItemMark; }
+  const std::deque<DataItem>& DataList() const { return FData; }
+  std::int16_t MouseStartX() const { return FMouseStartX; }
+  std::int16_t MouseStartY() const { return FMouseStartY; }
+  std::int16_t CentStartX() const { return FCentStartX; }
+  std::int16_t CentStartY() const { return FCentStartY; }
+  double MagnStart() const { return FMagnStart; }
+  const platform::TBitmap& ChartBitmap() const { return FChartBitmap; }
+
+ private:
+  void Repaint();  // the synchronous repaint every accepted write ends with
+  void Append(const DataItem& item);
+
+  // Drawing steps (Rot3DPaint.cpp).
+  void ClearChart();
+  void DrawChart(bool Monochrome);
+  void DrawFrame();
+
+  // Mouse actions (Rot3DMouse.cpp).
+  void MouseRotate(int x, int y);
+  void MouseZoom(int y);
+  void MousePan(int x, int y);
+
+  // State, in declaration order.
+  std::array<TPoint3, 8> FBoxCorners{};
+  double FViewAngleX = 0, FViewAngleY = 0, FViewAngleZ = 0;
+  platform::TBitmap FChartBitmap;
+  MouseActMode FMouseAction = MouseActMode::maRotate;
+  std::deque<DataItem> FData;  // the data list, in append order
+  TColor FDataColor = 0;
+  TColor FColorFrame = 0;
+  TColor FColorChart = 0;
+  TColor FColorDark = 0;
+  TColor FColorShadow = 0;
+  TColor FColorHighlight = 0;
+  TColorScheme FColorScheme = TColorScheme::csSystem;
+  TColor FColorCubeFrame = 0;
+  TColor FColorCubeHidLin = 0;
+  TColor FColorCubeFaceHigh = 0;
+  TColor FColorCubeFaceLow = 0;
+  TBoundingBox FBoundBoxStyle = TBoundingBox::bbFaces;
+  std::int16_t FHalfBoxSize = 0;
+  std::int16_t FAxSize = 0;
+  bool FShowAxes = true;
+  TFrameStyle FFrameStyle = TFrameStyle::fsLowered;
+  std::int16_t FViewDistance = 3000;
+  double FMagnStart = 0;
+  std::array<TColor, 32> FColorTable{};
+  std::int16_t FCentX = 0, FCentY = 0;
+  std::int16_t FCentStartX = 0, FCentStartY = 0;
+  std::array<std::int32_t, 9> FRotMatrix{};
+  std::size_t FItemCount = 0;
+  std::vector<std::int16_t> FItemX, FItemY, FItemZ;
+  std::vector<std::uint8_t> FItemFlags;
+  std::vector<std::uint8_t> FItemMark;
+  TFontStyles FTextFontStyle;
+  std::uint8_t FTextMarkSize = 8;
+  std::int16_t FMouseStartX = 0, FMouseStartY = 0;
+};
+
+}  // namespace rot3d

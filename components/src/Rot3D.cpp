@@ -1,0 +1,1 @@
+#include "components/Rot3D.h"

@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::puts("The demo window is not built yet.");
+  return 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// An off-screen picture with its own canvas. Resizing keeps the canvas state (pen,
+// brush, font, pen position) and the pixels both sizes share; new pixels are white.
+#include <cstdint>
+#include <string>
+
+#include "platform/Canvas.h"
+#include "platform/Pixmap.h"
+
+namespace platform {
+
+class TBitmap {
+ public:
+  TBitmap() = default;
+  TBitmap(int width, int height);
+  TBitmap(const TBitmap&) = delete;
+  TBitmap& operator=(const TBitmap&) = delete;
+
+  int Width() const { return FPixels.Width(); }
+  int Height() const { return FPixels.Height(); }
+  void SetWidth(int width) { SetSize(width, Height()); }
+  void SetHeight(int height) { SetSize(Width(), height); }
+  void SetSize(int width, int height);
+
+  TCanvas& Canvas() { return FCanvas; }
+  const TPixmap& Pixels() const { return FPixels; }
+  std::uint32_t* ScanLine(int y) { return FPixels.Row(y); }
+
+  // Writes a 24-bit Windows BMP through a temporary file renamed over the target, so
+  // that a failed save leaves any earlier file untouched. Raises EFCreateError when the
+  // file cannot be created and EWriteError when writing fails.
+  void SaveToFile(const std::string& fileName) const;
+
+ private:
+  TPixmap FPixels;
+  TCanvas FCanvas;
+};
+
+}  // namespace platform

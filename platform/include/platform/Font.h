@@ -1,0 +1,38 @@
+#pragma once
+// The framework font: a face name, a size and a style. Sizes in points and heights in
+// pixels convert at 96 pixels per inch; a negative height is the character height (the
+// em size), a positive one the cell height (ascent plus descent).
+#include <string>
+
+#include "platform/Color.h"
+#include "platform/Types.h"
+
+namespace platform {
+
+enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = TSet<TFontStyle>;
+
+inline constexpr int ScreenPixelsPerInch = 96;
+
+class TFont {
+ public:
+  const std::string& Name() const { return FName; }
+  void SetName(const std::string& name) { FName = name; }
+  int Height() const { return FHeight; }
+  void SetHeight(int height) { FHeight = height; }
+  int Size() const;            // points, from the height
+  void SetSize(int points);    // height := -round(points * 96 / 72)
+  TColor Color() const { return FColor; }
+  void SetColor(TColor color) { FColor = color; }
+  TFontStyles Style() const { return FStyle; }
+  void SetStyle(TFontStyles style) { FStyle = style; }
+  friend bool operator==(const TFont&, const TFont&) = default;
+
+ private:
+  std::string FName = "MS Sans Serif";
+  int FHeight = -11;  // 8 points
+  TColor FColor = clBlack;
+  TFontStyles FStyle;
+};
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+// Pixel storage: 32 bits a pixel, 0x00RRGGBB, rows top to bottom.
+#include <cstdint>
+#include <vector>
+
+#include "platform/Types.h"
+
+namespace platform {
+
+// Where a canvas draws: a pixel buffer, the buffer position of the canvas's point (0, 0),
+// and the buffer pixels it may paint (always inside the buffer).
+struct TPixelView {
+  std::uint32_t* Bits = nullptr;
+  int Width = 0;
+  int Height = 0;
+  int Stride = 0;  // pixels from one row to the next
+  TPoint Origin;
+  TRect Clip;
+};
+
+class TPixmap {
+ public:
+  TPixmap() = default;
+  TPixmap(int width, int height, std::uint32_t fill = 0xFFFFFF);
+
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  std::uint32_t* Row(int y) { return FPixels.data() + static_cast<std::size_t>(y) * FWidth; }
+  const std::uint32_t* Row(int y) const { return FPixels.data() + static_cast<std::size_t>(y) * FWidth; }
+  std::uint32_t At(int x, int y) const { return Row(y)[x]; }
+
+  // Keeps the pixels both sizes share; new pixels get `fill`. Negative sizes count as 0.
+  void Resize(int width, int height, std::uint32_t fill = 0xFFFFFF);
+  TPixelView View();
+
+  friend bool operator==(const TPixmap&, const TPixmap&) = default;
+
+ private:
+  int FWidth = 0;
+  int FHeight = 0;
+  std::vector<std::uint32_t> FPixels;
+};
+
+}  // namespace platform

@@ -1,0 +1,189 @@
+#pragma once
+// Published properties: each class describes the properties it publishes (name, type,
+// read, write) so that a form loader can set them by name, in order, through their
+// setters. Writes convert and check the value and raise EPropertyError when it does not fit.
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "platform/Color.h"
+#include "platform/Errors.h"
+#include "platform/Events.h"
+#include "platform/Types.h"
+
+namespace platform {
+
+class TObject;
+class TComponent;
+
+enum class TPropType { Boolean, Integer, Float, String, Color, Enumeration, Set, Component };
+
+// A property value as a description gives it: enumeration values and colour names as
+// identifiers (strings), sets as lists of identifiers, references as resolved objects.
+using TPropValue = std::variant<bool, std::int64_t, double, std::string, std::vector<std::string>, TComponent*>;
+
+struct TPropInfo {
+  TPropInfo(std::string name, TPropType type, std::int64_t min = 0, std::int64_t max = 0)
+      : Name(std::move(name)), Type(type), Min(min), Max(max) {}
+
+  std::string Name;
+  TPropType Type = TPropType::Integer;
+  std::int64_t Min = 0;            // Integer: the range of the stored type
+  std::int64_t Max = 0;
+  std::vector<std::string> Names;  // Enumeration, Set: value names in ordinal order
+  std::function<TPropValue(const TObject&)> Read;
+  std::function<void(TObject&, const TPropValue&)> Write;
+};
+
+enum class TEventType { Notify, Mouse, MouseMove };
+using TEventHandler = std::variant<TNotifyEvent, TMouseEvent, TMouseMoveEvent>;
+
+struct TEventInfo {
+  TEventInfo(std::string name, TEventType type) : Name(std::move(name)), Type(type) {}
+
+  std::string Name;
+  TEventType Type = TEventType::Notify;
+  std::function<void(TObject&, const TEventHandler&)> Bind;  // EPropertyError on a wrong type
+};
+
+struct TClassInfo {
+  TClassInfo(std::string name, const TClassInfo* parent = nullptr, std::vector<TPropInfo> properties = {},
+             std::vector<TEventInfo> events = {})
+      : Name(std::move(name)), Parent(parent), Properties(std::move(properties)), Events(std::move(events)) {}
+
+  std::string Name;
+  const TClassInfo* Parent = nullptr;
+  std::vector<TPropInfo> Properties;  // published by this class, in order
+  std::vector<TEventInfo> Events;
+
+  std::vector<const TPropInfo*> AllProperties() const;  // inherited ones first
+  const TPropInfo* FindProperty(std::string_view name) const;
+  const TEventInfo* FindEvent(std::string_view name) const;
+  bool InheritsFrom(const TClassInfo& other) const;
+};
+
+std::string PropValueToString(const TPropValue& value);
+
+// Conversions used by the property builders; each raises EPropertyError naming what it expected.
+namespace propvalue {
+bool ToBoolean(const TPropValue& v);
+std::int64_t ToInteger(const TPropValue& v, std::int64_t min, std::int64_t max);
+double ToFloat(const TPropValue& v);
+std::string ToString(const TPropValue& v);
+TColor ToColor(const TPropValue& v);
+int ToOrdinal(const TPropValue& v, const std::vector<std::string>& names);
+std::uint32_t ToSetBits(const TPropValue& v, const std::vector<std::string>& names);
+std::vector<std::string> SetBitsToNames(std::uint32_t bits, const std::vector<std::string>& names);
+}  // namespace propvalue
+
+// Builders: one line per published property in a class's description, e.g.
+//   props::Integer("CentX", &TRot3D::CentX, &TRot3D::SetCentX)
+namespace props {
+
+template <class C, class R, class A>
+TPropInfo Integer(std::string name, R (C::*get)() const, void (C::*set)(A)) {
+  using T = std::remove_cvref_t<A>;
+  static_assert(std::is_integral_v<T>);
+  TPropInfo p{std::move(name), TPropType::Integer, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()};
+  p.Read = [get](const TObject& o) { return TPropValue{std::int64_t{(static_cast<const C&>(o).*get)()}}; };
+  const auto min = p.Min, max = p.Max;
+  p.Write = [set, min, max](TObject& o, const TPropValue& v) {
+    (static_cast<C&>(o).*set)(static_cast<T>(propvalue::ToInteger(v, min, max)));
+  };
+  return p;
+}
+
+template <class C, class R, class A>
+TPropInfo Boolean(std::string name, R (C::*get)() const, void (C::*set)(A)) {
+  TPropInfo p{std::move(name), TPropType::Boolean};
+  p.Read = [get](const TObject& o) { return TPropValue{bool{(static_cast<const C&>(o).*get)()}}; };
+  p.Write = [set](TObject& o, const TPropValue& v) { (static_cast<C&>(o).*set)(propvalue::ToBoolean(v)); };
+  return p;
+}
+
+template <class C, class R, class A>
+TPropInfo Float(std::string name, R (C::*get)() const, void (C::*set)(A)) {
+  TPropInfo p{std::move(name), TPropType::Float};
+  p.Read = [get](const TObject& o) { return TPropValue{double{(static_cast<const C&>(o).*get)()}}; };
+  p.Write = [set](TObject& o, const TPropValue& v) { (static_cast<C&>(o).*set)(propvalue::ToFloat(v)); };
+  return p;
+}
+
+template <class C, class R, class A>
+TPropInfo String(std::string name, R (C::*get)() const, void (C::*set)(A)) {
+  TPropInfo p{std::move(name), TPropType::String};
+  p.Read = [get](const TObject& o) { return TPropValue{std::string((static_cast<const C&>(o).*get)())}; };
+  p.Write = [set](TObject& o, const TPropValue& v) { (static_cast<C&>(o).*set)(propvalue::ToString(v)); };
+  return p;
+}
+
+template <class C, class R, class A>
+TPropInfo Color(std::string name, R (C::*get)() const, void (C::*set)(A)) {
+  TPropInfo p{std::move(name), TPropType::Color,
+              std::numeric_limits<TColor>::min(), std::numeric_limits<TColor>::max()};
+  p.Read = [get](const TObject& o) { return TPropValue{std::int64_t{(static_cast<const C&>(o).*get)()}}; };
+  p.Write = [set](TObject& o, const TPropValue& v) { (static_cast<C&>(o).*set)(propvalue::ToColor(v)); };
+  return p;
+}
+
+template <class C, class E, class A>
+TPropInfo Enumeration(std::string name, std::vector<std::string> names, E (C::*get)() const, void (C::*set)(A)) {
+  TPropInfo p{std::move(name), TPropType::Enumeration};
+  p.Names = std::move(names);
+  const auto& list = p.Names;
+  p.Read = [get, list](const TObject& o) {
+    const auto ordinal = static_cast<std::size_t>((static_cast<const C&>(o).*get)());
+    return TPropValue{ordinal < list.size() ? list[ordinal] : std::to_string(ordinal)};
+  };
+  p.Write = [set, list](TObject& o, const TPropValue& v) {
+    (static_cast<C&>(o).*set)(static_cast<E>(propvalue::ToOrdinal(v, list)));
+  };
+  return p;
+}
+
+template <class C, class E, class A>
+TPropInfo Set(std::string name, std::vector<std::string> names, TSet<E> (C::*get)() const, void (C::*set)(A)) {
+  TPropInfo p{std::move(name), TPropType::Set};
+  p.Names = std::move(names);
+  const auto& list = p.Names;
+  p.Read = [get, list](const TObject& o) {
+    return TPropValue{propvalue::SetBitsToNames((static_cast<const C&>(o).*get)().ToBits(), list)};
+  };
+  p.Write = [set, list](TObject& o, const TPropValue& v) {
+    (static_cast<C&>(o).*set)(TSet<E>::FromBits(propvalue::ToSetBits(v, list)));
+  };
+  return p;
+}
+
+// A reference to another component of the form; the loader resolves names to objects.
+template <class C, class T>
+TPropInfo Component(std::string name, T* (C::*get)() const, void (C::*set)(T*)) {
+  TPropInfo p{std::move(name), TPropType::Component};
+  p.Read = [get](const TObject& o) { return TPropValue{static_cast<TComponent*>((static_cast<const C&>(o).*get)())}; };
+  p.Write = [set](TObject& o, const TPropValue& v) {
+    auto* const* ref = std::get_if<TComponent*>(&v);
+    T* target = ref ? dynamic_cast<T*>(*ref) : nullptr;
+    if (!ref || (*ref && !target)) throw EPropertyError("a reference to a " + std::string(T::StaticClassInfo().Name) + " expected");
+    (static_cast<C&>(o).*set)(target);
+  };
+  return p;
+}
+
+template <class C, class F>
+TEventInfo Event(std::string name, TEventType type, F C::*field) {
+  TEventInfo e{std::move(name), type};
+  e.Bind = [field](TObject& o, const TEventHandler& h) {
+    const F* handler = std::get_if<F>(&h);
+    if (!handler) throw EPropertyError("the handler does not fit this event");
+    static_cast<C&>(o).*field = *handler;
+  };
+  return e;
+}
+
+}  // namespace props
+}  // namespace platform

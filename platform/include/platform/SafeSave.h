@@ -1,0 +1,15 @@
+#pragma once
+// Saving a whole file so that readers see either the old file or the complete new one:
+// the bytes go to a temporary file in the target's directory, which is then renamed over
+// the target. Nothing is left behind on failure.
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace platform {
+
+// Raises EFCreateError("Cannot create file <fileName>") when the file cannot be created
+// and EWriteError, naming the file, when writing or renaming fails.
+void SaveFileSafely(const std::string& fileName, std::span<const std::uint8_t> bytes);
+
+}  // namespace platform

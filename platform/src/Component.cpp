@@ -1,0 +1,62 @@
+#include "platform/Component.h"
+
+#include <algorithm>
+
+namespace platform {
+
+const TClassInfo& TObject::StaticClassInfo() {
+  static const TClassInfo info{"TObject"};
+  return info;
+}
+
+const TClassInfo& TPersistent::StaticClassInfo() {
+  static const TClassInfo info{"TPersistent", &TObject::StaticClassInfo()};
+  return info;
+}
+
+void TPersistent::CopyFrom(const TPersistent* source) {
+  if (!source) throw EConvertError("nil", ClassName());
+  source->CopyTo(*this);
+}
+
+void TPersistent::CopyTo(TPersistent& dest) const { throw EConvertError(ClassName(), dest.ClassName()); }
+
+const TClassInfo& TComponent::StaticClassInfo() {
+  static const TClassInfo info{
+      "TComponent", &TPersistent::StaticClassInfo(),
+      {props::String("Name", &TComponent::Name, &TComponent::SetName),
+       props::Integer("Tag", &TComponent::Tag, &TComponent::SetTag)}};
+  return info;
+}
+
+TComponent::TComponent(TComponent* owner) : FOwner(owner) {
+  if (FOwner) FOwner->FComponents.push_back(this);
+}
+
+TComponent::~TComponent() {
+  while (!FComponents.empty()) delete FComponents.back();  // each removes itself below
+  if (FOwner) std::erase(FOwner->FComponents, this);
+}
+
+TComponent* TComponent::FindComponent(const std::string& name) const {
+  auto it = std::find_if(FComponents.begin(), FComponents.end(), [&](const TComponent* c) { return c->Name() == name; });
+  return it == FComponents.end() ? nullptr : *it;
+}
+
+void SetPropertyByName(TObject& object, std::string_view name, const TPropValue& value) {
+  const TPropInfo* prop = object.ClassInfo().FindProperty(name);
+  if (!prop) throw EPropertyError(object.ClassName() + " has no property " + std::string(name));
+  try {
+    prop->Write(object, value);
+  } catch (const EPropertyError& e) {
+    throw EPropertyError("property " + std::string(name) + ": " + e.Message());
+  }
+}
+
+TPropValue GetPropertyByName(const TObject& object, std::string_view name) {
+  const TPropInfo* prop = object.ClassInfo().FindProperty(name);
+  if (!prop) throw EPropertyError(object.ClassName() + " has no property " + std::string(name));
+  return prop->Read(object);
+}
+
+}  // namespace platform

@@ -1,0 +1,108 @@
+#include "platform/Properties.h"
+
+#include <cmath>
+
+namespace platform {
+
+std::vector<const TPropInfo*> TClassInfo::AllProperties() const {
+  std::vector<const TPropInfo*> all = Parent ? Parent->AllProperties() : std::vector<const TPropInfo*>{};
+  for (const auto& p : Properties) all.push_back(&p);
+  return all;
+}
+
+const TPropInfo* TClassInfo::FindProperty(std::string_view name) const {
+  for (const auto& p : Properties)
+    if (p.Name == name) return &p;
+  return Parent ? Parent->FindProperty(name) : nullptr;
+}
+
+const TEventInfo* TClassInfo::FindEvent(std::string_view name) const {
+  for (const auto& e : Events)
+    if (e.Name == name) return &e;
+  return Parent ? Parent->FindEvent(name) : nullptr;
+}
+
+bool TClassInfo::InheritsFrom(const TClassInfo& other) const {
+  for (const TClassInfo* c = this; c; c = c->Parent)
+    if (c == &other) return true;
+  return false;
+}
+
+std::string PropValueToString(const TPropValue& value) {
+  struct Visitor {
+    std::string operator()(bool b) const { return b ? "true" : "false"; }
+    std::string operator()(std::int64_t i) const { return std::to_string(i); }
+    std::string operator()(double d) const { return std::to_string(d); }
+    std::string operator()(const std::string& s) const { return s; }
+    std::string operator()(const std::vector<std::string>& list) const {
+      std::string out = "[";
+      for (std::size_t i = 0; i < list.size(); ++i) out += (i ? ", " : "") + list[i];
+      return out + "]";
+    }
+    std::string operator()(TComponent* c) const { return c ? "(component)" : "nil"; }
+  };
+  return std::visit(Visitor{}, value);
+}
+
+namespace propvalue {
+
+bool ToBoolean(const TPropValue& v) {
+  if (const bool* b = std::get_if<bool>(&v)) return *b;
+  throw EPropertyError("a boolean expected, not " + PropValueToString(v));
+}
+
+std::int64_t ToInteger(const TPropValue& v, std::int64_t min, std::int64_t max) {
+  const std::int64_t* i = std::get_if<std::int64_t>(&v);
+  if (!i) throw EPropertyError("an integer expected, not " + PropValueToString(v));
+  if (*i < min || *i > max)
+    throw EPropertyError("the integer " + std::to_string(*i) + " is outside " + std::to_string(min) + ".." +
+                         std::to_string(max));
+  return *i;
+}
+
+double ToFloat(const TPropValue& v) {
+  if (const double* d = std::get_if<double>(&v)) return *d;
+  if (const std::int64_t* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
+  throw EPropertyError("a number expected, not " + PropValueToString(v));
+}
+
+std::string ToString(const TPropValue& v) {
+  if (const std::string* s = std::get_if<std::string>(&v)) return *s;
+  throw EPropertyError("a string expected, not " + PropValueToString(v));
+}
+
+TColor ToColor(const TPropValue& v) {
+  if (const std::string* s = std::get_if<std::string>(&v)) {
+    if (auto color = IdentToColor(*s)) return *color;
+    throw EPropertyError("unknown colour " + *s);
+  }
+  if (std::get_if<std::int64_t>(&v))
+    return static_cast<TColor>(ToInteger(v, std::numeric_limits<TColor>::min(), std::numeric_limits<TColor>::max()));
+  throw EPropertyError("a colour expected, not " + PropValueToString(v));
+}
+
+int ToOrdinal(const TPropValue& v, const std::vector<std::string>& names) {
+  const std::string* s = std::get_if<std::string>(&v);
+  if (!s) throw EPropertyError("an identifier expected, not " + PropValueToString(v));
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == *s) return static_cast<int>(i);
+  throw EPropertyError("unknown value " + *s);
+}
+
+std::uint32_t ToSetBits(const TPropValue& v, const std::vector<std::string>& names) {
+  const auto* list = std::get_if<std::vector<std::string>>(&v);
+  if (!list) throw EPropertyError("a set expected, not " + PropValueToString(v));
+  std::uint32_t bits = 0;
+  for (const auto& name : *list) bits |= std::uint32_t{1} << ToOrdinal(TPropValue{name}, names);
+  return bits;
+}
+
+std::vector<std::string> SetBitsToNames(std::uint32_t bits, const std::vector<std::string>& names) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (bits & (std::uint32_t{1} << i)) out.push_back(names[i]);
+  return out;
+}
+
+}  // namespace propvalue
+}  // namespace platform

@@ -1,0 +1,13 @@
+#include "platform/Types.h"
+
+#include <algorithm>
+
+namespace platform {
+
+TRect Intersect(const TRect& a, const TRect& b) {
+  TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+  if (r.IsEmpty()) return {};
+  return r;
+}
+
+}  // namespace platform

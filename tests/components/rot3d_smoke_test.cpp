@@ -1,0 +1,3 @@
+#include "components/Rot3D.h"
+
+#include <gtest/gtest.h>
