@@ -1,0 +1,149 @@
+#pragma once
+// TNumLab: a graphic control that shows one number as a read-out: a caption on the left,
+// a framed number box and a caption on the right. Every accepted property change repaints
+// the label at once; each paint composes the label in its own off-screen bitmap.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/Control.h"
+
+namespace numlab {
+
+using platform::TColor;
+
+enum class TFrameStyle : std::uint8_t { fsNone, fsSimple, fsLowered, fsRaised, fsEmbossed, fsEngraved };
+enum class TDisplay : std::uint8_t { dtFloat, dtFixP, dtExp, dtHex, dtZeroInt, dtInt };
+enum class TColorScheme : std::uint8_t { csBWG, csSytem };
+enum class TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
+
+// A caption text of at most MaxLength single-byte (Windows-1252) characters; a longer
+// text keeps its first MaxLength characters.
+class LabelStr {
+ public:
+  static constexpr std::size_t MaxLength = 50;
+
+  LabelStr() = default;
+  LabelStr(std::string_view text) : FText(text.substr(0, MaxLength)) {}  // NOLINT: implicit on purpose
+  LabelStr(const char* text) : LabelStr(std::string_view(text)) {}     // NOLINT
+
+  const std::string& Str() const { return FText; }
+  friend bool operator==(const LabelStr&, const LabelStr&) = default;
+
+ private:
+  std::string FText;
+};
+
+// The number text of a read-out, without painting. `precision` is limited to 0..15.
+// dtFloat, dtFixP, dtExp and dtInt show the value's decimal expansion to 18 significant
+// digits, rounded half away from zero at the last digit shown; dtHex and dtZeroInt round
+// ties to even and give `overflowIndicator` outside -2147483648..2147483647. Infinite
+// values give "INF" or "-INF" in the floating formats, a NaN gives "NAN"; dtHex and
+// dtZeroInt give `overflowIndicator` for both.
+std::string FormatNumber(double value, TDisplay display, int precision, char decimalSeparator,
+                         const std::string& overflowIndicator);
+
+// The decimal separator of the process locale (LC_NUMERIC); '.' when it has none or
+// when it is not a single byte.
+char DecimalSeparator();
+
+// The text whose height sets the label's height: "(8g]}ÜÄ§" in Windows-1252.
+inline constexpr std::string_view HeightSampleText = "\x28\x38\x67\x5D\x7D\xDC\xC4\xA7";
+
+class TNumLab : public platform::TGraphicControl {
+ public:
+  explicit TNumLab(platform::TComponent* owner);
+  ~TNumLab() override;
+  static const platform::TClassInfo& StaticClassInfo();
+  const platform::TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+  // Another TNumLab's nineteen fields are copied as they are, then the label paints once;
+  // anything else goes through the persistent copy protocol (EConvertError).
+  void CopyTo(platform::TPersistent& dest) const override;
+  void CopyFrom(const platform::TPersistent* source) override;
+
+  // Draws the whole label and sets Height to the font's text height + 6.
+  void Paint() override;
+
+  // Published properties, in publishing order (Font, ShowHint, Visible and the events
+  // come from the base). Each setter ignores an unchanged value and repaints otherwise.
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool value) { FParentFont = value; }  // stored only
+  std::int16_t LeftSpace() const { return FLeftSpace; }
+  void SetLeftSpace(std::int16_t value);  // negative ignored; above Width becomes Width
+  bool Empty() const { return FEmpty; }
+  void SetEmpty(bool value);
+  TFrameStyle FrameStyle() const { return FFrameStyle; }
+  void SetFrameStyle(TFrameStyle value);
+  std::int16_t LabelWidth() const { return FLabelWidth; }
+  void SetLabelWidth(std::int16_t value);  // no limits
+  bool ParentShowHint() const { return FParentShowHint; }
+  void SetParentShowHint(bool value) { FParentShowHint = value; }  // stored only
+  std::int16_t Precision() const { return FPrecision; }
+  void SetPrecision(std::int16_t value);  // negative ignored; above 15 becomes 15
+  const std::string& LeftText() const { return FLeftText.Str(); }
+  void SetLeftText(const std::string& value);  // cut to 50 characters first
+  const std::string& RightText() const { return FRightText.Str(); }
+  void SetRightText(const std::string& value);
+  double Value() const { return FValue; }
+  void SetValue(double value);  // NaN ignored
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment value);
+  TDisplay DisplayType() const { return FDisplayType; }
+  void SetDisplayType(TDisplay value);
+  TColor ColorLabBakG() const { return FColorLabBakG; }
+  void SetColorLabBakG(TColor value);
+  TColor ColorLabText() const { return FColorLabText; }
+  void SetColorLabText(TColor value);
+  TColor ColorOutBakG() const { return FColorOutBakG; }
+  void SetColorOutBakG(TColor value);
+  TColor ColorOutText() const { return FColorOutText; }
+  void SetColorOutText(TColor value);
+  TColorScheme ColorScheme() const { return FColorScheme; }
+  void SetColorScheme(TColorScheme value);  // also sets ColorShadow and ColorHighlight
+  const std::string& OverflowIndicator() const { return FOverflowIndicator.Str(); }
+  void SetOverflowIndicator(const std::string& value);
+
+  // Frame colours, not published.
+  TColor ColorDark() const { return FColorDark; }
+  TColor ColorShadow() const { return FColorShadow; }
+  TColor ColorHighlight() const { return FColorHighlight; }
+
+  // The text the box shows for the current state (before the width test), with the
+  // process locale's decimal separator.
+  std::string NumberText() const;
+
+ private:
+  template <class T>
+  void Change(T& field, const T& value);  // the common setter shape: equal ignored, else store and paint
+
+  void PaintFrameLines(platform::TCanvas& canvas, int h) const;
+  void PaintNumber(platform::TCanvas& canvas, int h) const;
+  void PaintCaptions(platform::TCanvas& canvas) const;
+
+  // State, in declaration order.
+  std::int16_t FLeftSpace = 0;
+  bool FEmpty = false;
+  std::int16_t FLabelWidth = 0;
+  std::int16_t FPrecision = 0;
+  LabelStr FLeftText;
+  LabelStr FRightText;
+  TFrameStyle FFrameStyle = TFrameStyle::fsNone;
+  TAlignment FAlignment = TAlignment::taLeftJustify;
+  LabelStr FOverflowIndicator;
+  double FValue = 0;
+  TColor FColorLabBakG = 0;
+  TColor FColorLabText = 0;
+  TColor FColorOutBakG = 0;
+  TColor FColorOutText = 0;
+  TColor FColorDark = 0;
+  TColor FColorShadow = 0;
+  TColor FColorHighlight = 0;
+  TColorScheme FColorScheme = TColorScheme::csBWG;
+  TDisplay FDisplayType = TDisplay::dtFloat;
+  bool FParentFont = true;
+  bool FParentShowHint = true;
+};
+
+}  // namespace numlab
