@@ -1,1 +1,391 @@
 #include "components/Rot3D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/Properties.h"
+
+namespace rot3d {
+
+using namespace platform;
+
+namespace {
+
+constexpr TColor Grey(int level) { return level | (level << 8) | (level << 16); }
+
+// ColorTable entries 0..15; entries 16..31 start black and are filled by MakeVisible.
+constexpr std::array<TColor, 16> StandardColors = {
+    clBlack, clMaroon, clGreen, clOlive, clNavy,    clPurple, clTeal, clGray,
+    clSilver, clRed,   clLime,  clYellow, clBlue, clFuchsia, clAqua, clWhite};
+constexpr int FirstFreeColor = 16;
+constexpr int LastColor = 31;
+
+constexpr double MinMagnification = 0.1;
+constexpr double MaxMagnification = 5.0;
+constexpr double DistanceNumerator = 2000.0;
+constexpr std::int16_t MaxBoxSize = 2000;
+constexpr std::int16_t MaxAxSize = 2000;
+constexpr double ScaledRange = 1000.0;
+constexpr double DegenerateRange = 1e-30;
+
+bool IsFinite(double x, double y, double z) { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
+
+// An item that takes part in scaling: its coordinates, and the second end of a line, are finite.
+bool IsScalable(const DataItem& item) {
+  return IsFinite(item.X, item.Y, item.Z) && (item.Kind != ikLine || IsFinite(item.End.X2, item.End.Y2, item.End.Z2));
+}
+
+// Minimum, maximum and sum of one axis over the scalable items.
+struct AxisStats {
+  double Min = 1.7e308;
+  double Max = -1.7e308;
+  double Sum = 0;
+
+  void Add(double v) {
+    Sum += v;
+    Widen(v);
+  }
+  void Widen(double v) {
+    if (v < Min) Min = v;
+    if (v > Max) Max = v;
+  }
+};
+
+// Maps one axis into -1000..1000 about its mean. Works on half differences so that a
+// range as wide as the whole double range (-1e308..1e308) cannot overflow; halving is
+// exact, so for ordinary data the result equals (v - mean) * 1000 / (max - min).
+class AxisScale {
+ public:
+  AxisScale(const AxisStats& stats, double mean) : FHalfMean(mean / 2) {
+    const double halfRange = std::fabs(stats.Max / 2 - stats.Min / 2);
+    FScale = halfRange > DegenerateRange / 2 ? ScaledRange / halfRange : 2.0;
+  }
+  std::int16_t operator()(double v) const {
+    const double scaled = std::clamp((v / 2 - FHalfMean) * FScale, -ScaledRange, ScaledRange);
+    return static_cast<std::int16_t>(RoundHalfEven(scaled));
+  }
+
+ private:
+  double FHalfMean;
+  double FScale;
+};
+
+}  // namespace
+
+std::int32_t RoundHalfEven(double value) {
+  if (std::isnan(value)) return 0;
+  constexpr double Low = std::numeric_limits<std::int32_t>::min();
+  constexpr double High = std::numeric_limits<std::int32_t>::max();
+  double r = std::round(value);  // halves away from zero
+  if (std::fabs(value - r) == 0.5) r = 2.0 * std::round(value / 2.0);
+  return static_cast<std::int32_t>(std::clamp(r, Low, High));
+}
+
+// ---- Construction --------------------------------------------------------------------
+
+TRot3D::TRot3D(TComponent* owner) : TGraphicControl(owner) {
+  SetHeight(300);
+  SetWidth(450);
+  FCentX = static_cast<std::int16_t>(Width() / 2);
+  FCentY = static_cast<std::int16_t>(Height() / 2);
+  // The data list starts empty: the deque needs no end item.
+  FDataColor = clBlack;
+  FColorFrame = clBlack;
+  FColorChart = clWhite;
+  FViewAngleX = 60;
+  FViewAngleY = 45;
+  FViewAngleZ = 15;
+  std::copy(StandardColors.begin(), StandardColors.end(), FColorTable.begin());
+  std::fill(FColorTable.begin() + FirstFreeColor, FColorTable.end(), clBlack);
+  FChartBitmap.SetSize(Width() - 2, Height() - 2);
+  FMouseAction = MouseActMode::maRotate;
+  FMouseStartX = 0;
+  FMouseStartY = 0;
+  FViewDistance = 3000;
+  FBoundBoxStyle = TBoundingBox::bbFaces;
+  FHalfBoxSize = 400;
+  CalcBoxCorners();
+  FAxSize = 900;
+  FShowAxes = true;
+  FFrameStyle = TFrameStyle::fsLowered;
+  FColorDark = clBlack;
+  FColorShadow = clGray;
+  FColorHighlight = clWhite;
+  FColorScheme = TColorScheme::csBWG;  // the scheme that matches the colours just set
+  FColorCubeFrame = Grey(64);
+  FColorCubeHidLin = Grey(176);
+  FColorCubeFaceHigh = Grey(238);
+  FColorCubeFaceLow = clSilver;
+  FTextFontStyle = TFontStyles{};
+  FTextMarkSize = 8;
+  FItemCount = 0;
+  FItemX.clear();
+  FItemY.clear();
+  FItemZ.clear();
+  FItemFlags.clear();
+  FItemMark.clear();
+  // A virtual call made while this constructor runs reaches TRot3D's own CalcRotMatrix,
+  // never a derived class's override (the derived part does not exist yet). Every later
+  // call goes through the virtual slot, so a derived class that wants its own matrix
+  // from the start recomputes it in its own constructor.
+  CalcRotMatrix();
+}
+
+TRot3D::~TRot3D() {
+  // Data list first, then the item arrays; ChartBitmap goes with the members.
+  std::deque<DataItem>().swap(FData);
+  std::vector<std::int16_t>().swap(FItemX);
+  std::vector<std::int16_t>().swap(FItemY);
+  std::vector<std::int16_t>().swap(FItemZ);
+  std::vector<std::uint8_t>().swap(FItemFlags);
+  std::vector<std::uint8_t>().swap(FItemMark);
+}
+
+const TClassInfo& TRot3D::StaticClassInfo() {
+  using C = TRot3D;
+  static const TClassInfo info{
+      "TRot3D",
+      &TGraphicControl::StaticClassInfo(),
+      {
+          props::Integer("CentX", &C::CentX, &C::SetCentX),
+          props::Integer("CentY", &C::CentY, &C::SetCentY),
+          props::Color("ColorFrame", &C::ColorFrame, &C::SetColorFrame),
+          props::Color("ColorChart", &C::ColorChart, &C::SetColorChart),
+          props::Enumeration("ColorScheme", {"csBWG", "csSystem"}, &C::ColorScheme, &C::SetColorScheme),
+          props::Color("ColorCubeFrame", &C::ColorCubeFrame, &C::SetColorCubeFrame),
+          props::Color("ColorCubeHidLin", &C::ColorCubeHidLin, &C::SetColorCubeHidLin),
+          props::Color("ColorCubeFaceLow", &C::ColorCubeFaceLow, &C::SetColorCubeFaceLow),
+          props::Color("ColorCubeFaceHigh", &C::ColorCubeFaceHigh, &C::SetColorCubeFaceHigh),
+          props::Enumeration("FrameStyle", {"fsNone", "fsSimple", "fsLowered", "fsRaised", "fsEmbossed", "fsEngraved"},
+                             &C::FrameStyle, &C::SetFrameStyle),
+          props::Float("Magnification", &C::Magnification, &C::SetMagnification),
+          props::Enumeration("MouseAction", {"maNone", "maRotate", "maZoom", "maRotAndZoom", "maPan"},
+                             &C::MouseAction, &C::SetMouseAction),
+          props::Enumeration("BoundBoxStyle", {"bbNone", "bbFrame", "bbFaces"}, &C::BoundBoxStyle,
+                             &C::SetBoundBoxStyle),
+          props::Integer("BoundBoxSize", &C::BoundBoxSize, &C::SetBoundBoxSize),
+          props::Integer("AxSize", &C::AxSize, &C::SetAxSize),
+          props::Boolean("ShowAxes", &C::ShowAxes, &C::SetShowAxes),
+          props::Set("TextFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}, &C::TextFontStyle,
+                     &C::SetTextFontStyle),
+          props::Integer("TextMarkSize", &C::TextMarkSize, &C::SetTextMarkSize),
+          props::Float("ViewAngleX", &C::ViewAngleX, &C::SetViewAngleX),
+          props::Float("ViewAngleY", &C::ViewAngleY, &C::SetViewAngleY),
+          props::Float("ViewAngleZ", &C::ViewAngleZ, &C::SetViewAngleZ),
+      }};
+  return info;
+}
+
+// ---- Write rules ---------------------------------------------------------------------
+
+void TRot3D::Repaint() { Paint(); }
+
+template <class T>
+void TRot3D::StoreAndRepaint(T& field, T value) {
+  field = value;
+  Repaint();
+}
+
+template <class T>
+void TRot3D::ChangeAndRepaint(T& field, T value) {
+  if (value == field) return;
+  field = value;
+  Repaint();
+}
+
+// The comparison uses the value before clamping.
+void TRot3D::ClampAndRepaint(std::int16_t& field, std::int16_t value, int upper) {
+  if (value == field) return;
+  field = static_cast<std::int16_t>(std::clamp<int>(value, 0, upper));
+  Repaint();
+}
+
+// A non-finite angle would give the matrix no meaning: it is ignored.
+void TRot3D::ChangeAngle(double& field, double value) {
+  if (!std::isfinite(value) || value == field) return;
+  field = value;
+  CalcRotMatrix();
+  Repaint();
+}
+
+void TRot3D::SetCentX(std::int16_t value) { ClampAndRepaint(FCentX, value, Width()); }
+void TRot3D::SetCentY(std::int16_t value) { ClampAndRepaint(FCentY, value, Height()); }
+void TRot3D::SetColorFrame(TColor value) { StoreAndRepaint(FColorFrame, value); }
+void TRot3D::SetColorChart(TColor value) { StoreAndRepaint(FColorChart, value); }
+void TRot3D::SetColorCubeFrame(TColor value) { StoreAndRepaint(FColorCubeFrame, value); }
+void TRot3D::SetColorCubeHidLin(TColor value) { StoreAndRepaint(FColorCubeHidLin, value); }
+void TRot3D::SetColorCubeFaceLow(TColor value) { StoreAndRepaint(FColorCubeFaceLow, value); }
+void TRot3D::SetColorCubeFaceHigh(TColor value) { StoreAndRepaint(FColorCubeFaceHigh, value); }
+void TRot3D::SetTextFontStyle(TFontStyles value) { StoreAndRepaint(FTextFontStyle, value); }
+void TRot3D::SetTextMarkSize(std::uint8_t value) { StoreAndRepaint(FTextMarkSize, value); }
+void TRot3D::SetFrameStyle(TFrameStyle value) { ChangeAndRepaint(FFrameStyle, value); }
+void TRot3D::SetBoundBoxStyle(TBoundingBox value) { ChangeAndRepaint(FBoundBoxStyle, value); }
+void TRot3D::SetShowAxes(bool value) { ChangeAndRepaint(FShowAxes, value); }
+void TRot3D::SetAxSize(std::int16_t value) { ClampAndRepaint(FAxSize, value, MaxAxSize); }
+void TRot3D::SetViewAngleX(double value) { ChangeAngle(FViewAngleX, value); }
+void TRot3D::SetViewAngleY(double value) { ChangeAngle(FViewAngleY, value); }
+void TRot3D::SetViewAngleZ(double value) { ChangeAngle(FViewAngleZ, value); }
+
+void TRot3D::SetBoundBoxSize(std::int16_t value) {
+  if (value == BoundBoxSize()) return;
+  FHalfBoxSize = static_cast<std::int16_t>(std::clamp<std::int16_t>(value, 0, MaxBoxSize) / 2);
+  CalcBoxCorners();
+  Repaint();
+}
+
+void TRot3D::SetColorScheme(TColorScheme value) {
+  if (value == FColorScheme) return;
+  FColorScheme = value;
+  const bool system = value == TColorScheme::csSystem;
+  FColorShadow = system ? clBtnShadow : clGray;
+  FColorHighlight = system ? clBtnHighlight : clWhite;
+  Repaint();
+}
+
+std::int16_t TRot3D::ViewDistanceFor(double magnification) {
+  double v = magnification >= MinMagnification ? magnification : MinMagnification;
+  if (v > MaxMagnification) v = MaxMagnification;
+  return static_cast<std::int16_t>(RoundHalfEven(DistanceNumerator / v));
+}
+
+double TRot3D::Magnification() const { return DistanceNumerator / FViewDistance; }
+
+void TRot3D::SetMagnification(double value) {
+  FViewDistance = ViewDistanceFor(value);
+  Repaint();
+}
+
+void TRot3D::SetViewAngles(double ax, double ay, double az) {
+  if (!IsFinite(ax, ay, az)) return;
+  if (az == FViewAngleZ && ay == FViewAngleY && ax == FViewAngleX) return;
+  FViewAngleX = ax;
+  FViewAngleY = ay;
+  FViewAngleZ = az;
+  CalcRotMatrix();
+  Repaint();
+}
+
+// ---- Data list -----------------------------------------------------------------------
+
+void TRot3D::Append(const DataItem& item) { FData.push_back(item); }
+
+void TRot3D::AddMarkedPoint(double x, double y, double z, std::uint8_t mark) {
+  DataItem item;
+  item.Kind = ikMark;
+  item.X = x;
+  item.Y = y;
+  item.Z = z;
+  item.Color = FDataColor;
+  item.Mark = mark;
+  Append(item);
+}
+
+void TRot3D::AddMoveTo(double x, double y, double z) {
+  DataItem item;
+  item.Kind = ikMoveTo;
+  item.X = x;
+  item.Y = y;
+  item.Z = z;
+  item.Color = FDataColor;
+  Append(item);
+}
+
+void TRot3D::AddDrawTo(double x, double y, double z) {
+  DataItem item;
+  item.Kind = ikDrawTo;
+  item.X = x;
+  item.Y = y;
+  item.Z = z;
+  item.Color = FDataColor;
+  Append(item);
+}
+
+void TRot3D::AddLine(double x1, double y1, double z1, double x2, double y2, double z2) {
+  DataItem item;
+  item.Kind = ikLine;
+  item.X = x1;
+  item.Y = y1;
+  item.Z = z1;
+  item.Color = FDataColor;
+  item.End = {x2, y2, z2};
+  Append(item);
+}
+
+// ---- Rescaling -----------------------------------------------------------------------
+
+namespace {
+
+// The mean of one coordinate over the scalable items. When the plain sum overflows, the
+// terms are divided by the count first, which keeps every partial sum within the range.
+template <class Coord>
+double Mean(const std::deque<DataItem>& data, const AxisStats& stats, std::size_t count, Coord coord) {
+  if (count == 0) return 0;
+  double mean = stats.Sum / static_cast<double>(count);
+  if (!std::isfinite(mean)) {
+    mean = 0;
+    for (const DataItem& item : data)
+      if (IsScalable(item)) mean += coord(item) / static_cast<double>(count);
+  }
+  return std::clamp(mean, stats.Min, stats.Max);
+}
+
+std::uint8_t DrawKind(const DataItem& item) {
+  switch (item.Kind) {
+    case ikMark: return dkMark;
+    case ikMoveTo: return dkMoveTo;
+    case ikDrawTo: return dkLineTo;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void TRot3D::MakeVisible() {
+  // Pass one: statistics of the items that can be scaled.
+  AxisStats sx, sy, sz;
+  std::size_t scalable = 0;
+  for (const DataItem& item : FData) {
+    if (!IsScalable(item)) continue;
+    ++scalable;
+    sx.Add(item.X);
+    sy.Add(item.Y);
+    sz.Add(item.Z);
+    if (item.Kind == ikLine) {
+      sx.Widen(item.End.X2);
+      sy.Widen(item.End.Y2);
+      sz.Widen(item.End.Z2);
+    }
+  }
+  const AxisScale scaleX(sx, Mean(FData, sx, scalable, [](const DataItem& d) { return d.X; }));
+  const AxisScale scaleY(sy, Mean(FData, sy, scalable, [](const DataItem& d) { return d.Y; }));
+  const AxisScale scaleZ(sz, Mean(FData, sz, scalable, [](const DataItem& d) { return d.Z; }));
+
+  FItemCount = FData.size();
+  FItemX = std::vector<std::int16_t>(FItemCount);
+  FItemY = std::vector<std::int16_t>(FItemCount);
+  FItemZ = std::vector<std::int16_t>(FItemCount);
+  FItemFlags = std::vector<std::uint8_t>(FItemCount);
+  FItemMark = std::vector<std::uint8_t>(FItemCount);
+
+  // Pass two: conversion. An item that cannot be scaled stays at the origin with no draw
+  // kind and no colour, so it is kept but never drawn.
+  int lastColor = FirstFreeColor - 1;
+  std::size_t i = 0;
+  for (const DataItem& item : FData) {
+    if (IsScalable(item)) {
+      FItemX[i] = scaleX(item.X);
+      FItemY[i] = scaleY(item.Y);
+      FItemZ[i] = scaleZ(item.Z);
+      const auto end = FColorTable.begin() + lastColor + 1;
+      auto found = std::find(FColorTable.begin(), end, item.Color);
+      if (found == end && lastColor < LastColor) FColorTable[++lastColor] = item.Color;
+      const int index = found != end ? static_cast<int>(found - FColorTable.begin()) : lastColor;
+      FItemFlags[i] = static_cast<std::uint8_t>(index | DrawKind(item));
+      if (item.Kind == ikMark) FItemMark[i] = item.Mark;
+    }
+    ++i;
+  }
+}
+
+}  // namespace rot3d

@@ -52,6 +52,10 @@ struct TPoint3 {
   friend bool operator==(const TPoint3&, const TPoint3&) = default;
 };
 
+// The nearest integer to value, halves to the even neighbour, saturated to the 32-bit range;
+// NaN gives 0. Every floating-point to integer conversion of the chart goes through it.
+std::int32_t RoundHalfEven(double value);
+
 // The 25 built-in 7 x 7 glyphs, codes 1..25: seven row bytes each, bit 6 the leftmost column.
 extern const std::array<std::array<std::uint8_t, 7>, 25> MarkGlyphs;
 
@@ -86,6 +90,9 @@ class TRot3D : public platform::TGraphicControl {
   void SetFrameStyle(TFrameStyle value);  // B
   double Magnification() const;           // 2000 / ViewDistance
   void SetMagnification(double value);    // M
+  // The magnification mapping shared by rule M and the zoom drag: the magnification held
+  // to 0.1..5.0 (NaN counts as below 0.1), then 2000 / it, rounded, so 400..20000.
+  static std::int16_t ViewDistanceFor(double magnification);
   MouseActMode MouseAction() const { return FMouseAction; }
   void SetMouseAction(MouseActMode value) { FMouseAction = value; }  // store only
   TBoundingBox BoundBoxStyle() const { return FBoundBoxStyle; }
@@ -130,6 +137,8 @@ class TRot3D : public platform::TGraphicControl {
   virtual void CalcRotMatrix();
   void CalcBoxCorners();
   TPoint ProjectPoint(std::int32_t x, std::int32_t y, std::int32_t z) const;
+  // m31 x + m32 y + m33 z: smaller is nearer to the viewer.
+  std::int32_t Depth(std::int32_t x, std::int32_t y, std::int32_t z) const;
   static void ClampScreenPoint(std::int32_t& px, std::int32_t& py);
 
   void Paint() override;
@@ -162,6 +171,14 @@ class TRot3D : public platform::TGraphicControl {
   void Repaint();  // the synchronous repaint every accepted write ends with
   void Append(const DataItem& item);
 
+  // One helper per write rule shape.
+  template <class T>
+  void StoreAndRepaint(T& field, T value);  // A
+  template <class T>
+  void ChangeAndRepaint(T& field, T value);  // B
+  void ClampAndRepaint(std::int16_t& field, std::int16_t value, int upper);  // C
+  void ChangeAngle(double& field, double value);  // V
+
   // Drawing steps (Rot3DPaint.cpp).
   void ClearChart();
   void DrawChart(bool Monochrome);
@@ -184,7 +201,7 @@ class TRot3D : public platform::TGraphicControl {
   TColor FColorDark = 0;
   TColor FColorShadow = 0;
   TColor FColorHighlight = 0;
-  TColorScheme FColorScheme = TColorScheme::csSystem;
+  TColorScheme FColorScheme = TColorScheme::csBWG;
   TColor FColorCubeFrame = 0;
   TColor FColorCubeHidLin = 0;
   TColor FColorCubeFaceHigh = 0;

@@ -1,0 +1,70 @@
+#include <cmath>
+#include <numbers>
+
+#include "components/Rot3D.h"
+
+namespace rot3d {
+
+namespace {
+
+constexpr double DegreesToRadians = 1.0 / 180.0;
+constexpr double MatrixScale = 500.0;
+constexpr std::int32_t ScreenLimit = 30000;
+
+// Products and sums with two's-complement wrap-around, as 32-bit hardware gives them;
+// within the model's limits nothing wraps, and outside them nothing is undefined.
+std::int32_t Dot(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t x, std::int32_t y, std::int32_t z) {
+  const auto u = [](std::int32_t v) { return static_cast<std::uint32_t>(v); };
+  return static_cast<std::int32_t>(u(a1) * u(x) + u(a2) * u(y) + u(a3) * u(z));
+}
+
+}  // namespace
+
+void TRot3D::CalcRotMatrix() {
+  const auto radians = [](double degrees) { return std::numbers::pi * DegreesToRadians * degrees; };
+  const double ax = radians(FViewAngleX), ay = radians(FViewAngleY), az = radians(FViewAngleZ);
+  const double sX = std::sin(ax), cX = std::cos(ax);
+  const double sY = std::sin(ay), cY = std::cos(ay);
+  const double sZ = std::sin(az), cZ = std::cos(az);
+  const double m = MatrixScale;
+  FRotMatrix = {
+      RoundHalfEven(cY * m * cZ),
+      RoundHalfEven((sX * sY * cZ - cX * sZ) * m),
+      RoundHalfEven((cX * sY * cZ + sX * sZ) * m),
+      RoundHalfEven(cY * m * sZ),
+      RoundHalfEven((sX * sY * sZ + cX * cZ) * m),
+      RoundHalfEven((cX * sY * sZ - sX * cZ) * m),
+      RoundHalfEven(-sY * m),
+      RoundHalfEven(sX * m * cY),
+      RoundHalfEven(cX * m * cY),
+  };
+}
+
+// Bit value 4 of the index gives the sign of x, 2 of y, 1 of z (set: plus).
+void TRot3D::CalcBoxCorners() {
+  const std::int32_t h = FHalfBoxSize;
+  for (std::size_t i = 0; i < FBoxCorners.size(); ++i) {
+    FBoxCorners[i] = {(i & 4) ? h : -h, (i & 2) ? h : -h, (i & 1) ? h : -h};
+  }
+}
+
+TPoint TRot3D::ProjectPoint(std::int32_t x, std::int32_t y, std::int32_t z) const {
+  const auto& r = FRotMatrix;
+  const std::int32_t sx = Dot(r[0], r[1], r[2], x, y, z);
+  const std::int32_t sy = Dot(r[3], r[4], r[5], x, y, z);
+  const std::int32_t distance = FViewDistance;  // always positive: 400..20000 or 3000
+  return {FCentX + sx / distance, FCentY + sy / distance};
+}
+
+std::int32_t TRot3D::Depth(std::int32_t x, std::int32_t y, std::int32_t z) const {
+  return Dot(FRotMatrix[6], FRotMatrix[7], FRotMatrix[8], x, y, z);
+}
+
+void TRot3D::ClampScreenPoint(std::int32_t& px, std::int32_t& py) {
+  if (px < -ScreenLimit) px = -ScreenLimit;
+  if (py < -ScreenLimit) py = -ScreenLimit;
+  if (px > ScreenLimit) px = ScreenLimit;
+  if (py > ScreenLimit) py = ScreenLimit;
+}
+
+}  // namespace rot3d
