@@ -4,6 +4,7 @@
 // polygon fills, and text in crisp screen fonts. Coordinates are 32-bit; whatever falls
 // outside the target is clipped, and the pixels inside are exactly those the same
 // primitive paints on an unbounded surface.
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -54,11 +55,12 @@ class TCanvas {
   TFont Font;
 
   TCanvas() = default;
-  explicit TCanvas(const TPixelView& view) : FView(view) {}
+  explicit TCanvas(const TPixelView& view) { SetView(view); }
   TCanvas(const TCanvas&) = delete;
   TCanvas& operator=(const TCanvas&) = delete;
 
-  void SetView(const TPixelView& view) { FView = view; }
+  // The clip is cut down to the buffer, so a careless view can never paint outside it.
+  void SetView(const TPixelView& view);
   const TPixelView& View() const { return FView; }
   void SetObserver(TCanvasObserver* observer) { FObserver = observer; }
 
@@ -69,8 +71,15 @@ class TCanvas {
   void Polygon(std::span<const TPoint> points);
   void FillRect(const TRect& rect);  // with the brush colour, no outline
 
-  void SetPixel(int x, int y, TColor color);
-  TColor Pixel(int x, int y) const;  // clBlack outside the target
+  // Inline: glyph marks are drawn a pixel at a time.
+  void SetPixel(int x, int y, TColor color) {
+    const std::int64_t bx = std::int64_t{x} + FView.Origin.X;
+    const std::int64_t by = std::int64_t{y} + FView.Origin.Y;
+    if (!InClip(bx, by)) return;
+    FView.Bits[by * FView.Stride + bx] = color >= 0 ? RGBToPixel(color) : ColorToPixel(color);
+    if (FObserver) Changed({static_cast<int>(bx), static_cast<int>(by), static_cast<int>(bx) + 1, static_cast<int>(by) + 1});
+  }
+  TColor Pixel(int x, int y) const;  // clBlack outside the clip
 
   // Character cells are filled with the brush colour unless the brush is clear. The pen
   // ends just right of the text's top-right pixel: (x + width, y).
@@ -85,7 +94,12 @@ class TCanvas {
   void Draw(int x, int y, const TBitmap& bitmap);
 
  private:
-  void Changed(const TRect& canvasArea);
+  bool InClip(std::int64_t bx, std::int64_t by) const {
+    return static_cast<std::uint64_t>(bx - FView.Clip.Left) < static_cast<std::uint64_t>(FView.Clip.Width()) &&
+           static_cast<std::uint64_t>(by - FView.Clip.Top) < static_cast<std::uint64_t>(FView.Clip.Height());
+  }
+  // Tells the observer which buffer pixels were painted (already inside the clip).
+  void Changed(const TRect& bufferArea);
 
   TPixelView FView;
   TCanvasObserver* FObserver = nullptr;

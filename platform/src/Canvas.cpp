@@ -1,0 +1,320 @@
+#include "platform/Canvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/Bitmap.h"
+
+namespace platform {
+namespace {
+
+// Buffer coordinates of far-away points need 33 bits, and their products up to 67.
+using Int64 = std::int64_t;
+__extension__ using Int128 = __int128;
+
+Int128 FloorDiv(Int128 a, Int128 b) {  // b > 0
+  const Int128 q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+Int128 CeilDiv(Int128 a, Int128 b) {  // b > 0
+  return -FloorDiv(-a, b);
+}
+
+// The bounding box of the pixels painted by one canvas operation.
+class TPaintedArea {
+ public:
+  void Add(Int64 x, Int64 y) { Add(x, y, x + 1, y + 1); }
+  void Add(Int64 left, Int64 top, Int64 right, Int64 bottom) {
+    if (left >= right || top >= bottom) return;
+    FArea = FArea.IsEmpty() ? TRect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                                     static_cast<int>(bottom)}
+                            : TRect{std::min(FArea.Left, static_cast<int>(left)), std::min(FArea.Top, static_cast<int>(top)),
+                                    std::max(FArea.Right, static_cast<int>(right)),
+                                    std::max(FArea.Bottom, static_cast<int>(bottom))};
+  }
+  const TRect& Rect() const { return FArea; }
+
+ private:
+  TRect FArea;
+};
+
+// Painting in buffer coordinates: everything is clipped to the view's clip rectangle.
+class TPainter {
+ public:
+  explicit TPainter(const TPixelView& view) : FView(view) {}
+  void SetColor(TColor color) { FPixel = ColorToPixel(color); }
+
+  // The pixels [left, right) x [top, bottom) that lie in the clip.
+  void Fill(Int64 left, Int64 top, Int64 right, Int64 bottom) {
+    const TRect& c = FView.Clip;
+    left = std::max<Int64>(left, c.Left);
+    top = std::max<Int64>(top, c.Top);
+    right = std::min<Int64>(right, c.Right);
+    bottom = std::min<Int64>(bottom, c.Bottom);
+    if (left >= right || top >= bottom) return;
+    for (Int64 y = top; y < bottom; ++y) std::fill_n(FView.Bits + y * FView.Stride + left, right - left, FPixel);
+    FArea.Add(left, top, right, bottom);
+  }
+
+  // A line from (x1, y1) to (x2, y2) without its end point. Only the visible major steps
+  // are walked; the first and last of them are found by exact arithmetic.
+  void Line(Int64 x1, Int64 y1, Int64 x2, Int64 y2) {
+    const Int64 dx = x2 - x1;
+    const Int64 dy = y2 - y1;
+    if (dx == 0 && dy == 0) return;
+    const TRect& c = FView.Clip;
+    const TAxis x{x1, dx, c.Left, c.Right, 1};
+    const TAxis y{y1, dy, c.Top, c.Bottom, FView.Stride};
+    if (std::llabs(dx) > std::llabs(dy))
+      Steps(TLine(x, y));
+    else
+      Steps(TLine(y, x));
+  }
+
+  const TRect& Painted() const { return FArea.Rect(); }
+
+ private:
+  // One axis of a line: start, signed length, visible range [low, high), and how far the
+  // buffer address moves for one pixel along it.
+  struct TAxis {
+    Int64 Start;
+    Int64 Delta;
+    Int64 Low;
+    Int64 High;
+    Int64 PixelStep;
+    Int64 Sign() const { return Delta > 0 ? 1 : (Delta < 0 ? -1 : 0); }
+    // The k >= 0 (unbounded above) with Start + Sign() * k inside [Low, High), as [first, last).
+    std::pair<Int64, Int64> VisibleOffsets() const {
+      if (Delta >= 0) return {Low - Start, High - Start};
+      return {Start - High + 1, Start - Low + 1};
+    }
+  };
+
+  // Step i (0 <= i < n) paints major = start + i * sign and minor = start + sign * m(i), where
+  // m(i) = floor((2 i |dminor| + c) / 2n) is i |dminor| / n rounded to the nearest integer,
+  // an exact half going to the smaller screen coordinate.
+  struct TLine {
+    TLine(const TAxis& major, const TAxis& minor)
+        : Major(major), Minor(minor), N(std::llabs(major.Delta)), A(std::llabs(minor.Delta)),
+          C(minor.Delta > 0 ? N - 1 : N) {}
+    Int64 M(Int64 i) const { return static_cast<Int64>((Int128{2} * i * A + C) / (2 * N)); }
+    Int64 MajorAt(Int64 i) const { return Major.Start + Major.Sign() * i; }
+    Int64 MinorAt(Int64 i) const { return Minor.Start + Minor.Sign() * M(i); }
+    bool XMajor() const { return Major.PixelStep == 1; }
+
+    // The steps whose pixel lies in the clip, as [first, last).
+    std::pair<Int64, Int64> VisibleSteps() const {
+      auto [first, last] = Major.VisibleOffsets();
+      first = std::max<Int64>(first, 0);
+      last = std::min<Int64>(last, N);
+      const auto [mLow, mHigh] = Minor.VisibleOffsets();
+      if (A == 0) {
+        if (mLow > 0 || mHigh <= 0) return {0, 0};
+        return {first, last};
+      }
+      // m(i) >= mLow <=> 2 i A + C >= 2N mLow, and m(i) < mHigh <=> 2 i A + C < 2N mHigh.
+      const Int128 from = CeilDiv(Int128{2} * N * mLow - C, Int128{2} * A);
+      const Int128 to = CeilDiv(Int128{2} * N * mHigh - C, Int128{2} * A);
+      first = static_cast<Int64>(std::max<Int128>(from, first));
+      last = static_cast<Int64>(std::min<Int128>(to, last));
+      return {first, last};
+    }
+
+    TAxis Major, Minor;
+    Int64 N, A, C;
+  };
+
+  void Steps(const TLine& line) {
+    const auto [first, last] = line.VisibleSteps();
+    if (first >= last) return;
+    const Int64 den = 2 * line.N;
+    Int64 rest = static_cast<Int64>((Int128{2} * first * line.A + line.C) % den);
+    std::uint32_t* p = Address(line, first);
+    const Int64 majorStep = line.Major.Sign() * line.Major.PixelStep;
+    const Int64 minorStep = line.Minor.Sign() * line.Minor.PixelStep;
+    for (Int64 i = first; i < last; ++i) {
+      *p = FPixel;
+      p += majorStep;
+      rest += 2 * line.A;
+      if (rest >= den) {
+        rest -= den;
+        p += minorStep;
+      }
+    }
+    // A line is monotone in both axes, so its first and last visible pixels bound it.
+    AddPixel(line, first);
+    AddPixel(line, last - 1);
+  }
+
+  std::uint32_t* Address(const TLine& line, Int64 i) const {
+    const Int64 u = line.MajorAt(i), w = line.MinorAt(i);
+    return line.XMajor() ? FView.Bits + w * FView.Stride + u : FView.Bits + u * FView.Stride + w;
+  }
+  void AddPixel(const TLine& line, Int64 i) {
+    if (line.XMajor())
+      FArea.Add(line.MajorAt(i), line.MinorAt(i));
+    else
+      FArea.Add(line.MinorAt(i), line.MajorAt(i));
+  }
+
+  const TPixelView& FView;
+  std::uint32_t FPixel = 0;
+  TPaintedArea FArea;
+};
+
+// A polygon edge with ya < yb, and where it crosses the scanlines from ya up.
+class TEdge {
+ public:
+  TEdge(Int64 xa, Int64 ya, Int64 xb, Int64 yb) : FXa(xa), FYa(ya), FYb(yb), FDx(xb - xa), FDy(yb - ya) {}
+  Int64 Top() const { return FYa; }
+  Int64 Bottom() const { return FYb; }  // exclusive
+
+  // The crossing on scanline y is xa + ceil((y - ya) dx / dy), kept as the quotient and a
+  // remainder so that the next scanline costs two additions.
+  void Start(Int64 y) {
+    const Int128 n = Int128{y - FYa} * FDx;
+    const Int128 q = CeilDiv(n, FDy);
+    FX = FXa + static_cast<Int64>(q);
+    FRest = static_cast<Int64>(q * FDy - n);  // 0 <= FRest < dy
+    FStepX = static_cast<Int64>(FloorDiv(FDx, FDy));
+    FStepRest = FDx - FStepX * FDy;
+  }
+  Int64 X() const { return FX; }
+  void Next() {
+    FX += FStepX;
+    FRest -= FStepRest;
+    if (FRest < 0) {
+      FRest += FDy;
+      ++FX;
+    }
+  }
+
+ private:
+  Int64 FXa, FYa, FYb, FDx, FDy;
+  Int64 FX = 0, FRest = 0, FStepX = 0, FStepRest = 0;
+};
+
+// Alternate-rule fill: on each visible scanline, the spans between pairs of crossings.
+void FillPolygon(TPainter& painter, const TRect& clip, std::span<const TPoint> vertices, TPoint origin) {
+  std::vector<TEdge> edges;
+  Int64 top = clip.Bottom;
+  Int64 bottom = clip.Top;
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    const TPoint& a = vertices[i];
+    const TPoint& b = vertices[(i + 1) % vertices.size()];
+    if (a.Y == b.Y) continue;
+    const Int64 ax = Int64{a.X} + origin.X, ay = Int64{a.Y} + origin.Y;
+    const Int64 bx = Int64{b.X} + origin.X, by = Int64{b.Y} + origin.Y;
+    edges.push_back(ay < by ? TEdge(ax, ay, bx, by) : TEdge(bx, by, ax, ay));
+    top = std::min(top, std::max<Int64>(edges.back().Top(), clip.Top));
+    bottom = std::max(bottom, std::min<Int64>(edges.back().Bottom(), clip.Bottom));
+  }
+  for (TEdge& e : edges)
+    if (e.Top() < bottom && e.Bottom() > top) e.Start(std::max(e.Top(), top));
+  std::vector<Int64> crossings;
+  for (Int64 y = top; y < bottom; ++y) {
+    crossings.clear();
+    for (TEdge& e : edges) {
+      if (y < e.Top() || y >= e.Bottom()) continue;
+      crossings.push_back(e.X());
+      e.Next();
+    }
+    std::sort(crossings.begin(), crossings.end());
+    for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) painter.Fill(crossings[k], y, crossings[k + 1], y + 1);
+  }
+}
+
+}  // namespace
+
+void TCanvas::SetView(const TPixelView& view) {
+  FView = view;
+  FView.Clip = Intersect(view.Clip, {0, 0, view.Bits ? view.Width : 0, view.Bits ? view.Height : 0});
+}
+
+void TCanvas::Changed(const TRect& bufferArea) {
+  if (FObserver && !bufferArea.IsEmpty()) FObserver->Changed(bufferArea);
+}
+
+void TCanvas::LineTo(int x, int y) {
+  TPainter painter(FView);
+  painter.SetColor(Pen.Color);
+  painter.Line(Int64{FPenPos.X} + FView.Origin.X, Int64{FPenPos.Y} + FView.Origin.Y, Int64{x} + FView.Origin.X,
+               Int64{y} + FView.Origin.Y);
+  FPenPos = {x, y};
+  Changed(painter.Painted());
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  const Int64 l = Int64{std::min(x1, x2)} + FView.Origin.X;
+  const Int64 r = Int64{std::max(x1, x2)} + FView.Origin.X;
+  const Int64 t = Int64{std::min(y1, y2)} + FView.Origin.Y;
+  const Int64 b = Int64{std::max(y1, y2)} + FView.Origin.Y;
+  if (l == r || t == b) return;
+  TPainter painter(FView);
+  if (Brush.Style() != TBrushStyle::bsClear) {
+    painter.SetColor(Brush.Color());
+    painter.Fill(l + 1, t + 1, r - 1, b - 1);
+  }
+  painter.SetColor(Pen.Color);
+  painter.Line(r - 1, b - 1, l, b - 1);
+  painter.Line(l, b - 1, l, t);
+  painter.Line(l, t, r - 1, t);
+  painter.Line(r - 1, t, r - 1, b - 1);
+  Changed(painter.Painted());
+}
+
+void TCanvas::Polygon(std::span<const TPoint> points) {
+  if (points.size() < 2) return;
+  if (std::all_of(points.begin(), points.end(), [&](const TPoint& p) { return p == points.front(); })) return;
+  TPainter painter(FView);
+  if (Brush.Style() != TBrushStyle::bsClear) {
+    painter.SetColor(Brush.Color());
+    FillPolygon(painter, FView.Clip, points, FView.Origin);
+  }
+  painter.SetColor(Pen.Color);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const TPoint& a = points[i];
+    const TPoint& b = points[(i + 1) % points.size()];
+    painter.Line(Int64{a.X} + FView.Origin.X, Int64{a.Y} + FView.Origin.Y, Int64{b.X} + FView.Origin.X,
+                 Int64{b.Y} + FView.Origin.Y);
+  }
+  Changed(painter.Painted());
+}
+
+void TCanvas::FillRect(const TRect& rect) {
+  if (Brush.Style() == TBrushStyle::bsClear) return;
+  TPainter painter(FView);
+  painter.SetColor(Brush.Color());
+  painter.Fill(Int64{rect.Left} + FView.Origin.X, Int64{rect.Top} + FView.Origin.Y, Int64{rect.Right} + FView.Origin.X,
+               Int64{rect.Bottom} + FView.Origin.Y);
+  Changed(painter.Painted());
+}
+
+TColor TCanvas::Pixel(int x, int y) const {
+  const Int64 bx = Int64{x} + FView.Origin.X;
+  const Int64 by = Int64{y} + FView.Origin.Y;
+  if (!InClip(bx, by)) return clBlack;
+  return PixelToColor(FView.Bits[by * FView.Stride + bx]);
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
+  const TPixmap& source = bitmap.Pixels();
+  const Int64 left = Int64{x} + FView.Origin.X;
+  const Int64 top = Int64{y} + FView.Origin.Y;
+  const Int64 l = std::max<Int64>(left, FView.Clip.Left);
+  const Int64 t = std::max<Int64>(top, FView.Clip.Top);
+  const Int64 r = std::min<Int64>(left + source.Width(), FView.Clip.Right);
+  const Int64 b = std::min<Int64>(top + source.Height(), FView.Clip.Bottom);
+  if (l >= r || t >= b) return;
+  // A bitmap drawn onto its own canvas: copy from a snapshot so no row is read after it changed.
+  const bool sameBuffer = source.Width() > 0 && source.Row(0) == FView.Bits;
+  const TPixmap snapshot = sameBuffer ? source : TPixmap();
+  const TPixmap& from = sameBuffer ? snapshot : source;
+  for (Int64 row = t; row < b; ++row)
+    std::copy_n(from.Row(static_cast<int>(row - top)) + (l - left), r - l, FView.Bits + row * FView.Stride + l);
+  Changed({static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)});
+}
+
+}  // namespace platform

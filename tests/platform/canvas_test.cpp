@@ -1,0 +1,301 @@
+#include "platform/Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/Bitmap.h"
+
+namespace platform {
+namespace {
+
+__extension__ using Int128 = __int128;
+using Int64 = std::int64_t;
+
+constexpr TColor PenColor = clRed;
+constexpr TColor BrushColor = clBlue;
+constexpr std::uint32_t White = 0xFFFFFF;
+
+struct TPixel {
+  Int64 X;
+  Int64 Y;
+  friend bool operator==(const TPixel&, const TPixel&) = default;
+  friend auto operator<=>(const TPixel& a, const TPixel& b) {
+    return a.Y != b.Y ? a.Y <=> b.Y : a.X <=> b.X;
+  }
+};
+using TPixels = std::vector<TPixel>;
+
+void PrintTo(const TPixel& p, std::ostream* os) { *os << "(" << p.X << "," << p.Y << ")"; }
+
+TPixels Sorted(TPixels pixels) {
+  std::sort(pixels.begin(), pixels.end());
+  pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
+  return pixels;
+}
+
+TPixels NonWhite(const TPixmap& pixmap) {
+  TPixels result;
+  for (int y = 0; y < pixmap.Height(); ++y)
+    for (int x = 0; x < pixmap.Width(); ++x)
+      if (pixmap.At(x, y) != White) result.push_back({x, y});
+  return result;
+}
+
+Int128 FloorDiv(Int128 a, Int128 b) {
+  if (b < 0) a = -a, b = -b;
+  const Int128 q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+Int128 CeilDiv(Int128 a, Int128 b) { return -FloorDiv(-a, b); }
+
+// The closed formula of a line, evaluated for each major coordinate inside a
+// width x height target: x = x1 + i sign(dx), y = y1 + ceil(i dy / |dx| - 1/2) for x-major.
+TPixels ReferenceLine(Int64 x1, Int64 y1, Int64 x2, Int64 y2, int width, int height) {
+  const Int64 dx = x2 - x1, dy = y2 - y1;
+  TPixels result;
+  const bool xMajor = std::llabs(dx) > std::llabs(dy);
+  const Int64 n = xMajor ? std::llabs(dx) : std::llabs(dy);
+  const Int64 extent = xMajor ? width : height;
+  for (Int64 u = 0; u < extent; ++u) {
+    const Int64 start = xMajor ? x1 : y1;
+    const Int64 i = (xMajor ? dx : dy) > 0 ? u - start : start - u;
+    if (i < 0 || i >= n) continue;
+    const Int64 dminor = xMajor ? dy : dx;
+    // ceil(i dminor / n - 1/2) = ceil((2 i dminor - n) / 2n)
+    const Int64 w = (xMajor ? y1 : x1) + static_cast<Int64>(CeilDiv(Int128{2} * i * dminor - n, Int128{2} * n));
+    const TPixel p = xMajor ? TPixel{u, w} : TPixel{w, u};
+    if (p.X >= 0 && p.X < width && p.Y >= 0 && p.Y < height) result.push_back(p);
+  }
+  return Sorted(result);
+}
+
+// Bresenham as the rules state it, walking every step.
+TPixels BresenhamLine(Int64 x1, Int64 y1, Int64 x2, Int64 y2) {
+  const Int64 dx = x2 - x1, dy = y2 - y1;
+  const bool xMajor = std::llabs(dx) > std::llabs(dy);
+  const Int64 dmajor = std::llabs(xMajor ? dx : dy), dminor = std::llabs(xMajor ? dy : dx);
+  const Int64 sminor = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  const Int64 smajor = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  Int64 u = xMajor ? x1 : y1, w = xMajor ? y1 : x1;
+  Int64 d = 2 * dminor - dmajor;
+  TPixels result;
+  for (Int64 i = 0; i < dmajor; ++i) {
+    result.push_back(xMajor ? TPixel{u, w} : TPixel{w, u});
+    if (d > 0 || (d == 0 && sminor < 0)) {
+      w += sminor;
+      d -= 2 * dmajor;
+    }
+    d += 2 * dminor;
+    u += smajor;
+  }
+  return Sorted(result);
+}
+
+class CanvasTest : public ::testing::Test {
+ protected:
+  TBitmap Bitmap{64, 48};
+  TCanvas& Canvas = Bitmap.Canvas();
+
+  void SetUp() override { Canvas.Pen.Color = PenColor; Canvas.Brush.SetColor(BrushColor); }
+
+  TPixels Line(int x1, int y1, int x2, int y2) {
+    Canvas.MoveTo(x1, y1);
+    Canvas.LineTo(x2, y2);
+    return NonWhite(Bitmap.Pixels());
+  }
+
+  // Rows of the area [left, left + width) x [top, ...): '.' untouched, 'P' pen, 'B' brush.
+  std::vector<std::string> Picture(int left, int top, int width, int height) const {
+    std::vector<std::string> rows;
+    for (int y = top; y < top + height; ++y) {
+      std::string row;
+      for (int x = left; x < left + width; ++x) {
+        const std::uint32_t p = Bitmap.Pixels().At(x, y);
+        row += p == White ? '.' : p == ColorToPixel(PenColor) ? 'P' : p == ColorToPixel(BrushColor) ? 'B' : '?';
+      }
+      rows.push_back(row);
+    }
+    return rows;
+  }
+};
+
+// ---- LineTo -----------------------------------------------------------------------------
+
+struct TLineExample {
+  TPoint To;
+  TPixels Expected;
+};
+
+TEST_F(CanvasTest, LineExamplesFromThePixelRules) {
+  const TLineExample examples[] = {
+      {{36, 26}, {{32, 24}, {33, 24}, {34, 25}, {35, 25}}},
+      {{28, 22}, {{32, 24}, {31, 23}, {30, 23}, {29, 22}}},
+      {{28, 26}, {{32, 24}, {31, 24}, {30, 25}, {29, 25}}},
+      {{36, 22}, {{32, 24}, {33, 23}, {34, 23}, {35, 22}}},
+      {{34, 28}, {{32, 24}, {32, 25}, {33, 26}, {33, 27}}},
+      {{30, 28}, {{32, 24}, {31, 25}, {31, 26}, {30, 27}}},
+      {{30, 20}, {{32, 24}, {31, 23}, {31, 22}, {30, 21}}},
+      {{34, 20}, {{32, 24}, {32, 23}, {33, 22}, {33, 21}}},
+      {{33, 24}, {{32, 24}}},
+      {{32, 24}, {}},
+  };
+  for (const auto& e : examples) {
+    SCOPED_TRACE(::testing::Message() << "to (" << e.To.X << ", " << e.To.Y << ")");
+    Bitmap.SetSize(0, 0);
+    Bitmap.SetSize(64, 48);
+    EXPECT_EQ(Line(32, 24, e.To.X, e.To.Y), Sorted(e.Expected));
+    EXPECT_EQ(Canvas.PenPos(), e.To);
+  }
+}
+
+// Every direction up to 9 pixels away: the closed formula, the Bresenham walk and the
+// canvas agree, the end point is left out, and the reverse line differs only at the ends.
+TEST_F(CanvasTest, ShortLinesInEveryOctantFollowBothRules) {
+  const TPoint a{30, 24};
+  for (int dy = -9; dy <= 9; ++dy)
+    for (int dx = -9; dx <= 9; ++dx) {
+      SCOPED_TRACE(::testing::Message() << "dx " << dx << " dy " << dy);
+      const TPoint b{a.X + dx, a.Y + dy};
+      Bitmap.SetSize(0, 0);
+      Bitmap.SetSize(64, 48);
+      const TPixels forward = Line(a.X, a.Y, b.X, b.Y);
+      EXPECT_EQ(forward, ReferenceLine(a.X, a.Y, b.X, b.Y, 64, 48));
+      EXPECT_EQ(forward, BresenhamLine(a.X, a.Y, b.X, b.Y));
+      EXPECT_EQ(forward.size(), static_cast<std::size_t>(std::max(std::abs(dx), std::abs(dy))));
+      EXPECT_EQ(std::count(forward.begin(), forward.end(), TPixel{b.X, b.Y}), 0);
+
+      Bitmap.SetSize(0, 0);
+      Bitmap.SetSize(64, 48);
+      TPixels backward = Line(b.X, b.Y, a.X, a.Y);
+      TPixels forwardWithEnd = forward;
+      if (dx != 0 || dy != 0) {
+        forwardWithEnd.push_back({b.X, b.Y});
+        backward.push_back({a.X, a.Y});
+      }
+      EXPECT_EQ(Sorted(forwardWithEnd), Sorted(backward));
+    }
+}
+
+TEST_F(CanvasTest, ExactHalvesGoToTheSmallerCoordinate) {
+  // From (10, 10) the step i = 1 of a 4:2 line lies exactly half-way between two rows.
+  EXPECT_EQ(Line(10, 10, 14, 12), (TPixels{{10, 10}, {11, 10}, {12, 11}, {13, 11}}));
+  Bitmap.SetSize(0, 0);
+  Bitmap.SetSize(64, 48);
+  EXPECT_EQ(Line(10, 10, 14, 8), Sorted({{10, 10}, {11, 9}, {12, 9}, {13, 8}}));
+  Bitmap.SetSize(0, 0);
+  Bitmap.SetSize(64, 48);
+  EXPECT_EQ(Line(10, 10, 8, 14), Sorted({{10, 10}, {9, 11}, {9, 12}, {8, 13}}));
+}
+
+TEST_F(CanvasTest, ChainOfLinesIsTheUnionOfItsSegments) {
+  Canvas.MoveTo(5, 5);
+  Canvas.LineTo(9, 5);
+  Canvas.LineTo(9, 8);
+  Canvas.LineTo(5, 5);
+  TPixels expected = BresenhamLine(5, 5, 9, 5);
+  for (const TPixels& part : {BresenhamLine(9, 5, 9, 8), BresenhamLine(9, 8, 5, 5)})
+    expected.insert(expected.end(), part.begin(), part.end());
+  EXPECT_EQ(NonWhite(Bitmap.Pixels()), Sorted(expected));
+}
+
+struct TFarLine {
+  Int64 X1, Y1, X2, Y2;
+};
+
+// Far end points, well beyond 16 bits, through or past a 64 x 48 bitmap.
+TEST_F(CanvasTest, FarLinesPaintExactlyTheVisiblePixelsOfTheUnboundedLine) {
+  constexpr Int64 p27 = Int64{1} << 27;
+  const TFarLine cases[] = {
+      {-30000, 10, 30000, 30},          {-30000, -30000, 30000, 30000},  {30000, 47, -30000, 0},
+      {-70000, -69980, 70000, 70030},   {70000, -3, -70000, 50},         {20, -70000, 40, 70000},
+      {-1000000, 24, 1000000, 25},      {-1000000, -999990, 1000000, 1000010},
+      {5, 1000000, 60, -1000000},       {-p27, -p27 + 3, p27, p27 + 40}, {p27, -5, -p27, 52},
+      {31, -p27, 32, p27},              {-p27, 0, 63, 47},               {0, p27, 63, 0},
+      {INT_MIN, 20, INT_MAX, 21},       {-5, INT_MIN, 60, INT_MAX},      {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+      {-30000, -100, 30000, -90},  // passes above the bitmap
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "(" << c.X1 << ", " << c.Y1 << ") to (" << c.X2 << ", " << c.Y2 << ")");
+    Bitmap.SetSize(0, 0);
+    Bitmap.SetSize(64, 48);
+    const TPixels painted = Line(static_cast<int>(c.X1), static_cast<int>(c.Y1), static_cast<int>(c.X2),
+                                 static_cast<int>(c.Y2));
+    const TPixels expected = ReferenceLine(c.X1, c.Y1, c.X2, c.Y2, 64, 48);
+    EXPECT_EQ(painted, expected);
+    if (c.Y1 != -100) {
+      EXPECT_FALSE(expected.empty());
+    }
+    EXPECT_EQ(Canvas.PenPos(), (TPoint{static_cast<int>(c.X2), static_cast<int>(c.Y2)}));
+  }
+}
+
+TEST_F(CanvasTest, ZeroLengthLineOnlyMovesNothing) {
+  Canvas.MoveTo(7, 7);
+  Canvas.LineTo(7, 7);
+  EXPECT_TRUE(NonWhite(Bitmap.Pixels()).empty());
+  EXPECT_EQ(Canvas.PenPos(), (TPoint{7, 7}));
+}
+
+// ---- Rectangle ----------------------------------------------------------------------------
+
+struct TRectangleCase {
+  TRect Corners;  // as passed: x1, y1, x2, y2
+  bool ClearBrush;
+  std::vector<std::string> Picture;  // pixels (9..14, 9..14)
+};
+
+TEST_F(CanvasTest, RectanglesFollowThePixelRules) {
+  const TRectangleCase cases[] = {
+      {{10, 10, 12, 11}, false, {"......", ".PP...", "......", "......", "......", "......"}},  // 2 x 1
+      {{10, 10, 11, 15}, false, {"......", ".P....", ".P....", ".P....", ".P....", ".P...."}},  // 1 x 5
+      {{10, 10, 12, 12}, false, {"......", ".PP...", ".PP...", "......", "......", "......"}},  // 2 x 2
+      {{10, 10, 13, 13}, false, {"......", ".PPP..", ".PBP..", ".PPP..", "......", "......"}},  // 3 x 3
+      {{13, 13, 10, 10}, false, {"......", ".PPP..", ".PBP..", ".PPP..", "......", "......"}},  // inverted
+      {{13, 10, 10, 13}, false, {"......", ".PPP..", ".PBP..", ".PPP..", "......", "......"}},
+      {{10, 10, 15, 14}, false, {"......", ".PPPPP", ".PBBBP", ".PBBBP", ".PPPPP", "......"}},  // 5 x 4
+      {{10, 10, 15, 14}, true, {"......", ".PPPPP", ".P...P", ".P...P", ".PPPPP", "......"}},
+      {{10, 10, 11, 11}, false, {"......", "......", "......", "......", "......", "......"}},  // 1 x 1
+      {{10, 10, 10, 14}, false, {"......", "......", "......", "......", "......", "......"}},  // 0 wide
+      {{10, 10, 14, 10}, false, {"......", "......", "......", "......", "......", "......"}},  // 0 high
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "Rectangle(" << c.Corners.Left << ", " << c.Corners.Top << ", "
+                                      << c.Corners.Right << ", " << c.Corners.Bottom << ")");
+    Bitmap.SetSize(0, 0);
+    Bitmap.SetSize(64, 48);
+    Canvas.Brush.SetColor(BrushColor);
+    if (c.ClearBrush) Canvas.Brush.SetStyle(TBrushStyle::bsClear);
+    Canvas.MoveTo(1, 2);
+    Canvas.Rectangle(c.Corners.Left, c.Corners.Top, c.Corners.Right, c.Corners.Bottom);
+    EXPECT_EQ(Picture(9, 9, 6, 6), c.Picture);
+    EXPECT_EQ(Canvas.PenPos(), (TPoint{1, 2}));
+  }
+}
+
+TEST_F(CanvasTest, RectangleOverTheWholeBitmapFillsEveryPixel) {
+  Canvas.Pen.Color = clGreen;
+  Canvas.Brush.SetColor(clGreen);
+  Canvas.Rectangle(0, 0, 64, 48);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) ASSERT_EQ(Bitmap.Pixels().At(x, y), ColorToPixel(clGreen)) << x << "," << y;
+}
+
+TEST_F(CanvasTest, FarRectangleIsClippedToItsVisiblePart) {
+  Canvas.Rectangle(-100000, 10, 20, 1 << 28);
+  // Outline: the column x = 19 and the top row y = 10 reach into the bitmap; the rest is brush.
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const std::uint32_t expected = (y < 10 || x > 19) ? White
+                                     : (y == 10 || x == 19) ? ColorToPixel(PenColor)
+                                                            : ColorToPixel(BrushColor);
+      ASSERT_EQ(Bitmap.Pixels().At(x, y), expected) << x << "," << y;
+    }
+}
+
+}  // namespace
+}  // namespace platform
