@@ -1,0 +1,303 @@
+// The data list and its rescaling into the item arrays and the colour table.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "CountingChart.h"
+#include "components/Rot3D.h"
+
+namespace rot3d {
+namespace {
+
+using namespace platform;
+using testing::CountingChart;
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+constexpr double Max = std::numeric_limits<double>::max();
+
+struct P {
+  double X, Y, Z;
+};
+
+class Rot3DData : public ::testing::Test {
+ protected:
+  void AddPoints(const std::vector<P>& points, std::uint8_t mark = 1) {
+    for (const auto& p : points) chart.AddMarkedPoint(p.X, p.Y, p.Z, mark);
+  }
+  std::vector<std::int16_t> X() const { return chart.ItemX(); }
+
+  CountingChart chart;
+};
+
+TEST_F(Rot3DData, AppendingFillsTheRecordInOrder) {
+  chart.SetDataColor(clRed);
+  chart.AddMarkedPoint(1, 2, 3, 7);
+  chart.AddMoveTo(4, 5, 6);
+  chart.SetDataColor(clBlue);
+  chart.AddDrawTo(7, 8, 9);
+  chart.AddLine(1, 1, 1, 2, 2, 2);
+
+  const auto& d = chart.DataList();
+  ASSERT_EQ(d.size(), 4u);
+  EXPECT_EQ(d[0].Kind, ikMark);
+  EXPECT_EQ(d[0].Mark, 7);
+  EXPECT_EQ(d[0].Color, clRed);
+  EXPECT_EQ(d[0].X, 1);
+  EXPECT_EQ(d[0].Y, 2);
+  EXPECT_EQ(d[0].Z, 3);
+  EXPECT_EQ(d[1].Kind, ikMoveTo);
+  EXPECT_EQ(d[1].Color, clRed);
+  EXPECT_EQ(d[1].Z, 6);
+  EXPECT_EQ(d[2].Kind, ikDrawTo);
+  EXPECT_EQ(d[2].Color, clBlue);
+  EXPECT_EQ(d[3].Kind, ikLine);
+  EXPECT_EQ(d[3].End.X2, 2);
+  EXPECT_EQ(d[3].End.Z2, 2);
+  // Appending neither rescales nor repaints.
+  EXPECT_EQ(chart.ItemCount(), 0u);
+  EXPECT_EQ(chart.Paints, 0);
+}
+
+TEST_F(Rot3DData, DataColorAloneChangesNothingVisible) {
+  AddPoints({{0, 0, 0}});
+  chart.MakeVisible();
+  const auto table = chart.ColorTable();
+  for (TColor c : {clRed, 0x123456, clBtnFace}) chart.SetDataColor(c);
+  chart.MakeVisible();
+  EXPECT_EQ(chart.ColorTable(), table);
+  EXPECT_EQ(chart.ItemFlags()[0] & ColorIndexMask, 0);
+  EXPECT_EQ(chart.Paints, 0);
+}
+
+TEST_F(Rot3DData, MakeVisibleCentresAndScalesEachAxis) {
+  struct Case {
+    std::vector<P> Points;
+    std::vector<std::int16_t> X;
+  };
+  const std::vector<Case> cases = {
+      {{{5, 7, 9}}, {0}},                                   // every range 0: scale 1.0
+      {{{0, 0, 0}, {10, 0, 0}}, {-500, 500}},               // mean 5, scale 100
+      {{{0, 0, 0}, {1, 0, 0}, {3, 0, 0}}, {-444, -111, 556}},  // mean 4/3, scale 1000/3
+      // 2.5 and -2.5 on a range of 1000 go to the even neighbours 2 and -2.
+      {{{-500, 0, 0}, {500, 0, 0}, {2.5, 0, 0}, {-2.5, 0, 0}}, {-500, 500, 2, -2}},
+  };
+  for (const auto& k : cases) {
+    CountingChart c;
+    for (const auto& p : k.Points) c.AddMarkedPoint(p.X, p.Y, p.Z, 1);
+    c.MakeVisible();
+    EXPECT_EQ(c.ItemCount(), k.Points.size());
+    EXPECT_EQ(c.ItemX(), k.X);
+    EXPECT_EQ(c.ItemY(), std::vector<std::int16_t>(k.Points.size(), 0));
+    EXPECT_EQ(c.ItemZ(), std::vector<std::int16_t>(k.Points.size(), 0));
+    EXPECT_EQ(c.Paints, 0);
+  }
+}
+
+TEST_F(Rot3DData, AxesScaleIndependently) {
+  AddPoints({{0, 100, -1}, {10, 300, 1}});
+  chart.MakeVisible();
+  EXPECT_EQ(chart.ItemX(), (std::vector<std::int16_t>{-500, 500}));
+  EXPECT_EQ(chart.ItemY(), (std::vector<std::int16_t>{-500, 500}));
+  EXPECT_EQ(chart.ItemZ(), (std::vector<std::int16_t>{-500, 500}));
+}
+
+// A range up to 1e-30 counts as one coordinate and keeps scale 1.0, which puts every item
+// at 0; a range just above is spread over -500..500.
+TEST_F(Rot3DData, DegenerateAxes) {
+  struct Case {
+    double Second;
+    std::int16_t First, Last;
+  };
+  const Case cases[] = {{0, 0, 0}, {1e-31, 0, 0}, {1e-30, 0, 0}, {2e-30, -500, 500}};
+  for (const auto& k : cases) {
+    CountingChart c;
+    c.AddMarkedPoint(0, 0, 0, 1);
+    c.AddMarkedPoint(k.Second, 0, 0, 1);
+    c.MakeVisible();
+    EXPECT_EQ(c.ItemX(), (std::vector<std::int16_t>{k.First, k.Last})) << k.Second;
+  }
+}
+
+TEST_F(Rot3DData, DrawKindsAndMarks) {
+  chart.AddMarkedPoint(0, 0, 0, 25);
+  chart.AddMoveTo(1, 0, 0);
+  chart.AddDrawTo(2, 0, 0);
+  chart.AddLine(3, 0, 0, 4, 0, 0);
+  chart.MakeVisible();
+  EXPECT_EQ(chart.ItemFlags(), (std::vector<std::uint8_t>{dkMark, dkMoveTo, dkLineTo, 0}));
+  EXPECT_EQ(chart.ItemMark()[0], 25);
+}
+
+// The second end of a line widens the range but takes no part in the mean.
+TEST_F(Rot3DData, LineEndWidensTheRangeOnly) {
+  chart.AddMarkedPoint(4, 0, 0, 1);
+  chart.AddLine(0, 0, 0, 10, 0, 0);  // mean 2, range 0..10, scale 100
+  chart.MakeVisible();
+  EXPECT_EQ(chart.ItemX(), (std::vector<std::int16_t>{200, -200}));
+}
+
+TEST_F(Rot3DData, StandardColoursUseTheirFixedIndices) {
+  chart.SetDataColor(clBlue);
+  AddPoints({{0, 0, 0}});
+  chart.SetDataColor(clGreen);
+  AddPoints({{1, 1, 1}});
+  const auto table = chart.ColorTable();
+  chart.MakeVisible();
+  EXPECT_EQ(chart.ItemFlags()[0], 12 | dkMark);
+  EXPECT_EQ(chart.ItemFlags()[1], 2 | dkMark);
+  EXPECT_EQ(chart.ColorTable(), table);
+}
+
+// 17 new colours: the first 16 take 16..31 in order of first appearance, the 17th shares 31.
+TEST_F(Rot3DData, NewColoursFillTheTableAndShareTheLastEntry) {
+  std::vector<TColor> colours;
+  for (int i = 0; i < 17; ++i) colours.push_back(0x010101 * (i + 1));
+  for (TColor c : colours) {
+    chart.SetDataColor(c);
+    AddPoints({{0, 0, 0}});
+  }
+  chart.SetDataColor(colours[3]);  // a colour seen before keeps its index
+  AddPoints({{0, 0, 0}});
+  chart.SetDataColor(clTeal);  // a standard colour still finds its own
+  AddPoints({{0, 0, 0}});
+  chart.MakeVisible();
+
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(chart.ItemFlags()[i] & ColorIndexMask, 16 + i) << i;
+    EXPECT_EQ(chart.ColorTable()[16 + i], colours[i]) << i;
+  }
+  EXPECT_EQ(chart.ItemFlags()[16] & ColorIndexMask, 31);
+  EXPECT_EQ(chart.ColorTable()[31], colours[15]);
+  EXPECT_EQ(chart.ItemFlags()[17] & ColorIndexMask, 19);
+  EXPECT_EQ(chart.ItemFlags()[18] & ColorIndexMask, 6);
+}
+
+TEST_F(Rot3DData, SecondMakeVisibleStartsAgainAtSixteen) {
+  const TColor a = 0x102030, b = 0x405060, c = 0x708090;
+  chart.SetDataColor(a);
+  AddPoints({{0, 0, 0}});
+  chart.SetDataColor(b);
+  AddPoints({{1, 0, 0}});
+  chart.MakeVisible();
+  chart.SetDataColor(c);
+  AddPoints({{2, 0, 0}});
+  chart.MakeVisible();
+  EXPECT_EQ(chart.ItemFlags()[0] & ColorIndexMask, 16);
+  EXPECT_EQ(chart.ItemFlags()[1] & ColorIndexMask, 17);
+  EXPECT_EQ(chart.ItemFlags()[2] & ColorIndexMask, 18);
+  EXPECT_EQ(chart.ColorTable()[16], a);
+  EXPECT_EQ(chart.ColorTable()[17], b);
+  EXPECT_EQ(chart.ColorTable()[18], c);
+  EXPECT_EQ(chart.ColorTable()[19], clBlack);
+}
+
+TEST_F(Rot3DData, ItemsAppendedAfterMakeVisibleWaitForTheNextOne) {
+  AddPoints({{0, 0, 0}, {10, 0, 0}});
+  chart.MakeVisible();
+  chart.SetDataColor(0x333333);
+  AddPoints({{100, 0, 0}});
+  EXPECT_EQ(chart.ItemCount(), 2u);
+  EXPECT_EQ(X(), (std::vector<std::int16_t>{-500, 500}));
+  EXPECT_EQ(chart.ColorTable()[16], clBlack);
+  EXPECT_EQ(chart.DataList().size(), 3u);
+
+  chart.MakeVisible();
+  EXPECT_EQ(chart.ItemCount(), 3u);
+  EXPECT_EQ(chart.ItemFlags()[2] & ColorIndexMask, 16);
+  EXPECT_EQ(chart.ColorTable()[16], 0x333333);
+}
+
+TEST_F(Rot3DData, EmptyListGivesEmptyArrays) {
+  const auto table = chart.ColorTable();
+  chart.MakeVisible();
+  EXPECT_EQ(chart.ItemCount(), 0u);
+  EXPECT_TRUE(chart.ItemX().empty());
+  EXPECT_TRUE(chart.ItemMark().empty());
+  EXPECT_EQ(chart.ColorTable(), table);
+}
+
+// ---- Faults mended: counts beyond 16 bits, non-finite and huge coordinates ----
+
+TEST_F(Rot3DData, HoldsMoreItemsThanSixteenBitsCount) {
+  constexpr int n = 100000;
+  for (int i = 0; i < n; ++i) chart.AddMarkedPoint(i, 0, 0, static_cast<std::uint8_t>(i % 25 + 1));
+  chart.MakeVisible();
+  ASSERT_EQ(chart.ItemCount(), std::size_t{n});
+  ASSERT_EQ(chart.ItemX().size(), std::size_t{n});
+  ASSERT_EQ(chart.ItemMark().size(), std::size_t{n});
+  // Mean 49999.5 and range 99999: the ends sit exactly at -500 and 500.
+  EXPECT_EQ(chart.ItemX().front(), -500);
+  EXPECT_EQ(chart.ItemX().back(), 500);
+  EXPECT_EQ(chart.ItemX()[40000], -100);  // (40000 - 49999.5) * 1000 / 99999 = -99.995...
+  EXPECT_EQ(chart.ItemMark()[n - 1], (n - 1) % 25 + 1);
+  EXPECT_EQ(chart.ItemFlags()[n - 1], dkMark);
+}
+
+// An item with a NaN or infinite coordinate is kept in the list and in the arrays, takes no
+// part in the statistics or the colour table, and is not drawn.
+TEST_F(Rot3DData, NonFiniteItemsAreKeptButNotDrawn) {
+  struct Case {
+    const char* Name;
+    void (*Add)(TRot3D&);
+  };
+  const Case cases[] = {
+      {"NaN x", [](TRot3D& c) { c.AddMarkedPoint(NaN, 1, 1, 3); }},
+      {"infinite y", [](TRot3D& c) { c.AddMoveTo(1, Inf, 1); }},
+      {"-infinite z", [](TRot3D& c) { c.AddDrawTo(1, 1, -Inf); }},
+      {"NaN line end", [](TRot3D& c) { c.AddLine(1, 1, 1, 2, NaN, 2); }},
+  };
+  for (const auto& k : cases) {
+    CountingChart c;
+    c.AddMarkedPoint(0, 0, 0, 1);
+    c.SetDataColor(0x445566);
+    k.Add(c);
+    c.SetDataColor(clBlue);
+    c.AddMarkedPoint(10, 20, 30, 1);
+    c.MakeVisible();
+    EXPECT_EQ(c.DataList().size(), 3u) << k.Name;
+    ASSERT_EQ(c.ItemCount(), 3u) << k.Name;
+    EXPECT_EQ(c.ItemX(), (std::vector<std::int16_t>{-500, 0, 500})) << k.Name;
+    EXPECT_EQ(c.ItemY(), (std::vector<std::int16_t>{-500, 0, 500})) << k.Name;
+    EXPECT_EQ(c.ItemZ(), (std::vector<std::int16_t>{-500, 0, 500})) << k.Name;
+    EXPECT_EQ(c.ItemFlags()[1] & DrawKindMask, 0) << k.Name;
+    EXPECT_EQ(c.ItemFlags()[2], 12 | dkMark) << k.Name;
+    EXPECT_EQ(c.ColorTable()[16], clBlack) << k.Name;  // its colour took no entry
+  }
+}
+
+TEST_F(Rot3DData, OnlyNonFiniteItems) {
+  chart.AddMarkedPoint(NaN, NaN, NaN, 1);
+  chart.AddMarkedPoint(Inf, -Inf, 0, 1);
+  chart.MakeVisible();
+  ASSERT_EQ(chart.ItemCount(), 2u);
+  EXPECT_EQ(chart.ItemX(), (std::vector<std::int16_t>{0, 0}));
+  EXPECT_EQ(chart.ItemFlags(), (std::vector<std::uint8_t>{0, 0}));
+}
+
+// Ranges and sums that overflow a double still map into -1000..1000.
+TEST_F(Rot3DData, RangesBeyondTheDoubleRange) {
+  struct Case {
+    std::vector<double> X;
+    std::vector<std::int16_t> Expected;
+  };
+  const std::vector<Case> cases = {
+      {{-1e308, 1e308}, {-500, 500}},
+      {{-Max, Max}, {-500, 500}},
+      {{Max, Max}, {0, 0}},
+      // Mean 1.7e308 / 3: (-1.7e308 - mean) / 3.4e308 = -2/3, (1.7e308 - mean) / 3.4e308 = 1/3.
+      {{-1.7e308, 1.7e308, 1.7e308}, {-667, 333, 333}},
+      {{Max, Max, -Max}, {333, 333, -667}},
+  };
+  for (const auto& k : cases) {
+    CountingChart c;
+    for (double x : k.X) c.AddMarkedPoint(x, 0, 0, 1);
+    c.MakeVisible();
+    EXPECT_EQ(c.ItemX(), k.Expected);
+  }
+}
+
+}  // namespace
+}  // namespace rot3d

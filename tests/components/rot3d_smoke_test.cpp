@@ -1,3 +1,0 @@
-#include "components/Rot3D.h"
-
-#include <gtest/gtest.h>

@@ -1,0 +1,125 @@
+// The integer rotation matrix, the cube corners, the projection and the screen clamp.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <limits>
+
+#include "CountingChart.h"
+#include "components/Rot3D.h"
+
+namespace rot3d {
+namespace {
+
+using testing::CountingChart;
+using Matrix = std::array<std::int32_t, 9>;
+
+TEST(Rot3DView, RotationMatrixRows) {
+  struct Case {
+    double X, Y, Z;
+    Matrix Rows;
+  };
+  const Case cases[] = {
+      {0, 0, 0, {500, 0, 0, 0, 500, 0, 0, 0, 500}},
+      {90, 0, 0, {500, 0, 0, 0, 0, -500, 0, 500, 0}},
+      {0, 90, 0, {0, 0, 500, 0, 500, 0, -500, 0, 0}},
+      {0, 0, 90, {0, -500, 0, 500, 0, 0, 0, 0, 500}},
+      {60, 45, 15, {342, 231, 283, 92, 321, -373, -354, 306, 177}},
+      {170, -10, 15, {476, 113, 105, 127, -480, -62, 87, 86, -485}},
+      {360, 360, 360, {500, 0, 0, 0, 500, 0, 0, 0, 500}},
+      {-360, 720, 1080, {500, 0, 0, 0, 500, 0, 0, 0, 500}},
+  };
+  for (const auto& k : cases) {
+    CountingChart c;
+    c.SetViewAngles(k.X, k.Y, k.Z);
+    EXPECT_EQ(c.RotMatrix(), k.Rows) << k.X << ", " << k.Y << ", " << k.Z;
+  }
+}
+
+TEST(Rot3DView, NewChartHasTheMatrixOfItsAngles) {
+  CountingChart c;
+  EXPECT_EQ(c.RotMatrix(), (Matrix{342, 231, 283, 92, 321, -373, -354, 306, 177}));
+}
+
+TEST(Rot3DView, DepthIsTheThirdRow) {
+  CountingChart c;  // third row (-354, 306, 177)
+  EXPECT_EQ(c.Depth(1, 0, 0), -354);
+  EXPECT_EQ(c.Depth(400, -400, 400), -354 * 400 - 306 * 400 + 177 * 400);
+}
+
+TEST(Rot3DView, ProjectionTruncatesTowardsZero) {
+  CountingChart c;
+  c.SetViewAngles(0, 0, 0);
+  // 500000 / 3000 = 166.67: +166 and -166, not -167.
+  EXPECT_EQ(c.ProjectPoint(1000, 0, 0), (TPoint{391, 150}));
+  EXPECT_EQ(c.ProjectPoint(-1000, 0, 0), (TPoint{59, 150}));
+  EXPECT_EQ(c.ProjectPoint(0, 1000, 0), (TPoint{225, 316}));
+  EXPECT_EQ(c.ProjectPoint(0, 0, 1000), (TPoint{225, 150}));  // depth only
+}
+
+TEST(Rot3DView, ProjectionUsesCurrentCentreAndDistance) {
+  CountingChart c;
+  c.SetViewAngles(0, 0, 0);
+  c.SetMagnification(5);  // ViewDistance 400
+  c.SetCentX(0);
+  c.SetCentY(300);
+  EXPECT_EQ(c.ProjectPoint(1000, -1000, 0), (TPoint{1250, -950}));
+  EXPECT_EQ(c.ProjectPoint(-2000, 0, 0), (TPoint{-2500, 300}));
+}
+
+// Coordinates far beyond the model range wrap as 32-bit arithmetic does, without
+// undefined behaviour: 500 * (2^31 - 1) is -500 modulo 2^32.
+TEST(Rot3DView, ProjectionOfOutOfRangeCoordinatesIsDefined) {
+  CountingChart c;
+  c.SetViewAngles(0, 0, 0);
+  constexpr std::int32_t big = std::numeric_limits<std::int32_t>::max();
+  EXPECT_EQ(c.ProjectPoint(big, 0, 0), (TPoint{225, 150}));
+  EXPECT_EQ(c.Depth(0, 0, big), -500);
+}
+
+TEST(Rot3DView, BoxCorners) {
+  CountingChart c;  // HalfBoxSize 400
+  EXPECT_EQ(c.BoxCorners()[0], (TPoint3{-400, -400, -400}));
+  EXPECT_EQ(c.BoxCorners()[5], (TPoint3{400, -400, 400}));
+  EXPECT_EQ(c.BoxCorners()[6], (TPoint3{400, 400, -400}));
+  EXPECT_EQ(c.BoxCorners()[7], (TPoint3{400, 400, 400}));
+  c.SetBoundBoxSize(0);
+  for (const auto& corner : c.BoxCorners()) EXPECT_EQ(corner, (TPoint3{0, 0, 0}));
+}
+
+TEST(Rot3DView, ClampScreenPoint) {
+  struct Case {
+    std::int32_t X, Y, ClampedX, ClampedY;
+  };
+  const Case cases[] = {
+      {-30001, 30001, -30000, 30000}, {-1000000, 2000000, -30000, 30000}, {40000, -40000, 30000, -30000},
+      {-30000, 30000, -30000, 30000}, {30000, -30000, 30000, -30000},     {0, 0, 0, 0},
+      {123, -456, 123, -456},
+  };
+  for (const auto& k : cases) {
+    std::int32_t x = k.X, y = k.Y;
+    TRot3D::ClampScreenPoint(x, y);
+    EXPECT_EQ(x, k.ClampedX) << k.X << ", " << k.Y;
+    EXPECT_EQ(y, k.ClampedY) << k.X << ", " << k.Y;
+  }
+}
+
+TEST(Rot3DView, RoundHalfEvenIsDefinedForEveryInput) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  constexpr std::int32_t lo = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t hi = std::numeric_limits<std::int32_t>::max();
+  struct Case {
+    double Value;
+    std::int32_t Rounded;
+  };
+  const Case cases[] = {
+      {0.5, 0},    {1.5, 2},     {2.5, 2},      {-0.5, 0},   {-1.5, -2},   {-2.5, -2},  {2.4999999, 2},
+      {2.5000001, 3}, {-7.2, -7}, {6666.666, 6667}, {nan, 0}, {inf, hi},    {-inf, lo},  {1e300, hi},
+      {-1e300, lo}, {2147483646.5, 2147483646}, {2147483647.4, hi}, {-2147483648.6, lo},
+  };
+  for (const auto& k : cases) EXPECT_EQ(RoundHalfEven(k.Value), k.Rounded) << k.Value;
+}
+
+}  // namespace
+}  // namespace rot3d
