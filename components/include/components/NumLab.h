@@ -115,8 +115,12 @@ class TNumLab : public platform::TGraphicControl {
   std::string NumberText() const;
 
  private:
+  // The setters' shape: an input equal to the field is ignored; otherwise `stored` (the
+  // input after its limit) is stored and the label repaints.
   template <class T>
-  void Change(T& field, const T& value);  // the common setter shape: equal ignored, else store and paint
+  void Change(T& field, const T& input, const T& stored);
+  template <class T>
+  void Change(T& field, const T& input) { Change(field, input, input); }
 
   void PaintFrameLines(platform::TCanvas& canvas, int h) const;
   void PaintNumber(platform::TCanvas& canvas, int h) const;

@@ -1,0 +1,246 @@
+#include "components/NumLab.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Bitmap.h"
+
+namespace numlab {
+namespace {
+
+constexpr std::int16_t MaxPrecision = 15;
+
+const std::vector<std::string> FrameStyleNames = {"fsNone",    "fsSimple",   "fsLowered",
+                                                  "fsRaised",  "fsEmbossed", "fsEngraved"};
+const std::vector<std::string> DisplayNames = {"dtFloat", "dtFixP", "dtExp", "dtHex", "dtZeroInt", "dtInt"};
+const std::vector<std::string> AlignmentNames = {"taLeftJustify", "taRightJustify", "taCenter"};
+const std::vector<std::string> ColorSchemeNames = {"csBWG", "csSytem"};
+
+struct TFrameColors {
+  TColor Outline;
+  bool HasLines;
+  TColor LineA;  // inner: left and top
+  TColor LineB;  // outer: bottom and right
+};
+
+}  // namespace
+
+const platform::TClassInfo& TNumLab::StaticClassInfo() {
+  using C = TNumLab;
+  namespace props = platform::props;
+  static const platform::TClassInfo info{
+      "TNumLab",
+      &platform::TGraphicControl::StaticClassInfo(),
+      {
+          props::Boolean("ParentFont", &C::ParentFont, &C::SetParentFont),
+          props::Integer("LeftSpace", &C::LeftSpace, &C::SetLeftSpace),
+          props::Boolean("Empty", &C::Empty, &C::SetEmpty),
+          props::Enumeration("FrameStyle", FrameStyleNames, &C::FrameStyle, &C::SetFrameStyle),
+          props::Integer("LabelWidth", &C::LabelWidth, &C::SetLabelWidth),
+          props::Boolean("ParentShowHint", &C::ParentShowHint, &C::SetParentShowHint),
+          props::Integer("Precision", &C::Precision, &C::SetPrecision),
+          props::String("LeftText", &C::LeftText, &C::SetLeftText),
+          props::String("RightText", &C::RightText, &C::SetRightText),
+          props::Float("Value", &C::Value, &C::SetValue),
+          props::Enumeration("Alignment", AlignmentNames, &C::Alignment, &C::SetAlignment),
+          props::Enumeration("DisplayType", DisplayNames, &C::DisplayType, &C::SetDisplayType),
+          props::Color("ColorLabBakG", &C::ColorLabBakG, &C::SetColorLabBakG),
+          props::Color("ColorLabText", &C::ColorLabText, &C::SetColorLabText),
+          props::Color("ColorOutBakG", &C::ColorOutBakG, &C::SetColorOutBakG),
+          props::Color("ColorOutText", &C::ColorOutText, &C::SetColorOutText),
+          props::Enumeration("ColorScheme", ColorSchemeNames, &C::ColorScheme, &C::SetColorScheme),
+          props::String("OverflowIndicator", &C::OverflowIndicator, &C::SetOverflowIndicator),
+      }};
+  return info;
+}
+
+TNumLab::TNumLab(platform::TComponent* owner) : TGraphicControl(owner) {
+  SetWidth(160);
+  SetHeight(28);
+  FLeftText = "X:";
+  FRightText = "";
+  FLeftSpace = 35;
+  FFrameStyle = TFrameStyle::fsLowered;
+  FEmpty = false;
+  FLabelWidth = 80;
+  FPrecision = 2;
+  FDisplayType = TDisplay::dtFixP;
+  FColorLabText = platform::clBlack;
+  FColorOutText = platform::clBlack;
+  FColorLabBakG = platform::clSilver;
+  FColorOutBakG = platform::clSilver;
+  FColorScheme = TColorScheme::csBWG;
+  FColorDark = platform::clBlack;
+  FColorShadow = platform::clGray;
+  FColorHighlight = platform::clWhite;
+  FOverflowIndicator = "*********";
+  FAlignment = TAlignment::taCenter;
+  FValue = 0.0;
+}
+
+TNumLab::~TNumLab() = default;
+
+template <class T>
+void TNumLab::Change(T& field, const T& input, const T& stored) {
+  if (field == input) return;
+  field = stored;
+  Paint();
+}
+
+void TNumLab::SetLeftSpace(std::int16_t value) {
+  if (value < 0) return;
+  // Width is at most 32767, so it fits.
+  Change(FLeftSpace, value, value > Width() ? static_cast<std::int16_t>(Width()) : value);
+}
+
+void TNumLab::SetPrecision(std::int16_t value) {
+  if (value < 0) return;
+  Change(FPrecision, value, std::min(value, MaxPrecision));
+}
+
+void TNumLab::SetValue(double value) {
+  if (std::isunordered(value, FValue)) return;
+  Change(FValue, value);
+}
+
+void TNumLab::SetColorScheme(TColorScheme value) {
+  if (value == FColorScheme) return;
+  FColorScheme = value;
+  const bool bwg = value == TColorScheme::csBWG;
+  FColorShadow = bwg ? platform::clGray : platform::clBtnShadow;
+  FColorHighlight = bwg ? platform::clWhite : platform::clBtnHighlight;
+  Paint();
+}
+
+void TNumLab::SetEmpty(bool value) { Change(FEmpty, value); }
+void TNumLab::SetFrameStyle(TFrameStyle value) { Change(FFrameStyle, value); }
+void TNumLab::SetLabelWidth(std::int16_t value) { Change(FLabelWidth, value); }
+void TNumLab::SetLeftText(const std::string& value) { Change(FLeftText, LabelStr(value)); }
+void TNumLab::SetRightText(const std::string& value) { Change(FRightText, LabelStr(value)); }
+void TNumLab::SetOverflowIndicator(const std::string& value) { Change(FOverflowIndicator, LabelStr(value)); }
+void TNumLab::SetAlignment(TAlignment value) { Change(FAlignment, value); }
+void TNumLab::SetDisplayType(TDisplay value) { Change(FDisplayType, value); }
+void TNumLab::SetColorLabBakG(TColor value) { Change(FColorLabBakG, value); }
+void TNumLab::SetColorLabText(TColor value) { Change(FColorLabText, value); }
+void TNumLab::SetColorOutBakG(TColor value) { Change(FColorOutBakG, value); }
+void TNumLab::SetColorOutText(TColor value) { Change(FColorOutText, value); }
+
+void TNumLab::CopyFrom(const platform::TPersistent* source) {
+  const auto* other = dynamic_cast<const TNumLab*>(source);
+  if (!other) {
+    TPersistent::CopyFrom(source);
+    return;
+  }
+  FLeftSpace = other->FLeftSpace;
+  FEmpty = other->FEmpty;
+  FLabelWidth = other->FLabelWidth;
+  FPrecision = other->FPrecision;
+  FLeftText = other->FLeftText;
+  FRightText = other->FRightText;
+  FFrameStyle = other->FFrameStyle;
+  FAlignment = other->FAlignment;
+  FOverflowIndicator = other->FOverflowIndicator;
+  FValue = other->FValue;
+  FColorLabBakG = other->FColorLabBakG;
+  FColorLabText = other->FColorLabText;
+  FColorOutBakG = other->FColorOutBakG;
+  FColorOutText = other->FColorOutText;
+  FColorDark = other->FColorDark;
+  FColorShadow = other->FColorShadow;
+  FColorHighlight = other->FColorHighlight;
+  FColorScheme = other->FColorScheme;
+  FDisplayType = other->FDisplayType;
+  Paint();
+}
+
+void TNumLab::CopyTo(platform::TPersistent& dest) const {
+  auto* other = dynamic_cast<TNumLab*>(&dest);
+  // Only into a label of this class or one of its bases.
+  if (other && ClassInfo().InheritsFrom(other->ClassInfo())) {
+    other->CopyFrom(this);
+    return;
+  }
+  TPersistent::CopyTo(dest);
+}
+
+std::string TNumLab::NumberText() const {
+  return FormatNumber(FValue, FDisplayType, FPrecision, DecimalSeparator(), OverflowIndicator());
+}
+
+void TNumLab::Paint() {
+  if (!Visible() && !Designing()) return;
+  platform::TCanvas& screen = Canvas();
+  screen.Font = Font();
+  const int th = screen.TextHeight(std::string(HeightSampleText));
+  const int h = th + 2;
+  SetHeight(h + 4);
+
+  platform::TBitmap bitmap(Width(), Height());
+  platform::TCanvas& canvas = bitmap.Canvas();
+  canvas.Font = Font();
+
+  canvas.Brush.SetColor(FColorOutBakG);
+  canvas.Pen.Color = FColorOutBakG;
+  canvas.Rectangle(0, 0, bitmap.Width(), bitmap.Height());
+
+  const int L = FLeftSpace, W = FLabelWidth;
+  switch (FFrameStyle) {
+    case TFrameStyle::fsNone: canvas.Pen.Color = FColorLabBakG; break;
+    case TFrameStyle::fsEmbossed: canvas.Pen.Color = FColorHighlight; break;
+    default: canvas.Pen.Color = FColorShadow; break;
+  }
+  canvas.Brush.SetColor(FColorLabBakG);
+  canvas.Rectangle(L, 0, L + W + 2, h + 3);
+
+  PaintFrameLines(canvas, h);
+  if (!FEmpty) PaintNumber(canvas, h);
+  PaintCaptions(canvas);
+
+  Canvas().Draw(0, 0, bitmap);
+}
+
+void TNumLab::PaintFrameLines(platform::TCanvas& canvas, int h) const {
+  TColor lineA = 0, lineB = 0;
+  switch (FFrameStyle) {
+    case TFrameStyle::fsNone:
+    case TFrameStyle::fsSimple: return;
+    case TFrameStyle::fsLowered: lineA = FColorDark; lineB = FColorHighlight; break;
+    case TFrameStyle::fsRaised: lineA = FColorHighlight; lineB = FColorDark; break;
+    case TFrameStyle::fsEmbossed: lineA = FColorShadow; lineB = FColorShadow; break;
+    case TFrameStyle::fsEngraved: lineA = FColorHighlight; lineB = FColorHighlight; break;
+  }
+  const int L = FLeftSpace, W = FLabelWidth;
+  canvas.Pen.Color = lineA;
+  canvas.MoveTo(L + 1, h + 1);
+  canvas.LineTo(L + 1, 1);
+  canvas.LineTo(L + W + 1, 1);
+  canvas.Pen.Color = lineB;
+  canvas.MoveTo(L + 1, h + 3);
+  canvas.LineTo(L + W + 2, h + 3);
+  canvas.LineTo(L + W + 2, 0);
+}
+
+void TNumLab::PaintNumber(platform::TCanvas& canvas, int h) const {
+  const int L = FLeftSpace, W = FLabelWidth;
+  std::string text = NumberText();
+  int tw = canvas.TextWidth(text);
+  if (tw > W - 6) {
+    text = OverflowIndicator();
+    tw = canvas.TextWidth(text);
+  }
+  canvas.Font.SetColor(FColorLabText);
+  const platform::TRect clip{L + 3, 2, L + W - 1, h + 1};
+  int x = L + 4;
+  if (FAlignment == TAlignment::taRightJustify) x = L + W - 2 - tw;
+  if (FAlignment == TAlignment::taCenter) x = L + 2 + (W - tw) / 2;
+  canvas.TextRect(clip, x, 3, text);
+}
+
+void TNumLab::PaintCaptions(platform::TCanvas& canvas) const {
+  canvas.Brush.SetColor(FColorOutBakG);
+  canvas.Font.SetColor(FColorOutText);
+  canvas.TextOut(FLeftSpace - 7 - canvas.TextWidth(LeftText()), 3, LeftText());
+  canvas.TextOut(FLeftSpace + FLabelWidth + 9, 3, RightText());
+}
+
+}  // namespace numlab
