@@ -297,5 +297,303 @@ TEST_F(CanvasTest, FarRectangleIsClippedToItsVisiblePart) {
     }
 }
 
+// ---- Polygon ------------------------------------------------------------------------------
+
+// Inside test of the alternate rule with the top-left convention, written as cross products:
+// an edge counts for (x, y) when ya <= y < yb and its crossing X(y) <= x.
+bool ReferenceInside(const std::vector<TPoint>& polygon, Int64 x, Int64 y) {
+  bool inside = false;
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    TPoint a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+    if (a.Y == b.Y) continue;
+    if (a.Y > b.Y) std::swap(a, b);
+    if (y < a.Y || y >= b.Y) continue;
+    if (Int128{y - a.Y} * (Int64{b.X} - a.X) <= Int128{x - a.X} * (Int64{b.Y} - a.Y)) inside = !inside;
+  }
+  return inside;
+}
+
+// The polygon as the rules compose it: fill in the brush colour, then the closed outline.
+std::vector<std::uint32_t> ReferencePolygon(const std::vector<TPoint>& polygon, bool fill, int width, int height) {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, White);
+  if (fill)
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (ReferenceInside(polygon, x, y)) pixels[y * width + x] = ColorToPixel(BrushColor);
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const TPoint a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+    for (const TPixel& p : ReferenceLine(a.X, a.Y, b.X, b.Y, width, height))
+      pixels[p.Y * width + p.X] = ColorToPixel(PenColor);
+  }
+  return pixels;
+}
+
+std::vector<std::uint32_t> AllPixels(const TPixmap& pixmap) {
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < pixmap.Height(); ++y) pixels.insert(pixels.end(), pixmap.Row(y), pixmap.Row(y) + pixmap.Width());
+  return pixels;
+}
+
+TEST_F(CanvasTest, PolygonFillExamplesFromThePixelRules) {
+  // The fill alone, from the rules, before the outline is drawn over it.
+  struct TCase {
+    std::vector<TPoint> Polygon;
+    std::vector<TPixel> Fill;
+  };
+  const TCase cases[] = {
+      {{{30, 30}, {32, 30}, {32, 32}, {30, 32}}, {{30, 30}, {31, 30}, {30, 31}, {31, 31}}},
+      {{{30, 30}, {33, 31}, {31, 33}}, {{31, 31}, {32, 31}, {31, 32}}},
+  };
+  for (const auto& c : cases) {
+    for (TPixel p : c.Fill) EXPECT_TRUE(ReferenceInside(c.Polygon, p.X, p.Y)) << p.X << "," << p.Y;
+    int inside = 0;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) inside += ReferenceInside(c.Polygon, x, y);
+    EXPECT_EQ(inside, static_cast<int>(c.Fill.size()));
+
+    Bitmap.SetSize(0, 0);
+    Bitmap.SetSize(64, 48);
+    Canvas.Polygon(c.Polygon);
+    std::vector<std::uint32_t> expected(64 * 48, White);
+    for (TPixel p : c.Fill) expected[p.Y * 64 + p.X] = ColorToPixel(BrushColor);
+    for (std::size_t i = 0; i < c.Polygon.size(); ++i) {
+      const TPoint a = c.Polygon[i], b = c.Polygon[(i + 1) % c.Polygon.size()];
+      for (TPixel p : BresenhamLine(a.X, a.Y, b.X, b.Y)) expected[p.Y * 64 + p.X] = ColorToPixel(PenColor);
+    }
+    EXPECT_EQ(AllPixels(Bitmap.Pixels()), expected);
+  }
+}
+
+TEST_F(CanvasTest, PolygonOutlineReachesTheRightAndBottomVertices) {
+  const std::vector<TPoint> square{{10, 10}, {30, 10}, {30, 25}, {10, 25}};
+  Canvas.MoveTo(3, 4);
+  Canvas.Polygon(square);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const bool onOutline = (x == 10 || x == 30 || y == 10 || y == 25) && x >= 10 && x <= 30 && y >= 10 && y <= 25;
+      const bool inFill = x > 10 && x < 30 && y > 10 && y < 25;
+      const std::uint32_t expected = onOutline ? ColorToPixel(PenColor) : inFill ? ColorToPixel(BrushColor) : White;
+      ASSERT_EQ(Bitmap.Pixels().At(x, y), expected) << x << "," << y;
+    }
+  EXPECT_EQ(Canvas.PenPos(), (TPoint{3, 4}));
+
+  Bitmap.SetSize(0, 0);
+  Bitmap.SetSize(64, 48);
+  Canvas.Brush.SetStyle(TBrushStyle::bsClear);
+  Canvas.Polygon(square);
+  EXPECT_EQ(Bitmap.Pixels().At(20, 20), White);
+  EXPECT_EQ(Bitmap.Pixels().At(30, 25), ColorToPixel(PenColor));
+}
+
+TEST_F(CanvasTest, PolygonsMatchTheReferenceComposition) {
+  constexpr int p27 = 1 << 27;
+  const std::vector<TPoint> polygons[] = {
+      {{5, 5}, {40, 12}, {20, 40}},
+      {{3, 40}, {60, 2}, {50, 45}, {10, 8}},               // self-intersecting: alternate rule
+      {{10, 10}, {50, 10}, {50, 40}, {30, 20}, {10, 40}},  // concave
+      {{-p27, -5}, {p27, 20}, {30, p27}},                  // far vertices
+      {{-1000000, 47}, {20, -1000000}, {1000000, 30}, {25, 1000000}},
+      {{-70000, -70000}, {70000, 3}, {-30000, 30000}},
+      {{INT_MIN, INT_MIN}, {INT_MAX, 24}, {INT_MIN, INT_MAX}},
+  };
+  for (bool fill : {true, false})
+    for (const auto& polygon : polygons) {
+      SCOPED_TRACE(::testing::Message() << "first vertex (" << polygon[0].X << ", " << polygon[0].Y
+                                        << "), fill " << fill);
+      Bitmap.SetSize(0, 0);
+      Bitmap.SetSize(64, 48);
+      Canvas.Brush.SetColor(BrushColor);
+      if (!fill) Canvas.Brush.SetStyle(TBrushStyle::bsClear);
+      Canvas.Polygon(polygon);
+      EXPECT_EQ(AllPixels(Bitmap.Pixels()), ReferencePolygon(polygon, fill, 64, 48));
+    }
+}
+
+TEST_F(CanvasTest, DegeneratePolygons) {
+  const std::vector<TPoint> one{{10, 10}};
+  const std::vector<TPoint> same{{10, 10}, {10, 10}, {10, 10}};
+  Canvas.Polygon(one);
+  Canvas.Polygon(same);
+  Canvas.Polygon(std::span<const TPoint>());
+  EXPECT_TRUE(NonWhite(Bitmap.Pixels()).empty());
+
+  // Two points: the line there and back (the same pixels), so both ends are painted.
+  const std::vector<TPoint> two{{10, 10}, {14, 12}};
+  Canvas.Polygon(two);
+  EXPECT_EQ(NonWhite(Bitmap.Pixels()), Sorted({{10, 10}, {11, 10}, {12, 11}, {13, 11}, {14, 12}}));
+}
+
+// ---- SetPixel, Pixel and FillRect ------------------------------------------------------------
+
+TEST_F(CanvasTest, SetPixelPaintsOnlyInsideTheBitmap) {
+  struct TCase {
+    int X, Y;
+    bool Inside;
+  };
+  const TCase cases[] = {{0, 0, true},         {63, 47, true},         {63, 0, true},         {0, 47, true},
+                         {-1, 0, false},       {0, -1, false},         {64, 0, false},        {0, 48, false},
+                         {INT_MIN, 0, false},  {INT_MAX, 5, false},    {5, INT_MIN, false},   {5, INT_MAX, false},
+                         {64 - (1 << 30), 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "(" << c.X << ", " << c.Y << ")");
+    Bitmap.SetSize(0, 0);
+    Bitmap.SetSize(64, 48);
+    Canvas.SetPixel(c.X, c.Y, clLime);
+    EXPECT_EQ(NonWhite(Bitmap.Pixels()), (c.Inside ? TPixels{{c.X, c.Y}} : TPixels{}));
+    EXPECT_EQ(Canvas.Pixel(c.X, c.Y), c.Inside ? clLime : clBlack);
+  }
+}
+
+TEST_F(CanvasTest, ColoursAreResolvedWhenDrawn) {
+  Canvas.SetPixel(1, 1, clBtnShadow);
+  Canvas.Pen.Color = clBtnHighlight;
+  Canvas.Brush.SetColor(0x123456);
+  Canvas.MoveTo(0, 0);
+  Canvas.LineTo(0, 1);
+  Canvas.FillRect({2, 2, 3, 3});
+  EXPECT_EQ(Bitmap.Pixels().At(1, 1), 0x808080u);
+  EXPECT_EQ(Bitmap.Pixels().At(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(Bitmap.Pixels().At(2, 2), 0x563412u);
+  EXPECT_EQ(Canvas.Pixel(2, 2), 0x123456);
+}
+
+TEST_F(CanvasTest, FillRectUsesTheBrushAndSkipsAClearOne) {
+  Canvas.FillRect({-5, 46, 3, 100});
+  EXPECT_EQ(NonWhite(Bitmap.Pixels()), Sorted({{0, 46}, {1, 46}, {2, 46}, {0, 47}, {1, 47}, {2, 47}}));
+  EXPECT_EQ(Canvas.Pixel(0, 46), BrushColor);
+  Canvas.FillRect({10, 10, 5, 20});  // inverted: empty
+  Canvas.Brush.SetStyle(TBrushStyle::bsClear);
+  Canvas.FillRect({10, 10, 20, 20});
+  EXPECT_EQ(NonWhite(Bitmap.Pixels()).size(), 6u);
+}
+
+// ---- A canvas on part of a surface --------------------------------------------------------
+
+class TRecordingObserver : public TCanvasObserver {
+ public:
+  void Changed(const TRect& area) override { Areas.push_back(area); }
+  std::vector<TRect> Areas;
+};
+
+class ControlCanvasTest : public ::testing::Test {
+ protected:
+  // A 40 x 30 surface with a control at (10, 5) of 10 x 8 pixels.
+  TPixmap Surface{40, 30, White};
+  TCanvas Canvas;
+  TRecordingObserver Observer;
+
+  void SetUp() override {
+    TPixelView view = Surface.View();
+    view.Origin = {10, 5};
+    view.Clip = {10, 5, 20, 13};
+    Canvas.SetView(view);
+    Canvas.SetObserver(&Observer);
+    Canvas.Pen.Color = PenColor;
+    Canvas.Brush.SetColor(BrushColor);
+  }
+};
+
+TEST_F(ControlCanvasTest, PaintsOnlyInsideItsClipAndReportsWhatItPainted) {
+  Canvas.Rectangle(-100, -100, 100, 100);
+  TPixels expected;
+  for (int y = 5; y < 13; ++y)
+    for (int x = 10; x < 20; ++x) expected.push_back({x, y});
+  EXPECT_EQ(NonWhite(Surface), expected);
+  EXPECT_EQ(Observer.Areas, (std::vector<TRect>{{10, 5, 20, 13}}));
+  EXPECT_EQ(Surface.At(10, 5), ColorToPixel(BrushColor));
+}
+
+TEST_F(ControlCanvasTest, ReportsTheBufferAreaOfEachOperation) {
+  struct TCase {
+    const char* Name;
+    void (*Draw)(TCanvas&);
+    std::vector<TRect> Areas;
+  };
+  const TCase cases[] = {
+      {"line across", [](TCanvas& c) { c.MoveTo(-3, 2); c.LineTo(50, 2); }, {{10, 7, 20, 8}}},
+      {"diagonal line", [](TCanvas& c) { c.MoveTo(1, 1); c.LineTo(4, 4); }, {{11, 6, 14, 9}}},
+      {"line outside", [](TCanvas& c) { c.MoveTo(-3, -2); c.LineTo(50, -2); }, {}},
+      {"pixel", [](TCanvas& c) { c.SetPixel(0, 0, clRed); }, {{10, 5, 11, 6}}},
+      {"pixel outside", [](TCanvas& c) { c.SetPixel(10, 0, clRed); }, {}},
+      {"fill", [](TCanvas& c) { c.FillRect({8, 6, 30, 7}); }, {{18, 11, 20, 12}}},
+      {"small rectangle", [](TCanvas& c) { c.Rectangle(2, 3, 5, 5); }, {{12, 8, 15, 10}}},
+      {"polygon", [](TCanvas& c) {
+         const TPoint p[] = {{1, 1}, {5, 1}, {5, 20}};
+         c.Polygon(p);
+       }, {{11, 6, 16, 13}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Observer.Areas.clear();
+    c.Draw(Canvas);
+    EXPECT_EQ(Observer.Areas, c.Areas);
+  }
+}
+
+TEST_F(ControlCanvasTest, CanvasPointsAreOffsetByTheOrigin) {
+  Canvas.SetPixel(2, 3, clLime);
+  EXPECT_EQ(Surface.At(12, 8), ColorToPixel(clLime));
+  EXPECT_EQ(Canvas.Pixel(2, 3), clLime);
+  EXPECT_EQ(Canvas.Pixel(-1, 0), clBlack);  // on the surface, but outside the clip
+  Canvas.MoveTo(0, 0);
+  Canvas.LineTo(4, 2);
+  EXPECT_EQ(NonWhite(Surface), Sorted({{10, 5}, {11, 5}, {12, 6}, {13, 6}, {12, 8}}));
+}
+
+TEST(CanvasView, ClipIsCutDownToTheBuffer) {
+  TPixmap pixmap(4, 4, White);
+  TPixelView view = pixmap.View();
+  view.Clip = {-10, -10, 100, 100};
+  TCanvas canvas(view);
+  EXPECT_EQ(canvas.View().Clip, (TRect{0, 0, 4, 4}));
+  canvas.Brush.SetColor(clBlack);
+  canvas.FillRect({-100, -100, 100, 100});
+  EXPECT_EQ(pixmap.At(3, 3), 0u);
+
+  view.Clip = {3, 3, 1, 1};  // inverted: nothing may be painted
+  canvas.SetView(view);
+  canvas.SetPixel(2, 2, clRed);
+  EXPECT_EQ(pixmap.At(2, 2), 0u);
+
+  TCanvas unattached;
+  unattached.SetPixel(0, 0, clRed);
+  unattached.MoveTo(-5, -5);
+  unattached.LineTo(5, 5);
+  unattached.Rectangle(0, 0, 10, 10);
+  EXPECT_EQ(unattached.Pixel(0, 0), clBlack);
+}
+
+// ---- Draw ------------------------------------------------------------------------------------
+
+TEST_F(CanvasTest, DrawCopiesTheBitmapClippedAtAnyOffset) {
+  TBitmap source(4, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) source.ScanLine(y)[x] = static_cast<std::uint32_t>(0x010000 * (x + 1) + y + 1);
+  const TPoint offsets[] = {{0, 0}, {5, 7}, {-2, -1}, {62, 46}, {-3, 45}, {-4, 0}, {64, 0}, {0, -3}, {INT_MIN, INT_MAX}};
+  for (const TPoint& at : offsets) {
+    SCOPED_TRACE(::testing::Message() << "at (" << at.X << ", " << at.Y << ")");
+    Bitmap.SetSize(0, 0);
+    Bitmap.SetSize(64, 48);
+    Canvas.Draw(at.X, at.Y, source);
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const Int64 sx = Int64{x} - at.X, sy = Int64{y} - at.Y;
+        const bool covered = sx >= 0 && sx < 4 && sy >= 0 && sy < 3;
+        const std::uint32_t expected = covered ? source.Pixels().At(static_cast<int>(sx), static_cast<int>(sy)) : White;
+        ASSERT_EQ(Bitmap.Pixels().At(x, y), expected) << x << "," << y;
+      }
+  }
+}
+
+TEST_F(CanvasTest, DrawOfABitmapOntoItsOwnCanvasUsesTheOldPixels) {
+  TBitmap picture(3, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) picture.ScanLine(y)[x] = static_cast<std::uint32_t>(y * 3 + x);
+  picture.Canvas().Draw(1, 1, picture);
+  const std::uint32_t expected[3][3] = {{0, 1, 2}, {3, 0, 1}, {6, 3, 4}};
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(picture.Pixels().At(x, y), expected[y][x]) << x << "," << y;
+}
+
 }  // namespace
 }  // namespace platform
