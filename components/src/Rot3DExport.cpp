@@ -1,9 +1,31 @@
+#include <string>
+
 #include "components/Rot3D.h"
+#include "platform/Clipboard.h"
 
 namespace rot3d {
 
-// Placeholders until the export operations are written.
-void TRot3D::CopyToClipboard() {}
-void TRot3D::SaveAsBMP(std::string) {}
+void TRot3D::CopyToClipboard() {
+  ClearChart();
+  DrawChart(false);
+  DrawFrame();
+  platform::Clipboard().Assign(FChartBitmap);
+}
+
+void TRot3D::SaveAsBMP(std::string fileName) {
+  ClearChart();
+  DrawChart(false);
+  DrawFrame();
+  FChartBitmap.SaveToFile(BmpFileName(fileName));
+}
+
+// The directory part ends at the last colon, backslash or slash; the file part loses
+// everything from its first dot on.
+std::string TRot3D::BmpFileName(const std::string& fileName) {
+  const std::size_t separator = fileName.find_last_of(":\\/");
+  const std::size_t fileStart = separator == std::string::npos ? 0 : separator + 1;
+  const std::string file = fileName.substr(fileStart);
+  return fileName.substr(0, fileStart) + file.substr(0, file.find('.')) + ".bmp";
+}
 
 }  // namespace rot3d
