@@ -74,12 +74,19 @@ class AxisScale {
 }  // namespace
 
 std::int32_t RoundHalfEven(double value) {
-  if (std::isnan(value)) return 0;
   constexpr double Low = std::numeric_limits<std::int32_t>::min();
   constexpr double High = std::numeric_limits<std::int32_t>::max();
-  double r = std::round(value);  // halves away from zero
-  if (std::fabs(value - r) == 0.5) r = 2.0 * std::round(value / 2.0);
-  return static_cast<std::int32_t>(std::clamp(r, Low, High));
+  if (std::isnan(value)) return 0;
+  if (value <= Low) return std::numeric_limits<std::int32_t>::min();
+  if (value >= High) return std::numeric_limits<std::int32_t>::max();
+  // Within the range the truncation is exact and so is the fraction left over.
+  auto n = static_cast<std::int64_t>(value);
+  const double fraction = value - static_cast<double>(n);
+  const bool odd = n & 1;
+  // Counted rather than branched on: random data makes these branches unpredictable.
+  n += (fraction > 0.5) - (fraction < -0.5);
+  n += ((fraction == 0.5) & odd) - ((fraction == -0.5) & odd);
+  return static_cast<std::int32_t>(n);
 }
 
 // ---- Construction --------------------------------------------------------------------

@@ -1,0 +1,89 @@
+// Appending a million marked points and rescaling them, with the heap bytes per item
+// that the data list and the item arrays hold together.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstddef>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "components/Rot3D.h"
+
+namespace {
+
+constexpr std::size_t Items = 1'000'000;
+
+class QuietChart : public rot3d::TRot3D {
+ public:
+  QuietChart() : TRot3D(nullptr) {}
+  void Paint() override {}
+};
+
+struct Point {
+  double X, Y, Z;
+};
+
+// Drawn once, so that the timings hold no random number generation.
+const std::vector<Point>& Points() {
+  static const std::vector<Point> points = [] {
+    std::mt19937 random(1);
+    std::uniform_real_distribution<double> coordinate(-1e3, 1e3);
+    std::vector<Point> p(Items);
+    for (auto& q : p) q = {coordinate(random), coordinate(random), coordinate(random)};
+    return p;
+  }();
+  return points;
+}
+
+// Two colours in alternation, as in the demo, and every mark code.
+void Fill(rot3d::TRot3D& chart) {
+  const auto& points = Points();
+  for (std::size_t i = 0; i < Items; ++i) {
+    chart.SetDataColor(i % 2 ? platform::clBlue : platform::clGreen);
+    chart.AddMarkedPoint(points[i].X, points[i].Y, points[i].Z, static_cast<std::uint8_t>(i % 25 + 1));
+  }
+}
+
+// Bytes handed out by malloc, from the arena and as separate mappings for large blocks.
+std::size_t HeapInUse() {
+  const auto info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+void BM_AppendMarkedPoints(benchmark::State& state) {
+  Points();
+  std::size_t listBytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::size_t before = HeapInUse();
+    auto chart = std::make_unique<QuietChart>();
+    state.ResumeTiming();
+    Fill(*chart);
+    benchmark::DoNotOptimize(chart->DataList().size());
+    state.PauseTiming();
+    listBytes = HeapInUse() - before;
+    chart.reset();
+    state.ResumeTiming();
+  }
+  state.counters["bytes_per_item"] = static_cast<double>(listBytes) / Items;
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Items));
+}
+BENCHMARK(BM_AppendMarkedPoints)->Unit(benchmark::kMillisecond);
+
+void BM_MakeVisible(benchmark::State& state) {
+  Points();
+  const std::size_t before = HeapInUse();
+  QuietChart chart;
+  Fill(chart);
+  for (auto _ : state) {
+    chart.MakeVisible();
+    benchmark::DoNotOptimize(chart.ItemX().data());
+  }
+  const std::size_t after = HeapInUse();
+  state.counters["bytes_per_item"] = static_cast<double>(after - before) / Items;
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Items));
+}
+BENCHMARK(BM_MakeVisible)->Unit(benchmark::kMillisecond);
+
+}  // namespace
