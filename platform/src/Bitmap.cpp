@@ -1,6 +1,7 @@
 #include "platform/Bitmap.h"
 
 #include "platform/BmpFile.h"
+#include "platform/Errors.h"
 #include "platform/SafeSave.h"
 
 namespace platform {
@@ -12,6 +13,9 @@ void TBitmap::SetSize(int width, int height) {
   FCanvas.SetView(FPixels.View());
 }
 
-void TBitmap::SaveToFile(const std::string& fileName) const { SaveFileSafely(fileName, EncodeBmp(FPixels)); }
+void TBitmap::SaveToFile(const std::string& fileName) const {
+  if (Width() == 0 || Height() == 0) throw EWriteError(fileName, "the picture is empty");
+  SaveFileSafely(fileName, EncodeBmp(FPixels));
+}
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/Control.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace platform {
 namespace {
@@ -77,7 +78,12 @@ const TClassInfo& TGraphicControl::StaticClassInfo() {
 TGraphicControl::TGraphicControl(TComponent* owner) : TComponent(owner) {}
 
 void TGraphicControl::SetBounds(int left, int top, int width, int height) {
-  const TRect bounds{left, top, left + std::clamp(width, 0, MaxSize), top + std::clamp(height, 0, MaxSize)};
+  width = std::clamp(width, 0, MaxSize);
+  height = std::clamp(height, 0, MaxSize);
+  // Far positions are pulled in just enough that the right and bottom edges stay representable.
+  left = std::min(left, std::numeric_limits<int>::max() - width);
+  top = std::min(top, std::numeric_limits<int>::max() - height);
+  const TRect bounds{left, top, left + width, top + height};
   if (bounds == FBounds) return;
   Invalidate();
   FBounds = bounds;

@@ -1,13 +1,15 @@
 #include "platform/Font.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace platform {
 namespace {
 // a * b / c rounded to the nearest integer, halves away from zero.
 int MulDiv(int a, int b, int c) {
   const long long p = static_cast<long long>(a) * b;
-  const long long q = (std::llabs(p) * 2 + c) / (2LL * c);
+  const long long q = std::min<long long>((std::llabs(p) * 2 + c) / (2LL * c), std::numeric_limits<int>::max());
   return static_cast<int>(p < 0 ? -q : q);
 }
 }  // namespace

@@ -28,7 +28,8 @@ class TBitmap {
 
   // Writes a 24-bit Windows BMP through a temporary file renamed over the target, so
   // that a failed save leaves any earlier file untouched. Raises EFCreateError when the
-  // file cannot be created and EWriteError when writing fails.
+  // file cannot be created and EWriteError when writing fails. A bitmap without pixels
+  // has no readable BMP form: saving it raises EWriteError and leaves the target alone.
   void SaveToFile(const std::string& fileName) const;
 
  private:
