@@ -1,0 +1,65 @@
+#include "platform/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace platform {
+namespace {
+
+struct TCodePoint {
+  unsigned char Ansi;
+  char32_t Unicode;
+};
+
+// Windows-1252: Latin-1 except for 0x80..0x9F, where five bytes are undefined.
+constexpr TCodePoint CodePage[] = {
+    {0x00, 0x0000}, {0x41, 0x0041}, {0x7F, 0x007F}, {0x80, 0x20AC}, {0x81, 0x0081}, {0x82, 0x201A},
+    {0x83, 0x0192}, {0x85, 0x2026}, {0x8A, 0x0160}, {0x8C, 0x0152}, {0x8D, 0x008D}, {0x8E, 0x017D},
+    {0x8F, 0x008F}, {0x90, 0x0090}, {0x91, 0x2018}, {0x94, 0x201D}, {0x96, 0x2013}, {0x97, 0x2014},
+    {0x98, 0x02DC}, {0x99, 0x2122}, {0x9C, 0x0153}, {0x9D, 0x009D}, {0x9F, 0x0178}, {0xA0, 0x00A0},
+    {0xA7, 0x00A7}, {0xC4, 0x00C4}, {0xDC, 0x00DC}, {0xFF, 0x00FF},
+};
+
+TEST(AnsiTextTest, BytesMapToTheirWindows1252Characters) {
+  for (const TCodePoint& c : CodePage)
+    EXPECT_EQ(AnsiToUnicode(c.Ansi), c.Unicode) << "byte 0x" << std::hex << int{c.Ansi};
+}
+
+TEST(AnsiTextTest, SampleTextConvertsToUtf8) {
+  EXPECT_EQ(AnsiToUtf8("(8g]}\xDC\xC4\xA7"), "(8g]}\xC3\x9C\xC3\x84\xC2\xA7");  // (8g]}ÜÄ§
+  EXPECT_EQ(AnsiToUtf8("\x80 \x85 \x99"), "\xE2\x82\xAC \xE2\x80\xA6 \xE2\x84\xA2");  // € … ™
+  EXPECT_EQ(AnsiToUtf8(""), "");
+}
+
+TEST(AnsiTextTest, EveryByteSurvivesTheRoundTrip) {
+  std::string all;
+  for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
+  EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8(all)), all);
+}
+
+struct TUtf8Case {
+  const char* Name;
+  std::string Utf8;
+  std::string Ansi;
+};
+
+TEST(AnsiTextTest, Utf8ConvertsToTheCodePage) {
+  const TUtf8Case cases[] = {
+      {"ascii", "Value 0.80", "Value 0.80"},
+      {"euro and umlauts", "\xE2\x82\xAC\xC3\x9C\xC3\x84", "\x80\xDC\xC4"},
+      {"characters the code page lacks", "\xCE\xA9=\xE2\x88\x9E", "?=?"},               // Ω=∞
+      {"four-byte character", "a\xF0\x9F\x98\x80z", "a?z"},                             // an emoji
+      {"C1 control the code page replaced", "\xC2\x80", "?"},                           // U+0080
+      {"undefined bytes stand for themselves", "\xC2\x81\xC2\x9D", "\x81\x9D"},
+      {"stray Latin-1 byte", "caf\xE9", "caf\xE9"},
+      {"truncated sequence", "\xE2\x82", "\xE2?"},                                      // â, U+0082
+      {"overlong form", "\xC0\xAF", "\xC0\xAF"},
+      {"surrogate", "\xED\xA0\x80", "\xED\xA0?"},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\xF4\x90??"},
+  };
+  for (const TUtf8Case& c : cases) EXPECT_EQ(Utf8ToAnsi(c.Utf8), c.Ansi) << c.Name;
+}
+
+}  // namespace
+}  // namespace platform
