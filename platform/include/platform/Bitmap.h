@@ -23,6 +23,7 @@ class TBitmap {
   void SetSize(int width, int height);
 
   TCanvas& Canvas() { return FCanvas; }
+  const TCanvas& Canvas() const { return FCanvas; }
   const TPixmap& Pixels() const { return FPixels; }
   std::uint32_t* ScanLine(int y) { return FPixels.Row(y); }
 
