@@ -1,7 +1,10 @@
 // The integer rotation matrix, the cube corners, the projection and the screen clamp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 
@@ -102,6 +105,32 @@ TEST(Rot3DView, ClampScreenPoint) {
     EXPECT_EQ(x, k.ClampedX) << k.X << ", " << k.Y;
     EXPECT_EQ(y, k.ClampedY) << k.X << ", " << k.Y;
   }
+}
+
+// A million items, spread over -1e6..1e6 with some far outliers: every scaled coordinate
+// lies in -1000..1000, so every projection stays within a few thousand pixels.
+TEST(Rot3DView, AMillionPointsAppendRescaleAndProject) {
+  constexpr std::size_t n = 1'000'000;
+  CountingChart c;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i);
+    c.AddMarkedPoint(i % 1000 == 0 ? 1e300 : t, -t * 3, std::fmod(t * 7919.0, 2e6) - 1e6, 1);
+  }
+  c.MakeVisible();
+  ASSERT_EQ(c.ItemCount(), n);
+  c.SetMagnification(5);  // the largest picture: ViewDistance 400
+  std::int32_t lowest = 0, highest = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::int16_t v : {c.ItemX()[i], c.ItemY()[i], c.ItemZ()[i]}) {
+      lowest = std::min<std::int32_t>(lowest, v);
+      highest = std::max<std::int32_t>(highest, v);
+    }
+    const TPoint p = c.ProjectPoint(c.ItemX()[i], c.ItemY()[i], c.ItemZ()[i]);
+    ASSERT_LE(std::abs(p.X - c.CentX()), 4000) << i;
+    ASSERT_LE(std::abs(p.Y - c.CentY()), 4000) << i;
+  }
+  EXPECT_GE(lowest, -1000);
+  EXPECT_LE(highest, 1000);
 }
 
 TEST(Rot3DView, RoundHalfEvenIsDefinedForEveryInput) {
