@@ -126,12 +126,7 @@ TRot3D::TRot3D(TComponent* owner) : TGraphicControl(owner) {
   FColorCubeFaceLow = clSilver;
   FTextFontStyle = TFontStyles{};
   FTextMarkSize = 8;
-  FItemCount = 0;
-  FItemX.clear();
-  FItemY.clear();
-  FItemZ.clear();
-  FItemFlags.clear();
-  FItemMark.clear();
+  FItemCount = 0;  // and the five item arrays start empty
   // A virtual call made while this constructor runs reaches TRot3D's own CalcRotMatrix,
   // never a derived class's override (the derived part does not exist yet). Every later
   // call goes through the virtual slot, so a derived class that wants its own matrix
@@ -277,44 +272,32 @@ void TRot3D::SetViewAngles(double ax, double ay, double az) {
 
 void TRot3D::Append(const DataItem& item) { FData.push_back(item); }
 
-void TRot3D::AddMarkedPoint(double x, double y, double z, std::uint8_t mark) {
+namespace {
+
+DataItem Point(TItemKind kind, double x, double y, double z, TColor color) {
   DataItem item;
-  item.Kind = ikMark;
+  item.Kind = kind;
   item.X = x;
   item.Y = y;
   item.Z = z;
-  item.Color = FDataColor;
+  item.Color = color;
+  return item;
+}
+
+}  // namespace
+
+void TRot3D::AddMarkedPoint(double x, double y, double z, std::uint8_t mark) {
+  DataItem item = Point(ikMark, x, y, z, FDataColor);
   item.Mark = mark;
   Append(item);
 }
 
-void TRot3D::AddMoveTo(double x, double y, double z) {
-  DataItem item;
-  item.Kind = ikMoveTo;
-  item.X = x;
-  item.Y = y;
-  item.Z = z;
-  item.Color = FDataColor;
-  Append(item);
-}
+void TRot3D::AddMoveTo(double x, double y, double z) { Append(Point(ikMoveTo, x, y, z, FDataColor)); }
 
-void TRot3D::AddDrawTo(double x, double y, double z) {
-  DataItem item;
-  item.Kind = ikDrawTo;
-  item.X = x;
-  item.Y = y;
-  item.Z = z;
-  item.Color = FDataColor;
-  Append(item);
-}
+void TRot3D::AddDrawTo(double x, double y, double z) { Append(Point(ikDrawTo, x, y, z, FDataColor)); }
 
 void TRot3D::AddLine(double x1, double y1, double z1, double x2, double y2, double z2) {
-  DataItem item;
-  item.Kind = ikLine;
-  item.X = x1;
-  item.Y = y1;
-  item.Z = z1;
-  item.Color = FDataColor;
+  DataItem item = Point(ikLine, x1, y1, z1, FDataColor);
   item.End = {x2, y2, z2};
   Append(item);
 }
