@@ -1,6 +1,18 @@
+// The demo program: one window with a 3D rotation chart and the controls that drive it.
 #include <cstdio>
 
-int main() {
-  std::puts("The demo window is not built yet.");
-  return 0;
+#include "Rot3data.h"
+#include "host/Application.h"
+
+int main(int argc, char** argv) {
+  host::TApplication application(argc, argv);
+  application.SetTitle("3D Rotation of Data");
+  try {
+    application.CreateForm(demo::Form1);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    application.ShowException(error);
+    return 1;
+  }
+  return application.Run();
 }

@@ -1,0 +1,181 @@
+#include "Rot3data.h"
+
+#include "Random.h"
+#include "host/Application.h"
+#include "host/FormLoader.h"
+
+namespace demo {
+
+TForm1* Form1 = nullptr;
+double AutoRotAngleX = 0;
+double AutoRotAngleY = 0;
+
+namespace {
+
+constexpr double AutoRotStepX = 1.12;
+constexpr double AutoRotStepY = 1.33;
+constexpr double AutoRotWrap = 360;
+constexpr double AutoRotAngleZ = 90;
+
+// One step of an automatic-rotation angle: past the wrap limit it comes back once.
+double StepAngle(double angle, double step) {
+  angle += step;
+  if (angle > AutoRotWrap) angle -= AutoRotWrap;
+  return angle;
+}
+
+}  // namespace
+
+const platform::TClassInfo& TForm1::StaticClassInfo() {
+  static const platform::TClassInfo info{"TForm1", &host::TForm::StaticClassInfo()};
+  return info;
+}
+
+TForm1::TForm1(platform::TComponent* owner) : TForm1(owner, Form1Description) {}
+
+TForm1::TForm1(platform::TComponent* owner, std::string_view description) : host::TForm(owner) {
+  host::RegisterClass<rot3d::TRot3D>();
+  host::RegisterClass<numlab::TNumLab>();
+  PublishHandlers();
+  LoadFromDescription(description);
+  FindControls();
+}
+
+void TForm1::PublishHandlers() {
+  PublishHandler("FormActivate", &TForm1::FormActivate);
+  PublishHandler("SBAngXChange", &TForm1::SBAngXChange);
+  PublishHandler("SBAngYChange", &TForm1::SBAngYChange);
+  PublishHandler("SBAngZChange", &TForm1::SBAngZChange);
+  PublishHandler("ScrollBar4Change", &TForm1::ScrollBar4Change);
+  PublishHandler("RadioButton1Click", &TForm1::RadioButton1Click);
+  PublishHandler("RadioButton2Click", &TForm1::RadioButton2Click);
+  PublishHandler("RadioButton3Click", &TForm1::RadioButton3Click);
+  PublishHandler("CheckBox1Click", &TForm1::CheckBox1Click);
+  PublishHandler("SBBBSizeChange", &TForm1::SBBBSizeChange);
+  PublishHandler("SBAxSizeChange", &TForm1::SBAxSizeChange);
+  PublishHandler("Rot3D1MouseMove", &TForm1::Rot3D1MouseMove);
+  PublishHandler("SBAutoRotClick", &TForm1::SBAutoRotClick);
+  PublishHandler("BButExitClick", &TForm1::BButExitClick);
+  PublishHandler("Rotate1Click", &TForm1::Rotate1Click);
+  PublishHandler("Zoom1Click", &TForm1::Zoom1Click);
+  PublishHandler("Pan1Click", &TForm1::Pan1Click);
+  PublishHandler("ToClipboard1Click", &TForm1::ToClipboard1Click);
+  PublishHandler("ToBMPFile1Click", &TForm1::ToBMPFile1Click);
+}
+
+void TForm1::FindControls() {
+  Rot3D1 = &FindControl<rot3d::TRot3D>("Rot3D1");
+  NLabAlpha = &FindControl<numlab::TNumLab>("NLabAlpha");
+  NLabBeta = &FindControl<numlab::TNumLab>("NLabBeta");
+  NumLab4 = &FindControl<numlab::TNumLab>("NumLab4");
+  SBAutoRot = &FindControl<host::TSpeedButton>("SBAutoRot");
+  NLabGamma = &FindControl<numlab::TNumLab>("NLabGamma");
+  Label1 = &FindControl<host::TLabel>("Label1");
+  Label2 = &FindControl<host::TLabel>("Label2");
+  SBAngX = &FindControl<host::TScrollBar>("SBAngX");
+  SBAngY = &FindControl<host::TScrollBar>("SBAngY");
+  ScrollBar4 = &FindControl<host::TScrollBar>("ScrollBar4");
+  BButExit = &FindControl<host::TBitBtn>("BButExit");
+  RadioGroup1 = &FindControl<host::TRadioGroup>("RadioGroup1");
+  RadioButton1 = &FindControl<host::TRadioButton>("RadioButton1");
+  RadioButton2 = &FindControl<host::TRadioButton>("RadioButton2");
+  RadioButton3 = &FindControl<host::TRadioButton>("RadioButton3");
+  CheckBox1 = &FindControl<host::TCheckBox>("CheckBox1");
+  SBBBSize = &FindControl<host::TScrollBar>("SBBBSize");
+  SBAxSize = &FindControl<host::TScrollBar>("SBAxSize");
+  SBAngZ = &FindControl<host::TScrollBar>("SBAngZ");
+  PopupMenu1 = &FindControl<platform::TPopupMenu>("PopupMenu1");
+  Rotate1 = &FindControl<platform::TMenuItem>("Rotate1");
+  Zoom1 = &FindControl<platform::TMenuItem>("Zoom1");
+  Pan1 = &FindControl<platform::TMenuItem>("Pan1");
+  copy1 = &FindControl<platform::TMenuItem>("copy1");
+  ToClipboard1 = &FindControl<platform::TMenuItem>("ToClipboard1");
+  ToBMPFile1 = &FindControl<platform::TMenuItem>("ToBMPFile1");
+  SaveDialog1 = &FindControl<host::TSaveDialog>("SaveDialog1");
+}
+
+void TForm1::FormActivate(TObject*) {
+  Rot3D1->SetDataColor(platform::clBlue);
+  for (int i = 0; i < 100; ++i) {
+    const double r1 = Random(), r2 = Random(), r3 = Random();
+    const double x = 300 * r1;
+    const double y = 50 * r2 + x;
+    const double z = 30 * r3 + (x + y) * (x + y) / 1400;
+    Rot3D1->AddMarkedPoint(x, y, z, 10);
+  }
+  Rot3D1->SetDataColor(platform::clGreen);
+  for (int i = 0; i < 50; ++i) {
+    const double r1 = Random(), r2 = Random(), r3 = Random();
+    Rot3D1->AddMarkedPoint(70 * r1 + 200, 30 * r2 + 100, 30 * r3 + 200, 12);
+  }
+  Rot3D1->MakeVisible();
+}
+
+void TForm1::SBAngXChange(TObject*) {
+  Rot3D1->SetViewAngleX(SBAngX->Position());
+  NLabAlpha->SetValue(SBAngX->Position());
+}
+
+void TForm1::SBAngYChange(TObject*) {
+  Rot3D1->SetViewAngleY(SBAngY->Position());
+  NLabBeta->SetValue(SBAngY->Position());
+}
+
+void TForm1::SBAngZChange(TObject*) {
+  Rot3D1->SetViewAngleZ(SBAngZ->Position());
+  NLabGamma->SetValue(SBAngZ->Position());
+}
+
+void TForm1::ScrollBar4Change(TObject*) {
+  Rot3D1->SetMagnification(1.0 - ScrollBar4->Position() / 100.0);
+  NumLab4->SetValue(Rot3D1->Magnification());
+}
+
+void TForm1::RadioButton1Click(TObject*) { Rot3D1->SetBoundBoxStyle(rot3d::TBoundingBox::bbNone); }
+void TForm1::RadioButton2Click(TObject*) { Rot3D1->SetBoundBoxStyle(rot3d::TBoundingBox::bbFrame); }
+void TForm1::RadioButton3Click(TObject*) { Rot3D1->SetBoundBoxStyle(rot3d::TBoundingBox::bbFaces); }
+
+void TForm1::CheckBox1Click(TObject*) { Rot3D1->SetShowAxes(CheckBox1->State() == host::TCheckBoxState::cbChecked); }
+
+void TForm1::SBBBSizeChange(TObject*) { Rot3D1->SetBoundBoxSize(static_cast<std::int16_t>(SBBBSize->Position())); }
+
+void TForm1::SBAxSizeChange(TObject*) { Rot3D1->SetAxSize(static_cast<std::int16_t>(SBAxSize->Position())); }
+
+void TForm1::Rot3D1MouseMove(TObject*, platform::TShiftState shift, int, int) {
+  if (!shift.Contains(platform::TShiftFlag::ssLeft)) return;
+  AutoRotAngleX = Rot3D1->ViewAngleX();
+  AutoRotAngleY = Rot3D1->ViewAngleY();
+}
+
+void TForm1::SBAutoRotClick(TObject*) {
+  AutoRotAngleX = 0;
+  AutoRotAngleY = 0;
+  // Also ends when the application does (the window closed by the window system),
+  // so that the program can stop.
+  while (SBAutoRot->Down() && !host::Application().Terminated()) {
+    host::Application().ProcessMessages();
+    AutoRotAngleX = StepAngle(AutoRotAngleX, AutoRotStepX);
+    AutoRotAngleY = StepAngle(AutoRotAngleY, AutoRotStepY);
+    Rot3D1->SetViewAngles(AutoRotAngleX, AutoRotAngleY, AutoRotAngleZ);
+  }
+  Rot3D1->SetViewAngles(SBAngX->Position(), SBAngY->Position(), SBAngZ->Position());
+}
+
+void TForm1::BButExitClick(TObject*) {
+  SBAutoRot->SetDown(false);
+  Close();
+}
+
+void TForm1::Rotate1Click(TObject*) { Rot3D1->SetMouseAction(rot3d::MouseActMode::maRotate); }
+void TForm1::Zoom1Click(TObject*) { Rot3D1->SetMouseAction(rot3d::MouseActMode::maZoom); }
+void TForm1::Pan1Click(TObject*) { Rot3D1->SetMouseAction(rot3d::MouseActMode::maPan); }
+
+void TForm1::ToClipboard1Click(TObject*) { Rot3D1->CopyToClipboard(); }
+
+void TForm1::ToBMPFile1Click(TObject*) {
+  SaveDialog1->SetFileName("*.bmp");
+  if (!SaveDialog1->Execute()) return;
+  Rot3D1->SaveAsBMP(SaveDialog1->FileName());
+}
+
+}  // namespace demo

@@ -1,0 +1,117 @@
+#include "host/Application.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QMessageBox>
+#include <QStyleFactory>
+#include <cstdlib>
+
+#include "QtClipboard.h"
+#include "QtConvert.h"
+#include "host/Form.h"
+#include "platform/Clipboard.h"
+#include "platform/Errors.h"
+
+namespace host {
+namespace {
+
+TApplication* TheApplication = nullptr;
+
+// Pixel sizes are exact: one device pixel per pixel, whatever the user's settings.
+void PinScaling() {
+  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+  setenv("QT_SCALE_FACTOR", "1", 1);
+  unsetenv("QT_SCREEN_SCALE_FACTORS");
+  unsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+  unsetenv("QT_DEVICE_PIXEL_RATIO");
+}
+
+}  // namespace
+
+struct TApplication::TQtState {
+  TQtState(int& argc, char** argv) : App(argc, argv) {}
+  QApplication App;
+};
+
+TApplication::TApplication(int& argc, char** argv) {
+  if (TheApplication) throw platform::Exception("There is already an application object");
+  PinScaling();
+  FQt = std::make_unique<TQtState>(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+  FTitle = QCoreApplication::applicationName().toStdString();
+  TheApplication = this;
+  platform::SetClipboard(std::make_unique<TQtClipboard>());
+}
+
+TApplication::~TApplication() {
+  FForms.clear();
+  platform::SetClipboard(std::make_unique<platform::TMemoryClipboard>());
+  TheApplication = nullptr;
+}
+
+void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
+  if (!FMainForm) FMainForm = form.get();
+  FForms.push_back(std::move(form));
+}
+
+void TApplication::FormDestroyed(TForm* form) {
+  if (FMainForm == form) FMainForm = nullptr;
+  if (FActiveForm == form) FActiveForm = nullptr;
+}
+
+int TApplication::Run() {
+  if (FMainForm) FMainForm->Show();
+  if (FTerminated) return 0;
+  FRunning = true;
+  const int result = QApplication::exec();
+  FRunning = false;
+  return result;
+}
+
+void TApplication::ProcessMessages() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TApplication::Terminate() {
+  FTerminated = true;
+  // Outside Run (tests drive the events themselves) there is no loop to end.
+  if (FRunning) QCoreApplication::exit(0);
+}
+
+void TApplication::HandleCall(const std::function<void()>& call) noexcept {
+  try {
+    try {
+      call();
+    } catch (const std::exception& error) {
+      HandleException(error);
+    } catch (...) {
+      HandleException(platform::Exception("An unknown error occurred"));
+    }
+  } catch (...) {
+    // The report itself failed; nothing may reach Qt's event loop.
+  }
+}
+
+void TApplication::HandleException(const std::exception& error) {
+  if (OnException)
+    OnException(error);
+  else
+    ShowException(error);
+}
+
+void TApplication::ShowException(const std::exception& error) {
+  QWidget* parent = QApplication::activeWindow();
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(FTitle), ToQString(error.what()), QMessageBox::Ok,
+                  parent);
+  box.exec();
+}
+
+TApplication& Application() {
+  if (!TheApplication) throw platform::Exception("There is no application object");
+  return *TheApplication;
+}
+
+}  // namespace host

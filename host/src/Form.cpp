@@ -1,0 +1,213 @@
+#include "host/Form.h"
+
+#include <QWidget>
+#include <algorithm>
+
+#include "FormWindow.h"
+#include "QtConvert.h"
+#include "host/Application.h"
+#include "host/FormLoader.h"
+#include "host/WinControl.h"
+
+namespace host {
+namespace {
+
+TForm& Frm(platform::TObject& o) { return static_cast<TForm&>(o); }
+const TForm& Frm(const platform::TObject& o) { return static_cast<const TForm&>(o); }
+
+template <class Read, class Change>
+platform::TPropInfo FontPart(std::string name, platform::TPropType type, Read read, Change change) {
+  platform::TPropInfo p{std::move(name), type, -32767, 32767};
+  p.Read = [read](const platform::TObject& o) { return platform::TPropValue{read(Frm(o).Font())}; };
+  p.Write = [change](platform::TObject& o, const platform::TPropValue& v) {
+    platform::TFont font = Frm(o).Font();
+    change(font, v);
+    Frm(o).SetFont(font);
+  };
+  return p;
+}
+
+}  // namespace
+
+const platform::TClassInfo& TForm::StaticClassInfo() {
+  using C = TForm;
+  namespace props = platform::props;
+  namespace pv = platform::propvalue;
+  using platform::TFont;
+  using platform::TPropType;
+  using platform::TPropValue;
+  static const std::vector<std::string> styleNames = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
+  static const platform::TClassInfo info{
+      "TForm",
+      &platform::TComponent::StaticClassInfo(),
+      {
+          props::Integer("Left", &C::Left, &C::SetLeft),
+          props::Integer("Top", &C::Top, &C::SetTop),
+          props::Integer("Width", &C::Width, &C::SetWidth),
+          props::Integer("Height", &C::Height, &C::SetHeight),
+          props::String("Caption", &C::Caption, &C::SetCaption),
+          props::Color("Color", &C::Color, &C::SetColor),
+          props::Boolean("Scaled", &C::Scaled, &C::SetScaled),
+          FontPart("Font.Name", TPropType::String, [](const TFont& f) { return f.Name(); },
+                   [](TFont& f, const TPropValue& v) { f.SetName(pv::ToString(v)); }),
+          FontPart("Font.Height", TPropType::Integer, [](const TFont& f) { return std::int64_t{f.Height()}; },
+                   [](TFont& f, const TPropValue& v) { f.SetHeight(static_cast<int>(pv::ToInteger(v, -32767, 32767))); }),
+          FontPart("Font.Color", TPropType::Color, [](const TFont& f) { return std::int64_t{f.Color()}; },
+                   [](TFont& f, const TPropValue& v) { f.SetColor(pv::ToColor(v)); }),
+          [] {
+            auto p = FontPart(
+                "Font.Style", TPropType::Set,
+                [](const TFont& f) { return pv::SetBitsToNames(f.Style().ToBits(), styleNames); },
+                [](TFont& f, const TPropValue& v) {
+                  f.SetStyle(platform::TFontStyles::FromBits(pv::ToSetBits(v, styleNames)));
+                });
+            p.Names = styleNames;
+            return p;
+          }(),
+      },
+      {props::Event("OnActivate", platform::TEventType::Notify, &C::OnActivate)}};
+  return info;
+}
+
+TForm::TForm(platform::TComponent* owner) : platform::TComponent(owner), FWindow(std::make_unique<TFormWindow>(*this)) {
+  SetColor(platform::clBtnFace);
+  SetFont(FFont);
+  FWindow->setFont(ToQFont(FFont));
+  ApplyGeometry();
+}
+
+TForm::~TForm() {
+  for (platform::TGraphicControl* control : FGraphics) control->SetParent(nullptr);
+  FGraphics.clear();
+  Application().FormDestroyed(this);
+}
+
+void TForm::SetLeft(int left) {
+  FLeft = left;
+  ApplyGeometry();
+}
+
+void TForm::SetTop(int top) {
+  FTop = top;
+  ApplyGeometry();
+}
+
+void TForm::SetWidth(int width) {
+  FWidth = std::clamp(width, 0, 32767);
+  ApplyGeometry();
+}
+
+void TForm::SetHeight(int height) {
+  FHeight = std::clamp(height, 0, 32767);
+  ApplyGeometry();
+}
+
+int TForm::ClientWidth() const { return std::max(0, FWidth - FWindow->FrameMargins().width()); }
+int TForm::ClientHeight() const { return std::max(0, FHeight - FWindow->FrameMargins().height()); }
+
+void TForm::ApplyGeometry() {
+  FWindow->move(FLeft, FTop);
+  FWindow->Resize(QSize(ClientWidth(), ClientHeight()));
+}
+
+void TForm::SetCaption(const std::string& caption) {
+  FCaption = caption;
+  FWindow->setWindowTitle(ToQString(caption));
+}
+
+void TForm::SetColor(platform::TColor color) {
+  FColor = color;
+  QPalette palette = FWindow->palette();
+  palette.setColor(QPalette::Window, ToQColor(color));
+  palette.setColor(QPalette::Button, ToQColor(color));
+  FWindow->setPalette(palette);
+  FWindow->Image().fill(ToQColor(color));
+  for (platform::TGraphicControl* control : FGraphics) control->Invalidate();
+  FWindow->update();
+}
+
+void TForm::SetFont(const platform::TFont& font) {
+  FFont = font;
+  FWindow->setFont(ToQFont(font));
+  QPalette palette = FWindow->palette();
+  for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+    palette.setColor(role, ToQColor(font.Color()));
+  FWindow->setPalette(palette);
+}
+
+void TForm::Show() {
+  FWindow->show();
+  FWindow->raise();
+}
+
+void TForm::Close() { FWindow->close(); }
+
+bool TForm::Visible() const { return FWindow->isVisible(); }
+
+platform::TPixelView TForm::Pixels() {
+  QImage& image = FWindow->Image();
+  platform::TPixelView view;
+  if (image.isNull()) return view;
+  view.Bits = reinterpret_cast<std::uint32_t*>(image.bits());
+  view.Width = image.width();
+  view.Height = image.height();
+  view.Stride = static_cast<int>(image.bytesPerLine() / 4);
+  view.Clip = {0, 0, image.width(), image.height()};
+  return view;
+}
+
+void TForm::Flush(const platform::TRect& area) { FWindow->ShowNow(ToQRect(area)); }
+
+void TForm::Invalidate(const platform::TRect& area) { FWindow->update(ToQRect(area)); }
+
+void TForm::InsertControl(platform::TComponent* control) {
+  if (auto* graphic = dynamic_cast<platform::TGraphicControl*>(control)) {
+    if (std::find(FGraphics.begin(), FGraphics.end(), graphic) != FGraphics.end()) return;
+    FGraphics.push_back(graphic);
+    graphic->SetParent(this);
+  }
+}
+
+void TForm::ApplyTabOrder() {
+  std::vector<TWinControl*> controls;
+  for (platform::TComponent* c : Components())
+    if (auto* w = dynamic_cast<TWinControl*>(c)) controls.push_back(w);
+  std::stable_sort(controls.begin(), controls.end(),
+                   [](const TWinControl* a, const TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+  for (std::size_t i = 1; i < controls.size(); ++i)
+    QWidget::setTabOrder(controls[i - 1]->Handle(), controls[i]->Handle());
+}
+
+const platform::TEventHandler* TForm::FindHandler(std::string_view name) const {
+  auto it = FHandlers.find(name);
+  return it == FHandlers.end() ? nullptr : &it->second;
+}
+
+QWidget* TForm::Handle() const { return FWindow.get(); }
+
+void TForm::Activate() {
+  if (Application().ActiveForm() == this) return;
+  Application().SetActiveForm(this);
+  if (OnActivate) Application().HandleCall([this] { OnActivate(this); });
+}
+
+void TForm::LoadFromDescription(std::string_view description) { LoadForm(*this, description); }
+
+void TForm::MissingControl(const std::string& name, const std::string& className) const {
+  throw platform::Exception("The form " + ClassName() + " has no " + className + " named " + name);
+}
+
+void TForm::PaintArea(const platform::TRect& area) {
+  for (platform::TGraphicControl* control : FGraphics) {
+    if (!control->Visible() || platform::Intersect(control->BoundsRect(), area).IsEmpty()) continue;
+    Application().HandleCall([control] { control->Paint(); });
+  }
+}
+
+platform::TGraphicControl* TForm::ControlAt(int x, int y) const {
+  for (auto it = FGraphics.rbegin(); it != FGraphics.rend(); ++it)
+    if ((*it)->Visible() && (*it)->BoundsRect().Contains(x, y)) return *it;
+  return nullptr;
+}
+
+}  // namespace host

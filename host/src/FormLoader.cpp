@@ -1,0 +1,260 @@
+#include "host/FormLoader.h"
+
+#include <yaml-cpp/yaml.h>
+
+#include <charconv>
+#include <map>
+#include <set>
+
+#include "host/Buttons.h"
+#include "host/Dialogs.h"
+#include "host/Form.h"
+#include "host/StdCtrls.h"
+#include "platform/Menu.h"
+#include "platform/Text.h"
+
+namespace host {
+namespace {
+
+using platform::TComponent;
+using platform::TPropInfo;
+using platform::TPropType;
+using platform::TPropValue;
+
+std::map<std::string, TComponentFactory>& Registry() {
+  static std::map<std::string, TComponentFactory> registry = [] {
+    std::map<std::string, TComponentFactory> r;
+    auto add = [&r]<class T>(T*) { r[T::StaticClassInfo().Name] = [](TComponent* o) { return new T(o); }; };
+    add(static_cast<TLabel*>(nullptr));
+    add(static_cast<TScrollBar*>(nullptr));
+    add(static_cast<TCheckBox*>(nullptr));
+    add(static_cast<TRadioButton*>(nullptr));
+    add(static_cast<TRadioGroup*>(nullptr));
+    add(static_cast<TSpeedButton*>(nullptr));
+    add(static_cast<TBitBtn*>(nullptr));
+    add(static_cast<TSaveDialog*>(nullptr));
+    add(static_cast<platform::TPopupMenu*>(nullptr));
+    add(static_cast<platform::TMenuItem*>(nullptr));
+    return r;
+  }();
+  return registry;
+}
+
+int LineOf(const YAML::Node& node) { return node.Mark().line + 1; }
+
+// Who a message is about: "control SBAngX (TScrollBar)" or "form Form1 (TForm1)".
+struct TSubject {
+  std::string Kind;
+  std::string Name;
+  std::string ClassName;
+  std::string Text() const {
+    std::string text = Kind + " " + (Name.empty() ? "(unnamed)" : Name);
+    return ClassName.empty() ? text : text + " (" + ClassName + ")";
+  }
+};
+
+[[noreturn]] void Fail(const YAML::Node& at, const TSubject& subject, const std::string& what) {
+  throw EFormError("Form description, line " + std::to_string(LineOf(at)) + ", " + subject.Text() + ": " + what);
+}
+
+template <class T>
+bool ParseWhole(const std::string& text, T& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+// The property value a node gives, as the property's type takes it.
+TPropValue ToPropValue(const TPropInfo& prop, const YAML::Node& node) {
+  if (prop.Type == TPropType::Set) {
+    if (!node.IsSequence()) throw platform::EPropertyError("a list of identifiers expected");
+    std::vector<std::string> names;
+    for (const YAML::Node& item : node) {
+      if (!item.IsScalar()) throw platform::EPropertyError("a list of identifiers expected");
+      names.push_back(item.Scalar());
+    }
+    return names;
+  }
+  if (node.IsNull() && prop.Type == TPropType::String) return std::string();
+  if (!node.IsScalar()) throw platform::EPropertyError("a single value expected");
+  const std::string& text = node.Scalar();
+  switch (prop.Type) {
+    case TPropType::Boolean:
+      if (text == "true") return true;
+      if (text == "false") return false;
+      throw platform::EPropertyError("true or false expected, not " + text);
+    case TPropType::Integer: {
+      std::int64_t value = 0;
+      if (!ParseWhole(text, value)) throw platform::EPropertyError("an integer expected, not " + text);
+      return value;
+    }
+    case TPropType::Float: {
+      double value = 0;
+      if (!ParseWhole(text, value)) throw platform::EPropertyError("a number expected, not " + text);
+      return value;
+    }
+    case TPropType::Color: {
+      std::int64_t value = 0;
+      if (ParseWhole(text, value)) return value;
+      return text;
+    }
+    case TPropType::String: return platform::Utf8ToAnsi(text);
+    default: return text;
+  }
+}
+
+class TLoader {
+ public:
+  explicit TLoader(TForm& form) : FForm(form) {}
+
+  void Load(const YAML::Node& root) {
+    TSubject subject{"form", "", FForm.ClassName()};
+    if (!root.IsMap()) Fail(root, subject, "the description must be a mapping");
+    CheckKeys(root, subject, {"object", "class", "properties", "events", "controls"});
+    if (root["object"]) subject.Name = root["object"].as<std::string>();
+    const YAML::Node className = root["class"];
+    if (!className || className.as<std::string>() != FForm.ClassName())
+      Fail(className ? className : root, subject, "the description is not one of a " + FForm.ClassName());
+    FForm.SetName(subject.Name);
+    ApplyProperties(FForm, root["properties"], subject);
+    RecordEvents(FForm, root["events"], subject);
+    if (const YAML::Node controls = root["controls"]) {
+      if (!controls.IsSequence()) Fail(controls, subject, "controls must be a list");
+      for (const YAML::Node& node : controls) CreateControl(node, nullptr);
+    }
+    ResolveReferences();
+    BindEvents();
+    FForm.ApplyTabOrder();
+  }
+
+ private:
+  struct TPending {
+    TComponent* Component;
+    TSubject Subject;
+    std::string Name;  // property or event
+    YAML::Node Value;
+  };
+
+  void CheckKeys(const YAML::Node& node, const TSubject& subject, std::set<std::string> allowed) {
+    for (const auto& entry : node)
+      if (!entry.first.IsScalar() || !allowed.contains(entry.first.Scalar()))
+        Fail(entry.first, subject, "unknown key " + entry.first.as<std::string>(""));
+  }
+
+  void CreateControl(const YAML::Node& node, TComponent* menu) {
+    TSubject subject{"control", "", ""};
+    if (!node.IsMap()) Fail(node, subject, "a control must be a mapping");
+    CheckKeys(node, subject, {"object", "class", "properties", "events", "items"});
+    const YAML::Node name = node["object"], className = node["class"];
+    if (!name || !name.IsScalar() || name.Scalar().empty()) Fail(node, subject, "the control has no object name");
+    subject.Name = name.Scalar();
+    if (!className || !className.IsScalar()) Fail(node, subject, "the control has no class");
+    subject.ClassName = className.Scalar();
+    if (FForm.FindComponent(subject.Name)) Fail(name, subject, "the name is used twice");
+    auto factory = Registry().find(subject.ClassName);
+    if (factory == Registry().end()) Fail(className, subject, "unknown class " + subject.ClassName);
+
+    TComponent* control = factory->second(&FForm);
+    control->SetName(subject.Name);
+    FForm.InsertControl(control);
+    if (menu) AddToMenu(*menu, *control, node, subject);
+
+    ApplyProperties(*control, node["properties"], subject);
+    RecordEvents(*control, node["events"], subject);
+    if (const YAML::Node items = node["items"]) {
+      if (!dynamic_cast<platform::TPopupMenu*>(control) && !dynamic_cast<platform::TMenuItem*>(control))
+        Fail(items, subject, "only menus and menu items have items");
+      if (!items.IsSequence()) Fail(items, subject, "items must be a list");
+      for (const YAML::Node& item : items) CreateControl(item, control);
+    }
+  }
+
+  void AddToMenu(TComponent& menu, TComponent& control, const YAML::Node& node, const TSubject& subject) {
+    auto* item = dynamic_cast<platform::TMenuItem*>(&control);
+    if (!item) Fail(node, subject, "a menu holds only menu items");
+    if (auto* popup = dynamic_cast<platform::TPopupMenu*>(&menu))
+      popup->Add(item);
+    else
+      static_cast<platform::TMenuItem&>(menu).Add(item);
+  }
+
+  void ApplyProperties(TComponent& component, const YAML::Node& properties, const TSubject& subject) {
+    if (!properties) return;
+    if (!properties.IsMap()) Fail(properties, subject, "properties must be a mapping");
+    for (const auto& entry : properties) {
+      const std::string key = entry.first.as<std::string>("");
+      const TPropInfo* prop = component.ClassInfo().FindProperty(key);
+      if (!prop || key == "Name") Fail(entry.first, subject, "unknown property " + key);
+      if (prop->Type == TPropType::Component) {
+        FReferences.push_back({&component, subject, key, entry.second});
+        continue;
+      }
+      try {
+        prop->Write(component, ToPropValue(*prop, entry.second));
+      } catch (const platform::Exception& e) {
+        Fail(entry.second, subject, "property " + key + ": " + e.Message());
+      }
+    }
+  }
+
+  void RecordEvents(TComponent& component, const YAML::Node& events, const TSubject& subject) {
+    if (!events) return;
+    if (!events.IsMap()) Fail(events, subject, "events must be a mapping");
+    for (const auto& entry : events) {
+      const std::string key = entry.first.as<std::string>("");
+      if (!component.ClassInfo().FindEvent(key)) Fail(entry.first, subject, "unknown event " + key);
+      FEvents.push_back({&component, subject, key, entry.second});
+    }
+  }
+
+  void ResolveReferences() {
+    for (const TPending& ref : FReferences) {
+      if (!ref.Value.IsScalar()) Fail(ref.Value, ref.Subject, "property " + ref.Name + ": a control name expected");
+      TComponent* target = FForm.FindComponent(ref.Value.Scalar());
+      if (!target) Fail(ref.Value, ref.Subject, "property " + ref.Name + ": no control named " + ref.Value.Scalar());
+      try {
+        ref.Component->ClassInfo().FindProperty(ref.Name)->Write(*ref.Component, TPropValue{target});
+      } catch (const platform::Exception& e) {
+        Fail(ref.Value, ref.Subject, "property " + ref.Name + ": " + e.Message());
+      }
+    }
+  }
+
+  void BindEvents() {
+    for (const TPending& event : FEvents) {
+      if (!event.Value.IsScalar()) Fail(event.Value, event.Subject, "event " + event.Name + ": a handler name expected");
+      const std::string& handlerName = event.Value.Scalar();
+      const platform::TEventHandler* handler = FForm.FindHandler(handlerName);
+      if (!handler) Fail(event.Value, event.Subject, "event " + event.Name + ": unknown handler " + handlerName);
+      try {
+        event.Component->ClassInfo().FindEvent(event.Name)->Bind(*event.Component, *handler);
+      } catch (const platform::Exception&) {
+        Fail(event.Value, event.Subject, "event " + event.Name + ": the handler " + handlerName + " does not fit it");
+      }
+    }
+  }
+
+  TForm& FForm;
+  std::vector<TPending> FReferences;
+  std::vector<TPending> FEvents;
+};
+
+}  // namespace
+
+void RegisterClass(const std::string& className, TComponentFactory factory) {
+  Registry()[className] = std::move(factory);
+}
+
+bool IsClassRegistered(const std::string& className) { return Registry().contains(className); }
+
+void LoadForm(TForm& form, std::string_view description) {
+  YAML::Node root;
+  try {
+    root = YAML::Load(std::string(description));
+  } catch (const YAML::Exception& e) {
+    throw EFormError("Form description, line " + std::to_string(e.mark.line + 1) + ": " + e.msg);
+  }
+  TLoader(form).Load(root);
+}
+
+}  // namespace host

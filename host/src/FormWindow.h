@@ -1,0 +1,45 @@
+#pragma once
+// The Qt window of a form: it keeps the form's pixels in a backing image, shows them on
+// paint requests, and hands mouse input to the graphic controls.
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+
+#include "host/Form.h"
+
+namespace host {
+
+class TFormWindow : public QWidget {
+ public:
+  explicit TFormWindow(TForm& form);
+
+  QImage& Image() { return FImage; }
+  // Puts these pixels on the screen before returning (no call to the controls' Paint).
+  void ShowNow(const QRect& area);
+  void Resize(const QSize& clientSize);
+  QSize FrameMargins() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  platform::TGraphicControl* Target(const QPoint& position) const;
+
+  TForm& FForm;
+  QImage FImage;
+  bool FShowingNow = false;  // inside ShowNow: the pixels are already drawn
+  bool FInPaint = false;     // inside paintEvent: flushes wait for its blit
+  bool FShown = false;
+  QRegion FLate;             // drawn during paintEvent outside its area
+  platform::TGraphicControl* FCapture = nullptr;  // pressed with the left button
+};
+
+}  // namespace host

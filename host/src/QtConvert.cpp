@@ -1,0 +1,74 @@
+#include "QtConvert.h"
+
+#include <QMenu>
+#include <map>
+
+#include "host/Application.h"
+#include "platform/Text.h"
+
+namespace host {
+
+QString ToQString(const std::string& ansi) { return QString::fromStdString(platform::AnsiToUtf8(ansi)); }
+
+QColor ToQColor(platform::TColor color) {
+  const platform::TColor rgb = platform::ColorToRGB(color);
+  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+QFont ToQFont(const platform::TFont& font) {
+  QFont qfont(QString::fromStdString(font.Name()));
+  // A negative height is the character height; a positive one the cell height, of which
+  // the character height is about four fifths.
+  const int height = font.Height();
+  qfont.setPixelSize(std::max(1, height < 0 ? -height : height * 4 / 5));
+  const auto style = font.Style();
+  qfont.setBold(style.Contains(platform::TFontStyle::fsBold));
+  qfont.setItalic(style.Contains(platform::TFontStyle::fsItalic));
+  qfont.setUnderline(style.Contains(platform::TFontStyle::fsUnderline));
+  qfont.setStrikeOut(style.Contains(platform::TFontStyle::fsStrikeOut));
+  return qfont;
+}
+
+QRect ToQRect(const platform::TRect& rect) { return QRect(rect.Left, rect.Top, rect.Width(), rect.Height()); }
+
+platform::TRect FromQRect(const QRect& rect) {
+  return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+platform::TShiftState ShiftState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+  using platform::TShiftFlag;
+  platform::TShiftState shift;
+  if (modifiers & Qt::ShiftModifier) shift.Include(TShiftFlag::ssShift);
+  if (modifiers & Qt::AltModifier) shift.Include(TShiftFlag::ssAlt);
+  if (modifiers & Qt::ControlModifier) shift.Include(TShiftFlag::ssCtrl);
+  if (buttons & Qt::LeftButton) shift.Include(TShiftFlag::ssLeft);
+  if (buttons & Qt::RightButton) shift.Include(TShiftFlag::ssRight);
+  if (buttons & Qt::MiddleButton) shift.Include(TShiftFlag::ssMiddle);
+  return shift;
+}
+
+namespace {
+void AddItems(QMenu& menu, const std::vector<platform::TMenuItem*>& items,
+              std::map<QAction*, platform::TMenuItem*>& actions) {
+  for (platform::TMenuItem* item : items) {
+    if (item->Items().empty()) {
+      actions[menu.addAction(ToQString(item->Caption()))] = item;
+    } else {
+      QMenu* sub = menu.addMenu(ToQString(item->Caption()));
+      AddItems(*sub, item->Items(), actions);
+    }
+  }
+}
+}  // namespace
+
+void Popup(const platform::TPopupMenu& menu, const QPoint& screenPosition) {
+  QMenu qmenu;
+  std::map<QAction*, platform::TMenuItem*> actions;
+  AddItems(qmenu, menu.Items(), actions);
+  QAction* chosen = qmenu.exec(screenPosition);
+  if (!chosen) return;
+  auto it = actions.find(chosen);
+  if (it != actions.end()) Application().HandleCall([item = it->second] { item->Click(); });
+}
+
+}  // namespace host

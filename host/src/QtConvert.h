@@ -1,0 +1,27 @@
+#pragma once
+// Conversions between the platform's values and Qt's.
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include "platform/Color.h"
+#include "platform/Events.h"
+#include "platform/Font.h"
+#include "platform/Menu.h"
+#include "platform/Types.h"
+
+namespace host {
+
+QString ToQString(const std::string& ansi);  // platform text is Windows-1252
+QColor ToQColor(platform::TColor color);
+QFont ToQFont(const platform::TFont& font);
+QRect ToQRect(const platform::TRect& rect);
+platform::TRect FromQRect(const QRect& rect);
+platform::TShiftState ShiftState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+
+// Shows the menu at a screen position and, once it has closed, clicks the chosen item.
+void Popup(const platform::TPopupMenu& menu, const QPoint& screenPosition);
+
+}  // namespace host

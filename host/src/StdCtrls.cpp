@@ -1,0 +1,203 @@
+#include "host/StdCtrls.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "QtConvert.h"
+
+namespace host {
+namespace props = platform::props;
+
+// ---- TLabel
+
+const platform::TClassInfo& TLabel::StaticClassInfo() {
+  using C = TLabel;
+  static const platform::TClassInfo info{
+      "TLabel",
+      &TWinControl::StaticClassInfo(),
+      {props::String("Caption", &C::Caption, &C::SetCaption),
+       props::Enumeration("Alignment", {"taLeftJustify", "taRightJustify", "taCenter"}, &C::Alignment,
+                          &C::SetAlignment),
+       props::Boolean("AutoSize", &C::AutoSize, &C::SetAutoSize)}};
+  return info;
+}
+
+TLabel::TLabel(platform::TComponent* owner) : TWinControl(owner, new QLabel, false) { SetAlignment(FAlignment); }
+
+QLabel* TLabel::Label() const { return static_cast<QLabel*>(Handle()); }
+
+void TLabel::SetCaption(const std::string& caption) {
+  FCaption = caption;
+  if (QLabel* label = Label()) label->setText(ToQString(caption));
+}
+
+void TLabel::SetAlignment(TAlignment alignment) {
+  FAlignment = alignment;
+  const Qt::Alignment horizontal = alignment == TAlignment::taCenter        ? Qt::AlignHCenter
+                                   : alignment == TAlignment::taRightJustify ? Qt::AlignRight
+                                                                             : Qt::AlignLeft;
+  if (QLabel* label = Label()) label->setAlignment(horizontal | Qt::AlignTop);
+}
+
+void TLabel::SetAutoSize(bool autoSize) {
+  if (autoSize) throw platform::EPropertyError("AutoSize is not supported: labels keep their bounds");
+}
+
+// ---- TScrollBar
+
+const platform::TClassInfo& TScrollBar::StaticClassInfo() {
+  using C = TScrollBar;
+  static const platform::TClassInfo info{
+      "TScrollBar",
+      &TWinControl::StaticClassInfo(),
+      {props::Enumeration("Kind", {"sbHorizontal", "sbVertical"}, &C::Kind, &C::SetKind),
+       props::Integer("Min", &C::Min, &C::SetMin),
+       props::Integer("Max", &C::Max, &C::SetMax),
+       props::Integer("Position", &C::Position, &C::SetPosition),
+       props::Integer("SmallChange", &C::SmallChange, &C::SetSmallChange),
+       props::Integer("LargeChange", &C::LargeChange, &C::SetLargeChange)},
+      {props::Event("OnChange", platform::TEventType::Notify, &C::OnChange)}};
+  return info;
+}
+
+TScrollBar::TScrollBar(platform::TComponent* owner) : TWinControl(owner, new QScrollBar(Qt::Horizontal), true) {
+  QScrollBar* bar = Bar();
+  bar->setRange(0, 100);
+  bar->setSingleStep(1);
+  bar->setPageStep(1);
+  bar->setTracking(true);
+  QObject::connect(bar, &QScrollBar::valueChanged, [this](int) { Raise(OnChange); });
+}
+
+QScrollBar* TScrollBar::Bar() const { return static_cast<QScrollBar*>(Handle()); }
+
+void TScrollBar::SetKind(TScrollBarKind kind) {
+  FKind = kind;
+  if (QScrollBar* bar = Bar()) bar->setOrientation(kind == TScrollBarKind::sbVertical ? Qt::Vertical : Qt::Horizontal);
+}
+
+int TScrollBar::Min() const { return Bar() ? Bar()->minimum() : 0; }
+int TScrollBar::Max() const { return Bar() ? Bar()->maximum() : 0; }
+int TScrollBar::Position() const { return Bar() ? Bar()->value() : 0; }
+int TScrollBar::SmallChange() const { return Bar() ? Bar()->singleStep() : 1; }
+int TScrollBar::LargeChange() const { return Bar() ? Bar()->pageStep() : 1; }
+
+void TScrollBar::SetMin(int min) {
+  if (QScrollBar* bar = Bar()) bar->setMinimum(min);
+}
+
+void TScrollBar::SetMax(int max) {
+  if (QScrollBar* bar = Bar()) bar->setMaximum(max);
+}
+
+void TScrollBar::SetPosition(int position) {
+  if (QScrollBar* bar = Bar()) bar->setValue(position);
+}
+
+void TScrollBar::SetSmallChange(int change) {
+  if (QScrollBar* bar = Bar()) bar->setSingleStep(std::clamp(change, 1, 32767));
+}
+
+void TScrollBar::SetLargeChange(int change) {
+  if (QScrollBar* bar = Bar()) bar->setPageStep(std::clamp(change, 1, 32767));
+}
+
+// ---- TCheckBox
+
+const platform::TClassInfo& TCheckBox::StaticClassInfo() {
+  using C = TCheckBox;
+  static const platform::TClassInfo info{
+      "TCheckBox",
+      &TWinControl::StaticClassInfo(),
+      {props::String("Caption", &C::Caption, &C::SetCaption),
+       props::Enumeration("State", {"cbUnchecked", "cbChecked", "cbGrayed"}, &C::State, &C::SetState),
+       props::Boolean("Checked", &C::Checked, &C::SetChecked)},
+      {props::Event("OnClick", platform::TEventType::Notify, &C::OnClick)}};
+  return info;
+}
+
+TCheckBox::TCheckBox(platform::TComponent* owner) : TWinControl(owner, new QCheckBox, true) {
+  QObject::connect(Box(), &QCheckBox::stateChanged, [this](int) { Raise(OnClick); });
+}
+
+QCheckBox* TCheckBox::Box() const { return static_cast<QCheckBox*>(Handle()); }
+
+void TCheckBox::SetCaption(const std::string& caption) {
+  FCaption = caption;
+  if (QCheckBox* box = Box()) box->setText(ToQString(caption));
+}
+
+TCheckBoxState TCheckBox::State() const {
+  if (!Box()) return TCheckBoxState::cbUnchecked;
+  switch (Box()->checkState()) {
+    case Qt::Checked: return TCheckBoxState::cbChecked;
+    case Qt::PartiallyChecked: return TCheckBoxState::cbGrayed;
+    default: return TCheckBoxState::cbUnchecked;
+  }
+}
+
+void TCheckBox::SetState(TCheckBoxState state) {
+  QCheckBox* box = Box();
+  if (!box) return;
+  if (state == TCheckBoxState::cbGrayed) box->setTristate(true);
+  box->setCheckState(state == TCheckBoxState::cbChecked  ? Qt::Checked
+                     : state == TCheckBoxState::cbGrayed ? Qt::PartiallyChecked
+                                                         : Qt::Unchecked);
+}
+
+// ---- TRadioButton
+
+const platform::TClassInfo& TRadioButton::StaticClassInfo() {
+  using C = TRadioButton;
+  static const platform::TClassInfo info{
+      "TRadioButton",
+      &TWinControl::StaticClassInfo(),
+      {props::String("Caption", &C::Caption, &C::SetCaption), props::Boolean("Checked", &C::Checked, &C::SetChecked)},
+      {props::Event("OnClick", platform::TEventType::Notify, &C::OnClick)}};
+  return info;
+}
+
+TRadioButton::TRadioButton(platform::TComponent* owner) : TWinControl(owner, new QRadioButton, false) {
+  QObject::connect(Button(), &QRadioButton::toggled, [this](bool checked) {
+    if (checked) Raise(OnClick);
+  });
+}
+
+QRadioButton* TRadioButton::Button() const { return static_cast<QRadioButton*>(Handle()); }
+
+void TRadioButton::SetCaption(const std::string& caption) {
+  FCaption = caption;
+  if (QRadioButton* button = Button()) button->setText(ToQString(caption));
+}
+
+bool TRadioButton::Checked() const { return Button() && Button()->isChecked(); }
+
+void TRadioButton::SetChecked(bool checked) {
+  if (QRadioButton* button = Button()) button->setChecked(checked);
+}
+
+// ---- TRadioGroup
+
+const platform::TClassInfo& TRadioGroup::StaticClassInfo() {
+  using C = TRadioGroup;
+  static const platform::TClassInfo info{
+      "TRadioGroup", &TWinControl::StaticClassInfo(), {props::String("Caption", &C::Caption, &C::SetCaption)}};
+  return info;
+}
+
+TRadioGroup::TRadioGroup(platform::TComponent* owner) : TWinControl(owner, new QGroupBox, true) {
+  Box()->setFocusPolicy(Qt::NoFocus);
+}
+
+QGroupBox* TRadioGroup::Box() const { return static_cast<QGroupBox*>(Handle()); }
+
+void TRadioGroup::SetCaption(const std::string& caption) {
+  FCaption = caption;
+  if (QGroupBox* box = Box()) box->setTitle(ToQString(caption));
+}
+
+}  // namespace host
