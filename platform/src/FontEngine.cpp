@@ -219,12 +219,13 @@ long long TSizedFace::TextWidth(std::string_view ansi) {
   return width;
 }
 
-// Hinted for one-bit output and rendered without grey levels. A character the face
+// Hinted for one-bit output and rendered from the outline (never from a grey or colour
+// strike the file may embed) without grey levels. A character the face
 // lacks is drawn as the face's missing-glyph box; a glyph that fails to load is empty.
 TGlyph TSizedFace::Render(char32_t c) const {
   FT_Face face = FFace.get();
   TGlyph glyph;
-  if (FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_TARGET_MONO) != 0) return glyph;
+  if (FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0) return glyph;
   FT_GlyphSlot slot = face->glyph;
   if (FSlant) FT_GlyphSlot_Oblique(slot);
   if (FEmbolden) FT_GlyphSlot_Embolden(slot);

@@ -266,8 +266,9 @@ TEST_F(LiberationMetricsTest, UnderlineAndStrikeOutLieInsideTheCell) {
     EXPECT_GE(m.StrikeOut.Top, -m.Ascent) << "em " << em;
     EXPECT_LE(m.StrikeOut.Top + m.StrikeOut.Thickness, m.Descent);
   }
-  // Where there is room, the underline is the face's own: at 40 pixels its top lies
-  // round(217 * 40 / 2048) = 4 rows below the baseline, round(150 * 40 / 2048) = 3 thick.
+  // Where there is room, the underline is the face's own: Liberation Sans puts its top
+  // 67 units below the baseline, 150 units thick, so at 40 pixels round(67 * 40 / 2048) = 1
+  // row below the baseline and round(150 * 40 / 2048) = 3 rows thick.
   const TFontMetrics& large = Engine.Face(FontOfHeight(-40)).Metrics();
   EXPECT_EQ(large.Underline.Top, static_cast<int>(std::lround(40.0 * Design.UnderlineTop / 2048)));
   EXPECT_EQ(large.Underline.Thickness, static_cast<int>(std::lround(40.0 * Design.UnderlineThickness / 2048)));
