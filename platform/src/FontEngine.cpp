@@ -201,8 +201,6 @@ TSizedFace::TSizedFace(TFaceHandle face, int emSize, bool embolden, bool slant)
   FMetrics = PixelMetrics(FFace.get(), emSize);
 }
 
-TSizedFace::~TSizedFace() = default;
-
 std::string TSizedFace::FamilyName() const {
   return FFace->family_name != nullptr ? FFace->family_name : "";
 }
@@ -248,10 +246,7 @@ TGlyph TSizedFace::Render(char32_t c) const {
 TFontEngine::TFontEngine(const std::string& fontconfigFile)
     : FLibraries(std::make_unique<TLibraries>(fontconfigFile)) {}
 
-TFontEngine::~TFontEngine() {
-  FFonts.clear();
-  FFaces.clear();
-}
+TFontEngine::~TFontEngine() = default;
 
 TFaceFile TFontEngine::FindFace(const std::string& family, bool bold, bool italic) {
   const bool classicDefault = family.empty() || SameName(family, ClassicDefaultFace);

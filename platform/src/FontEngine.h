@@ -74,9 +74,6 @@ class TSizedFace {
  public:
   // Throws Exception when the face cannot take the size.
   TSizedFace(TFaceHandle face, int emSize, bool embolden, bool slant);
-  ~TSizedFace();
-  TSizedFace(const TSizedFace&) = delete;
-  TSizedFace& operator=(const TSizedFace&) = delete;
 
   const TFontMetrics& Metrics() const { return FMetrics; }
   std::string FamilyName() const;
