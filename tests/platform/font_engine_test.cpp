@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include FT_TRUETYPE_TABLES_H
 
 #include "platform/Errors.h"
@@ -65,10 +66,11 @@ TDesign ReadDesign(const std::string& path) {
   return design;
 }
 
-// A fontconfig configuration of the test's own, in a scratch folder.
+// A fontconfig configuration of the test's own, in a scratch folder of this process.
 class TScratchConfig {
  public:
-  explicit TScratchConfig(const std::string& name) : FFolder(fs::path(testing::TempDir()) / ("fonts-" + name)) {
+  explicit TScratchConfig(const std::string& name)
+      : FFolder(fs::path(testing::TempDir()) / ("fonts-" + name + "-" + std::to_string(getpid()))) {
     fs::remove_all(FFolder);
     fs::create_directories(FFolder / "fonts");
   }
