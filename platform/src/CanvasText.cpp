@@ -49,9 +49,14 @@ class TTextPainter {
   void Glyph(const TGlyph& glyph, long long left, long long top, std::uint32_t pixel) {
     const TArea visible = Intersect({left, top, left + glyph.Width, top + glyph.Height}, FClip);
     if (visible.IsEmpty()) return;
-    for (long long y = visible.Top; y < visible.Bottom; ++y)
-      for (long long x = visible.Left; x < visible.Right; ++x)
-        if (glyph.IsInk(static_cast<int>(x - left), static_cast<int>(y - top))) *Pixel(x, y) = pixel;
+    const int firstColumn = static_cast<int>(visible.Left - left);
+    const int endColumn = static_cast<int>(visible.Right - left);
+    for (long long y = visible.Top; y < visible.Bottom; ++y) {
+      const std::uint8_t* ink = glyph.InkRow(static_cast<int>(y - top));
+      std::uint32_t* out = Pixel(visible.Left, y);
+      for (int column = firstColumn; column < endColumn; ++column, ++out)
+        if (TGlyph::IsInk(ink, column)) *out = pixel;
+    }
     FPainted = Union(FPainted, visible);
   }
 

@@ -234,11 +234,11 @@ TGlyph TSizedFace::Render(char32_t c) const {
   glyph.Top = slot->bitmap_top;
   glyph.Width = static_cast<int>(bitmap.width);
   glyph.Height = static_cast<int>(bitmap.rows);
-  glyph.Ink.resize(static_cast<std::size_t>(glyph.Width) * glyph.Height);
+  glyph.RowBytes = (glyph.Width + 7) / 8;
+  glyph.Ink.reserve(static_cast<std::size_t>(glyph.RowBytes) * glyph.Height);
   for (unsigned row = 0; row < bitmap.rows; ++row) {
     const std::uint8_t* bits = BitmapRow(bitmap, row);
-    for (unsigned column = 0; column < bitmap.width; ++column)
-      glyph.Ink[row * bitmap.width + column] = (bits[column >> 3] >> (7 - (column & 7))) & 1;
+    glyph.Ink.insert(glyph.Ink.end(), bits, bits + glyph.RowBytes);
   }
   return glyph;
 }

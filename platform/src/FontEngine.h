@@ -21,17 +21,19 @@ namespace platform {
 // The face every canvas starts with and every unknown face falls back to.
 inline constexpr const char* DefaultFaceFamily = "Liberation Sans";
 
-// A rendered glyph. Ink holds one byte a pixel (1 = ink), rows top to bottom; the
-// bitmap's top-left pixel lies Left pixels right of the pen and Top rows above the
-// baseline.
+// A rendered glyph. Ink holds one bit a pixel (set = ink), rows top to bottom, each row
+// in RowBytes bytes with its leftmost pixel in the high bit of the first; the bitmap's
+// top-left pixel lies Left pixels right of the pen and Top rows above the baseline.
 struct TGlyph {
   int Advance = 0;
   int Left = 0;
   int Top = 0;
   int Width = 0;
   int Height = 0;
+  int RowBytes = 0;
   std::vector<std::uint8_t> Ink;
-  bool IsInk(int column, int row) const { return Ink[static_cast<std::size_t>(row) * Width + column] != 0; }
+  const std::uint8_t* InkRow(int row) const { return Ink.data() + static_cast<std::size_t>(row) * RowBytes; }
+  static bool IsInk(const std::uint8_t* inkRow, int column) { return (inkRow[column >> 3] << (column & 7)) & 0x80; }
 };
 
 // A line a font style adds to the text: its first row, counted from the baseline row

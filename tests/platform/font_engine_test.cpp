@@ -28,7 +28,8 @@ TFont FontOfHeight(int height, TFontStyles style = {}) {
 
 int InkCount(const TGlyph& glyph) {
   int count = 0;
-  for (std::uint8_t ink : glyph.Ink) count += ink;
+  for (int row = 0; row < glyph.Height; ++row)
+    for (int column = 0; column < glyph.Width; ++column) count += TGlyph::IsInk(glyph.InkRow(row), column);
   return count;
 }
 
@@ -117,6 +118,7 @@ TEST_F(FontEngineTest, ClassicAndUnknownFacesResolveToLiberationSans) {
       {"No Such Face At All", true, false, "LiberationSans-Bold.ttf"},
       {"Liberation Serif", false, false, "LiberationSerif-Regular.ttf"},
       {"Liberation Mono", true, false, "LiberationMono-Bold.ttf"},
+      {"Times New Roman", false, false, "LiberationSerif-Regular.ttf"},  // a metric-compatible alias
   };
   for (const TFaceCase& c : cases)
     EXPECT_EQ(FileName(Engine.FindFace(c.Family, c.Bold, c.Italic).Path), c.File)
