@@ -23,6 +23,8 @@ struct NameCase {
   std::string Given, Written;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) { *os << '"' << c.Given << '"'; }
+
 class BmpFileNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(BmpFileNameTest, ExtensionIsReplacedByBmp) {

@@ -2,7 +2,7 @@
 // button, the bounds test, and what the OnMouseMove handler sees.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "CountingChart.h"
@@ -36,6 +36,8 @@ struct RotationCase {
   int X, Y;
   double AngleX, AngleY;
 };
+
+void PrintTo(const RotationCase& c, std::ostream* os) { *os << "(" << c.X << ", " << c.Y << ")"; }
 
 class RotationTest : public MouseTest, public ::testing::WithParamInterface<RotationCase> {};
 
@@ -85,6 +87,8 @@ struct ZoomCase {
   int StartY, EndY;
   std::int16_t ViewDistance;
 };
+
+void PrintTo(const ZoomCase& c, std::ostream* os) { *os << c.Name; }
 
 class ZoomTest : public MouseTest, public ::testing::WithParamInterface<ZoomCase> {};
 
@@ -212,6 +216,12 @@ struct ActionCase {
   int Paints;
 };
 
+void PrintTo(const ActionCase& c, std::ostream* os) {
+  static const char* const names[] = {"maNone", "maRotate", "maZoom", "maRotAndZoom", "maPan"};
+  *os << names[static_cast<int>(c.Action)] << (c.Buttons.Contains(TShiftFlag::ssLeft) ? " left" : "")
+      << (c.Buttons.Contains(TShiftFlag::ssRight) ? " right" : "");
+}
+
 class ActionTest : public MouseTest, public ::testing::WithParamInterface<ActionCase> {};
 
 TEST_P(ActionTest, MouseActionAndButtonChooseWhatADragDoes) {
@@ -315,6 +325,8 @@ TEST_F(MouseTest, NoneOnlyRaisesTheEventAndCapturesTheOrigin) {
 struct ZeroSizeCase {
   int Width, Height;
 };
+
+void PrintTo(const ZeroSizeCase& c, std::ostream* os) { *os << c.Width << " x " << c.Height; }
 
 class ZeroSizeTest : public MouseTest, public ::testing::WithParamInterface<ZeroSizeCase> {};
 

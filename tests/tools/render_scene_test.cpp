@@ -36,6 +36,8 @@ struct BadScene {
   std::string Message;  // part of the message
 };
 
+void PrintTo(const BadScene& c, std::ostream* os) { *os << c.Json; }
+
 class BadSceneTest : public ::testing::TestWithParam<BadScene> {};
 
 TEST_P(BadSceneTest, NamesThePlace) {
@@ -72,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"ItemOfUnknownKind", SceneWith(R"(, "items": [{"kind": "mark"}, {"kind": "dot"}])"), "items[1].kind",
                  "\"dot\""},
         BadScene{"ItemCoordinateAString", SceneWith(R"(, "items": [{"kind": "mark", "y": "2"}])"), "items[0].y",
-                 "a finite number expected, not string"},
+                 "a number expected, not string"},
         BadScene{"ItemUnknownKey", SceneWith(R"(, "items": [{"kind": "mark", "colour": 3}])"), "items[0]",
                  "unknown key \"colour\""},
         BadScene{"MarkCodeTooLarge", SceneWith(R"(, "items": [{"kind": "mark", "mark": 256}])"), "items[0].mark",
@@ -260,6 +262,8 @@ struct BadRun {
   std::string Line;     // the error line or its start; $ stands for the test directory
 };
 
+void PrintTo(const BadRun& c, std::ostream* os) { *os << c.Name; }
+
 class BadRunTest : public RunRenderTest, public ::testing::WithParamInterface<BadRun> {};
 
 TEST_P(BadRunTest, ExitsWithStatusTwoAndWritesNothing) {
@@ -303,6 +307,17 @@ TEST_F(RunRenderTest, HelpExplainsTheFormat) {
   for (const char* word : {"usage: rot3d-render SCENE.json OUT.bmp", "\"width\"", "\"properties\"", "\"items\"",
                            "\"mouse\"", "1..8192", "Exit status"})
     EXPECT_NE(out.str().find(word), std::string::npos) << word;
+}
+
+TEST(RenderHelpTest, ExampleSceneIsValid) {
+  const std::string help = RenderHelp;
+  const auto start = help.find("{ \"width\"");
+  const auto end = help.find("] }\n", start);
+  ASSERT_NE(end, std::string::npos);
+  const auto chart = BuildChart(ParseScene(help.substr(start, end + 3 - start)));
+  EXPECT_EQ(chart->Width(), 457);
+  EXPECT_EQ(chart->ItemCount(), 4u);
+  EXPECT_EQ(chart->CentX(), 240);
 }
 
 // The built program: its exit status and streams, seen from outside.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -73,7 +72,7 @@ std::int64_t Integer(const json& obj, std::string_view key, const std::string& p
 double Number(const json& obj, std::string_view key, const std::string& place) {
   const auto it = obj.find(key);
   if (it == obj.end()) return 0;
-  if (!it->is_number() || !std::isfinite(it->get<double>())) Expected(Key(place, key), "a finite number", *it);
+  if (!it->is_number()) Expected(Key(place, key), "a number", *it);  // the parser refuses infinities
   return it->get<double>();
 }
 
@@ -94,7 +93,7 @@ SceneProperty ParseProperty(const json& v, const std::string& place) {
     throw SceneError(place, "a pair [\"PropertyName\", value] expected");
   SceneProperty p{v[0].get<std::string>(), {}};
   const std::string named = place + " (\"" + p.Name + "\")";
-  // The picture's size is the scene's width and height, checked against the limit above.
+  // The size comes only from "width" and "height", which are held to 1..MaxSceneSize.
   if (p.Name == "Width" || p.Name == "Height")
     throw SceneError(named, "the size is given by the scene's \"width\" and \"height\"");
   p.Value = PropValue(v[1], named);
