@@ -314,6 +314,22 @@ TEST_F(NumLabPaint, ReachesTheSurfaceInOneCopy) {
   EXPECT_EQ(Surface.FlushCount(), flushes + 2);
 }
 
+// Extreme but accepted field values: the box lies wholly or partly outside the control.
+TEST_F(NumLabPaint, PaintsExtremeBoxesWithoutFault) {
+  Lab.SetLabelWidth(-32768);
+  Lab.SetValue(1);
+  EXPECT_TRUE(InkOf(LabText, ControlArea()).empty());  // no room for any text
+  Lab.SetLabelWidth(32767);
+  Lab.SetWidth(32767);
+  Lab.SetLeftSpace(32767);
+  Lab.SetWidth(160);
+  Lab.Paint();
+  EXPECT_EQ(At(0, 0), ColorToPixel(OutBakG));
+  Lab.SetWidth(0);
+  Lab.Paint();
+  EXPECT_EQ(Lab.Height(), Th() + 6);
+}
+
 TEST_F(NumLabPaint, WithoutAParentOnlyTheHeightChanges) {
   TNumLab orphan(nullptr);
   orphan.SetValue(5);
