@@ -31,30 +31,24 @@ TEST_P(BmpFileNameTest, ExtensionIsReplacedByBmp) {
   EXPECT_EQ(TRot3D::BmpFileName(GetParam().Given), GetParam().Written);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, BmpFileNameTest,
-    ::testing::Values(NameCase{"C:\\PICS\\CHART.BMP", "C:\\PICS\\CHART.bmp"},
-                      NameCase{"C:\\PICS\\CHART", "C:\\PICS\\CHART.bmp"},
-                      NameCase{"C:\\PICS\\MY.CHART.V2", "C:\\PICS\\MY.bmp"},
-                      NameCase{"C:\\PICS.OLD\\CHART", "C:\\PICS.OLD\\CHART.bmp"},
-                      NameCase{"A:NAME.TXT", "A:NAME.bmp"},
-                      NameCase{"CHART.PCX", "CHART.bmp"},
-                      NameCase{"", ".bmp"}));
+INSTANTIATE_TEST_SUITE_P(Examples, BmpFileNameTest,
+                         ::testing::Values(NameCase{"C:\\PICS\\CHART.BMP", "C:\\PICS\\CHART.bmp"},
+                                           NameCase{"C:\\PICS\\CHART", "C:\\PICS\\CHART.bmp"},
+                                           NameCase{"C:\\PICS\\MY.CHART.V2", "C:\\PICS\\MY.bmp"},
+                                           NameCase{"C:\\PICS.OLD\\CHART", "C:\\PICS.OLD\\CHART.bmp"},
+                                           NameCase{"A:NAME.TXT", "A:NAME.bmp"}, NameCase{"CHART.PCX", "CHART.bmp"},
+                                           NameCase{"", ".bmp"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Separators, BmpFileNameTest,
-    ::testing::Values(NameCase{"chart.Bmp", "chart.bmp"},
-                      NameCase{"/tmp/pics/chart.v2.png", "/tmp/pics/chart.bmp"},
+    ::testing::Values(NameCase{"chart.Bmp", "chart.bmp"}, NameCase{"/tmp/pics/chart.v2.png", "/tmp/pics/chart.bmp"},
                       NameCase{"/tmp/pics.old/chart", "/tmp/pics.old/chart.bmp"},
                       NameCase{"pics.d/sub.d/chart", "pics.d/sub.d/chart.bmp"},
                       NameCase{"/tmp/pics/.hidden", "/tmp/pics/.bmp"},
-                      NameCase{"/tmp/pics/.hidden.png", "/tmp/pics/.bmp"},
-                      NameCase{"C:\\PICS\\.X", "C:\\PICS\\.bmp"},
-                      NameCase{"/tmp/pics/", "/tmp/pics/.bmp"},
-                      NameCase{"C:\\PICS\\", "C:\\PICS\\.bmp"},
-                      NameCase{"A:", "A:.bmp"},
-                      NameCase{"/", "/.bmp"},
-                      NameCase{"a.b/c\\d.e", "a.b/c\\d.bmp"},       // the backslash is last
+                      NameCase{"/tmp/pics/.hidden.png", "/tmp/pics/.bmp"}, NameCase{"C:\\PICS\\.X", "C:\\PICS\\.bmp"},
+                      NameCase{"/tmp/pics/", "/tmp/pics/.bmp"}, NameCase{"C:\\PICS\\", "C:\\PICS\\.bmp"},
+                      NameCase{"A:", "A:.bmp"}, NameCase{"/", "/.bmp"},
+                      NameCase{"a.b/c\\d.e", "a.b/c\\d.bmp"},            // the backslash is last
                       NameCase{"a.b\\c/d.e:f.g", "a.b\\c/d.e:f.bmp"}));  // the colon is last
 
 // The demo's chart (457 x 345, its angles and colours, a few marks of each kind) on a

@@ -104,13 +104,12 @@ TEST_P(ZoomTest, VerticalDragChangesViewDistance) {
   EXPECT_EQ(chart.MatrixComputations, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DemoChart, ZoomTest,
-    ::testing::Values(ZoomCase{"Up100", 0.8, 200, 100, 901},        // 0.8 + 490/345 = 2.22029
-                      ZoomCase{"Down300", 0.8, 20, 320, 20000},     // below 0.1: held there
-                      ZoomCase{"UpFullHeight", 0.8, 345, 0, 400},   // 5.7, held at 5.0
-                      ZoomCase{"NoDistance", 0.8, 100, 100, 2500}), // unchanged, still repainted
-    [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(DemoChart, ZoomTest,
+                         ::testing::Values(ZoomCase{"Up100", 0.8, 200, 100, 901},         // 0.8 + 490/345 = 2.22029
+                                           ZoomCase{"Down300", 0.8, 20, 320, 20000},      // below 0.1: held there
+                                           ZoomCase{"UpFullHeight", 0.8, 345, 0, 400},    // 5.7, held at 5.0
+                                           ZoomCase{"NoDistance", 0.8, 100, 100, 2500}),  // unchanged, still repainted
+                         [](const auto& info) { return info.param.Name; });
 
 TEST_F(MouseTest, ZoomReadsBackTheRoundedMagnification) {
   chart.SetMouseAction(MouseActMode::maZoom);
@@ -162,8 +161,7 @@ TEST_F(MouseTest, MovesOutsideTheControlChangeNothingAndTheDragGoesOnWhenBack) {
   Drag(150, 100);
   ASSERT_EQ(chart.CentX(), 275);
   chart.ResetCounts();
-  for (auto [x, y] : std::vector<std::pair<int, int>>{{-1, 0}, {458, 0}, {0, -1}, {0, 346}, {-500, 900}})
-    Drag(x, y);
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{-1, 0}, {458, 0}, {0, -1}, {0, 346}, {-500, 900}}) Drag(x, y);
   EXPECT_EQ(chart.CentX(), 275);
   EXPECT_EQ(chart.CentY(), 150);
   EXPECT_EQ(chart.Paints, 0);
@@ -238,21 +236,20 @@ TEST_P(ActionTest, MouseActionAndButtonChooseWhatADragDoes) {
 }
 
 using MA = MouseActMode;
-INSTANTIATE_TEST_SUITE_P(
-    AllModes, ActionTest,
-    ::testing::Values(ActionCase{MA::maNone, Left, false, false, false, 0},
-                      ActionCase{MA::maNone, Right, false, false, false, 0},
-                      ActionCase{MA::maNone, Both, false, false, false, 0},
-                      ActionCase{MA::maRotate, Left, true, false, false, 1},
-                      ActionCase{MA::maRotate, Right, false, false, false, 0},
-                      ActionCase{MA::maRotate, Both, true, false, false, 1},
-                      ActionCase{MA::maZoom, Left, false, true, false, 1},
-                      ActionCase{MA::maZoom, Right, false, false, false, 0},
-                      ActionCase{MA::maPan, Left, false, false, true, 1},
-                      ActionCase{MA::maPan, Right, false, false, false, 0},
-                      ActionCase{MA::maRotAndZoom, Left, true, false, false, 1},
-                      ActionCase{MA::maRotAndZoom, Right, false, true, false, 1},
-                      ActionCase{MA::maRotAndZoom, Both, true, true, false, 2}));
+INSTANTIATE_TEST_SUITE_P(AllModes, ActionTest,
+                         ::testing::Values(ActionCase{MA::maNone, Left, false, false, false, 0},
+                                           ActionCase{MA::maNone, Right, false, false, false, 0},
+                                           ActionCase{MA::maNone, Both, false, false, false, 0},
+                                           ActionCase{MA::maRotate, Left, true, false, false, 1},
+                                           ActionCase{MA::maRotate, Right, false, false, false, 0},
+                                           ActionCase{MA::maRotate, Both, true, false, false, 1},
+                                           ActionCase{MA::maZoom, Left, false, true, false, 1},
+                                           ActionCase{MA::maZoom, Right, false, false, false, 0},
+                                           ActionCase{MA::maPan, Left, false, false, true, 1},
+                                           ActionCase{MA::maPan, Right, false, false, false, 0},
+                                           ActionCase{MA::maRotAndZoom, Left, true, false, false, 1},
+                                           ActionCase{MA::maRotAndZoom, Right, false, true, false, 1},
+                                           ActionCase{MA::maRotAndZoom, Both, true, true, false, 2}));
 
 // Records the view at each paint, to see the order of the two actions of one move.
 struct RecordingChart : CountingChart {

@@ -1,7 +1,5 @@
 // rot3d-render: the scene reader, the chart it builds, and the command's files, messages
 // and exit statuses.
-#include "RenderScene.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "../TempDir.h"
+#include "RenderScene.h"
 #include "platform/BmpFile.h"
 #include "platform/Color.h"
 
@@ -85,12 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "only a \"line\""},
         BadScene{"ColorWithAFraction", SceneWith(R"(, "items": [{"kind": "mark", "color": 1.5}])"), "items[0].color",
                  "a colour"},
-        BadScene{"UnknownColorName", SceneWith(R"(, "items": [{"kind": "mark", "color": "clPink"}])"),
-                 "items[0].color", "clPink"},
+        BadScene{"UnknownColorName", SceneWith(R"(, "items": [{"kind": "mark", "color": "clPink"}])"), "items[0].color",
+                 "clPink"},
         BadScene{"ColorOutOfRange", SceneWith(R"(, "items": [{"kind": "mark", "color": 4294967296}])"),
                  "items[0].color", "outside"},
-        BadScene{"UnknownButton", SceneWith(R"(, "mouse": [{"buttons": ["left", "middle"]}])"),
-                 "mouse[0].buttons[1]", "\"left\" or \"right\" expected"},
+        BadScene{"UnknownButton", SceneWith(R"(, "mouse": [{"buttons": ["left", "middle"]}])"), "mouse[0].buttons[1]",
+                 "\"left\" or \"right\" expected"},
         BadScene{"ButtonsNotAList", SceneWith(R"(, "mouse": [{"buttons": "left"}])"), "mouse[0].buttons",
                  "a list expected"},
         BadScene{"MouseOutOf16Bits", SceneWith(R"(, "mouse": [{"x": 1}, {"x": 40000}])"), "mouse[1].x",
@@ -112,25 +111,25 @@ INSTANTIATE_TEST_SUITE_P(
 // Property values reach the chart's published properties, which judge them.
 INSTANTIATE_TEST_SUITE_P(
     PropertyWrites, BadSceneTest,
-    ::testing::Values(
-        BadScene{"UnknownProperty", SceneWith(R"(, "properties": [["CentX", 3], ["Magnificaton", 2]])"),
-                 "properties[1]", "no property Magnificaton"},
-        BadScene{"NumberExpected", SceneWith(R"(, "properties": [["Magnification", "fast"]])"), "properties[0]",
-                 "a number expected"},
-        BadScene{"IntegerExpected", SceneWith(R"(, "properties": [["CentX", 2.5]])"), "properties[0]",
-                 "an integer expected"},
-        BadScene{"IntegerOutOfRange", SceneWith(R"(, "properties": [["CentX", 40000]])"), "properties[0]",
-                 "outside -32768..32767"},
-        BadScene{"BooleanExpected", SceneWith(R"(, "properties": [["ShowAxes", 1]])"), "properties[0]",
-                 "a boolean expected"},
-        BadScene{"UnknownEnumerationValue", SceneWith(R"(, "properties": [["FrameStyle", "fsBlurry"]])"),
-                 "properties[0]", "fsBlurry"},
-        BadScene{"SetExpected", SceneWith(R"(, "properties": [["TextFontStyle", "fsBold"]])"), "properties[0]",
-                 "a set expected"},
-        BadScene{"UnknownSetMember", SceneWith(R"(, "properties": [["TextFontStyle", ["fsBold", "fsWide"]]])"),
-                 "properties[0]", "fsWide"},
-        BadScene{"ReferenceProperty", SceneWith(R"(, "properties": [["PopupMenu", "menu"]])"), "properties[0]",
-                 "reference"}),
+    ::testing::Values(BadScene{"UnknownProperty", SceneWith(R"(, "properties": [["CentX", 3], ["Magnificaton", 2]])"),
+                               "properties[1] (\"Magnificaton\")", "the chart has no such property"},
+                      BadScene{"NumberExpected", SceneWith(R"(, "properties": [["Magnification", "fast"]])"),
+                               "properties[0] (\"Magnification\")", "a number expected"},
+                      BadScene{"IntegerExpected", SceneWith(R"(, "properties": [["CentX", 2.5]])"),
+                               "properties[0] (\"CentX\")", "an integer expected"},
+                      BadScene{"IntegerOutOfRange", SceneWith(R"(, "properties": [["CentX", 40000]])"),
+                               "properties[0] (\"CentX\")", "outside -32768..32767"},
+                      BadScene{"BooleanExpected", SceneWith(R"(, "properties": [["ShowAxes", 1]])"),
+                               "properties[0] (\"ShowAxes\")", "a boolean expected"},
+                      BadScene{"UnknownEnumerationValue", SceneWith(R"(, "properties": [["FrameStyle", "fsBlurry"]])"),
+                               "properties[0] (\"FrameStyle\")", "fsBlurry"},
+                      BadScene{"SetExpected", SceneWith(R"(, "properties": [["TextFontStyle", "fsBold"]])"),
+                               "properties[0] (\"TextFontStyle\")", "a set expected"},
+                      BadScene{"UnknownSetMember",
+                               SceneWith(R"(, "properties": [["TextFontStyle", ["fsBold", "fsWide"]]])"),
+                               "properties[0] (\"TextFontStyle\")", "fsWide"},
+                      BadScene{"ReferenceProperty", SceneWith(R"(, "properties": [["PopupMenu", "menu"]])"),
+                               "properties[0] (\"PopupMenu\")", "reference"}),
     [](const auto& info) { return info.param.Name; });
 
 TEST(BuildChartTest, SizeComesFirstThenPropertiesInOrder) {
@@ -249,17 +248,17 @@ TEST_F(RunRenderTest, ExistingPictureIsReplaced) {
 
 TEST_F(RunRenderTest, BadSceneGivesOneLineNamingFileAndPlace) {
   const std::string scene = dir / "scene.json";
-  WriteText(scene, SceneWith(R"(, "properties": [["CentX", 3], ["FrameStyle", "fsLowered"], ["Magnification", "fast"]])"));
-  ExpectBadInput({scene, dir / "out.bmp"},
-                 scene + ": properties[2]: property Magnification: a number expected, not fast");
+  WriteText(scene,
+            SceneWith(R"(, "properties": [["CentX", 3], ["FrameStyle", "fsLowered"], ["Magnification", "fast"]])"));
+  ExpectBadInput({scene, dir / "out.bmp"}, scene + ": properties[2] (\"Magnification\"): a number expected, not fast");
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"scene.json"});
 }
 
 struct BadRun {
   const char* Name;
-  std::string Scene;    // written to scene.json unless empty
-  std::string Output;   // relative to the test directory
-  std::string Line;     // the error line or its start; $ stands for the test directory
+  std::string Scene;   // written to scene.json unless empty
+  std::string Output;  // relative to the test directory
+  std::string Line;    // the error line or its start; $ stands for the test directory
 };
 
 void PrintTo(const BadRun& c, std::ostream* os) { *os << c.Name; }
@@ -277,18 +276,18 @@ TEST_P(BadRunTest, ExitsWithStatusTwoAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, BadRunTest,
-    ::testing::Values(
-        BadRun{"MalformedJson", "{\"width\": 40,\n \"height\": }", "out.bmp",
-               "$/scene.json: JSON: parse error at line 2, column 12"},
-        BadRun{"UnknownProperty", SceneWith(R"(, "properties": [["Colour", 3]])"), "out.bmp",
-               "$/scene.json: properties[0]: TRot3D has no property Colour"},
-        BadRun{"WrongType", SceneWith(R"(, "properties": [["ShowAxes", "yes"]])"), "out.bmp",
-               "$/scene.json: properties[0]: property ShowAxes: a boolean expected, not yes"},
-        BadRun{"SizeOutOfRange", SceneWith("", 40, 9000), "out.bmp",
-               "$/scene.json: height: an integer 1..8192 expected, not 9000"},
-        BadRun{"MissingScene", "", "out.bmp", "$/scene.json: cannot read the file: No such file or directory"},
-        BadRun{"OutputInAMissingDirectory", SceneWith(""), "missing/out.png",
-               "rot3d-render: Cannot create file $/missing/out.bmp"}),
+    ::testing::Values(BadRun{"MalformedJson", "{\"width\": 40,\n \"height\": }", "out.bmp",
+                             "$/scene.json: JSON: parse error at line 2, column 12"},
+                      BadRun{"UnknownProperty", SceneWith(R"(, "properties": [["Colour", 3]])"), "out.bmp",
+                             "$/scene.json: properties[0] (\"Colour\"): the chart has no such property"},
+                      BadRun{"WrongType", SceneWith(R"(, "properties": [["ShowAxes", "yes"]])"), "out.bmp",
+                             "$/scene.json: properties[0] (\"ShowAxes\"): a boolean expected, not yes"},
+                      BadRun{"SizeOutOfRange", SceneWith("", 40, 9000), "out.bmp",
+                             "$/scene.json: height: an integer 1..8192 expected, not 9000"},
+                      BadRun{"MissingScene", "", "out.bmp",
+                             "$/scene.json: cannot read the file: No such file or directory"},
+                      BadRun{"OutputInAMissingDirectory", SceneWith(""), "missing/out.png",
+                             "rot3d-render: Cannot create file $/missing/out.bmp"}),
     [](const auto& info) { return info.param.Name; });
 
 TEST_F(RunRenderTest, SceneThatIsADirectoryCannotBeRead) {

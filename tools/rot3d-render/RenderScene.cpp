@@ -7,12 +7,10 @@
 #include <fstream>
 #include <initializer_list>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/Component.h"
 #include "platform/Errors.h"
 
 namespace rot3d::render {
@@ -54,11 +52,10 @@ std::int64_t Integer(const json& v, const std::string& place, std::int64_t min, 
   const std::string range = std::to_string(min) + ".." + std::to_string(max);
   if (!v.is_number_integer()) Expected(place, "an integer " + range, v);
   // Large positive values only fit an unsigned read; every max here is at least 0.
-  const bool inRange =
-      v.is_number_unsigned()
-          ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(max) &&
-                (min <= 0 || v.get<std::uint64_t>() >= static_cast<std::uint64_t>(min))
-          : v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max;
+  const bool inRange = v.is_number_unsigned()
+                           ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(max) &&
+                                 (min <= 0 || v.get<std::uint64_t>() >= static_cast<std::uint64_t>(min))
+                           : v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max;
   if (!inRange) throw SceneError(place, "an integer " + range + " expected, not " + v.dump());
   return v.get<std::int64_t>();
 }
@@ -88,11 +85,16 @@ platform::TPropValue PropValue(const json& v, const std::string& place) {
   Expected(place, "a boolean, a number, a name or a list of names", v);
 }
 
-SceneProperty ParseProperty(const json& v, const std::string& place) {
+// Where a property write stands in the scene: properties[2] ("Magnification").
+std::string PropertyPlace(std::size_t index, const std::string& name) {
+  return Index("properties", index) + " (\"" + name + "\")";
+}
+
+SceneProperty ParseProperty(const json& v, std::size_t index) {
   if (!v.is_array() || v.size() != 2 || !v[0].is_string())
-    throw SceneError(place, "a pair [\"PropertyName\", value] expected");
+    throw SceneError(Index("properties", index), "a pair [\"PropertyName\", value] expected");
   SceneProperty p{v[0].get<std::string>(), {}};
-  const std::string named = place + " (\"" + p.Name + "\")";
+  const std::string named = PropertyPlace(index, p.Name);
   // The size comes only from "width" and "height", which are held to 1..MaxSceneSize.
   if (p.Name == "Width" || p.Name == "Height")
     throw SceneError(named, "the size is given by the scene's \"width\" and \"height\"");
@@ -131,7 +133,8 @@ SceneItem ParseItem(const json& v, const std::string& place) {
   item.Kind = ItemKind(v, place);
   for (std::string_view key : {"x2", "y2", "z2"})
     if (item.Kind != ikLine && v.contains(key)) throw SceneError(Key(place, key), "only a \"line\" has a second point");
-  if (item.Kind != ikMark && v.contains("mark")) throw SceneError(Key(place, "mark"), "only a \"mark\" has a mark code");
+  if (item.Kind != ikMark && v.contains("mark"))
+    throw SceneError(Key(place, "mark"), "only a \"mark\" has a mark code");
   item.X = Number(v, "x", place);
   item.Y = Number(v, "y", place);
   item.Z = Number(v, "z", place);
@@ -150,9 +153,12 @@ TShiftState Buttons(const json& obj, const std::string& place) {
   const std::string listPlace = Key(place, "buttons");
   for (std::size_t i = 0; i < Array(*it, listPlace).size(); ++i) {
     const json& b = (*it)[i];
-    if (b == "left") shift.Include(TShiftFlag::ssLeft);
-    else if (b == "right") shift.Include(TShiftFlag::ssRight);
-    else throw SceneError(Index(listPlace, i), "\"left\" or \"right\" expected, not " + b.dump());
+    if (b == "left")
+      shift.Include(TShiftFlag::ssLeft);
+    else if (b == "right")
+      shift.Include(TShiftFlag::ssRight);
+    else
+      throw SceneError(Index(listPlace, i), "\"left\" or \"right\" expected, not " + b.dump());
   }
   return shift;
 }
@@ -171,14 +177,25 @@ int Size(const json& scene, std::string_view key) {
   return static_cast<int>(Integer(scene[key], std::string(key), 1, MaxSceneSize));
 }
 
+// The elements of an optional list, each read by parse(element, index).
 template <class T, class Parse>
 std::vector<T> List(const json& scene, std::string_view key, Parse parse) {
   std::vector<T> list;
   const auto it = scene.find(key);
   if (it == scene.end()) return list;
-  const std::string place(key);
-  for (std::size_t i = 0; i < Array(*it, place).size(); ++i) list.push_back(parse((*it)[i], Index(place, i)));
+  for (std::size_t i = 0; i < Array(*it, std::string(key)).size(); ++i) list.push_back(parse((*it)[i], i));
   return list;
+}
+
+// Through the chart's published properties, which check the value against their type.
+void WriteProperty(TRot3D& chart, const SceneProperty& property, std::size_t index) {
+  const platform::TPropInfo* info = chart.ClassInfo().FindProperty(property.Name);
+  if (!info) throw SceneError(PropertyPlace(index, property.Name), "the chart has no such property");
+  try {
+    info->Write(chart, property.Value);
+  } catch (const platform::EPropertyError& e) {
+    throw SceneError(PropertyPlace(index, property.Name), e.Message());
+  }
 }
 
 json ParseJson(std::string_view text) {
@@ -195,11 +212,20 @@ json ParseJson(std::string_view text) {
 void Append(TRot3D& chart, const SceneItem& item) {
   if (item.Color) chart.SetDataColor(*item.Color);
   switch (item.Kind) {
-    case ikMark: chart.AddMarkedPoint(item.X, item.Y, item.Z, item.Mark); break;
-    case ikMoveTo: chart.AddMoveTo(item.X, item.Y, item.Z); break;
-    case ikDrawTo: chart.AddDrawTo(item.X, item.Y, item.Z); break;
-    case ikLine: chart.AddLine(item.X, item.Y, item.Z, item.X2, item.Y2, item.Z2); break;
-    case ikEnd: break;
+    case ikMark:
+      chart.AddMarkedPoint(item.X, item.Y, item.Z, item.Mark);
+      break;
+    case ikMoveTo:
+      chart.AddMoveTo(item.X, item.Y, item.Z);
+      break;
+    case ikDrawTo:
+      chart.AddDrawTo(item.X, item.Y, item.Z);
+      break;
+    case ikLine:
+      chart.AddLine(item.X, item.Y, item.Z, item.X2, item.Y2, item.Z2);
+      break;
+    case ikEnd:
+      break;
   }
 }
 
@@ -224,21 +250,17 @@ Scene ParseScene(std::string_view text) {
   s.Width = Size(scene, "width");
   s.Height = Size(scene, "height");
   s.Properties = List<SceneProperty>(scene, "properties", ParseProperty);
-  s.Items = List<SceneItem>(scene, "items", ParseItem);
-  s.Mouse = List<SceneMouseMove>(scene, "mouse", ParseMouseMove);
+  s.Items =
+      List<SceneItem>(scene, "items", [](const json& v, std::size_t i) { return ParseItem(v, Index("items", i)); });
+  s.Mouse = List<SceneMouseMove>(scene, "mouse",
+                                 [](const json& v, std::size_t i) { return ParseMouseMove(v, Index("mouse", i)); });
   return s;
 }
 
 std::unique_ptr<TRot3D> BuildChart(const Scene& scene) {
   auto chart = std::make_unique<TRot3D>(nullptr);
   chart->SetBounds(0, 0, scene.Width, scene.Height);
-  for (std::size_t i = 0; i < scene.Properties.size(); ++i) {
-    try {
-      platform::SetPropertyByName(*chart, scene.Properties[i].Name, scene.Properties[i].Value);
-    } catch (const platform::EPropertyError& e) {
-      throw SceneError(Index("properties", i), e.Message());
-    }
-  }
+  for (std::size_t i = 0; i < scene.Properties.size(); ++i) WriteProperty(*chart, scene.Properties[i], i);
   for (const auto& item : scene.Items) Append(*chart, item);
   chart->MakeVisible();
   for (const auto& move : scene.Mouse) chart->MouseMove(move.Shift, move.X, move.Y);
@@ -309,10 +331,11 @@ The scene is one JSON object; only "width" and "height" are required:
                  "right" held during the move (default none).
 
 Exit status: 0 when the picture was saved; 2 for a bad command line, an
-unreadable or invalid scene (one line on stderr names the place, for example
-"scene.json: properties[2]: property Magnification: a number expected, not
-fast") or a picture that cannot be saved ("Cannot create file ..."); 1 for any
-other failure. Nothing is written unless the whole scene is valid.
+unreadable or invalid scene, or a picture that cannot be saved, with one line
+on stderr that names the place, for example
+  scene.json: properties[2] ("Magnification"): a number expected, not fast
+  rot3d-render: Cannot create file pictures/chart.bmp
+and 1 for any other failure. Nothing is written unless the whole scene is valid.
 )";
 
 }  // namespace rot3d::render

@@ -19,7 +19,7 @@ namespace rot3d::render {
 inline constexpr int MaxSceneSize = 8192;  // largest width and height, in pixels
 
 inline constexpr int ExitOk = 0;
-inline constexpr int ExitFailure = 1;  // an unexpected failure (for instance out of memory)
+inline constexpr int ExitFailure = 1;   // an unexpected failure (for instance out of memory)
 inline constexpr int ExitBadInput = 2;  // a bad command line, scene or output file
 
 // What is wrong in a scene, and where: Place() is like `properties[2]` or `items[0].x`.
@@ -41,9 +41,9 @@ struct SceneProperty {
 struct SceneItem {
   TItemKind Kind = ikMark;
   double X = 0, Y = 0, Z = 0;
-  double X2 = 0, Y2 = 0, Z2 = 0;     // ikLine only
-  std::optional<TColor> Color;       // written to DataColor before the item is appended
-  std::uint8_t Mark = 0;             // ikMark only
+  double X2 = 0, Y2 = 0, Z2 = 0;  // ikLine only
+  std::optional<TColor> Color;    // written to DataColor before the item is appended
+  std::uint8_t Mark = 0;          // ikMark only
 };
 
 struct SceneMouseMove {
