@@ -22,6 +22,12 @@ Int128 CeilDiv(Int128 a, Int128 b) {  // b > 0
   return -FloorDiv(-a, b);
 }
 
+// Row fills are most of a repaint's time; an AVX2 clone, where the processor has it,
+// stores twice as much a cycle as the baseline's SSE2.
+__attribute__((target_clones("avx2", "default"))) void FillPixels(std::uint32_t* p, Int64 n, std::uint32_t pixel) {
+  std::fill_n(p, n, pixel);
+}
+
 // The bounding box of the pixels painted by one canvas operation.
 class TPaintedArea {
  public:
@@ -54,7 +60,7 @@ class TPainter {
     right = std::min<Int64>(right, c.Right);
     bottom = std::min<Int64>(bottom, c.Bottom);
     if (left >= right || top >= bottom) return;
-    for (Int64 y = top; y < bottom; ++y) std::fill_n(FView.Bits + y * FView.Stride + left, right - left, FPixel);
+    for (Int64 y = top; y < bottom; ++y) FillPixels(FView.Bits + y * FView.Stride + left, right - left, FPixel);
     FArea.Add(left, top, right, bottom);
   }
 
@@ -85,6 +91,7 @@ class TPainter {
     Int64 High;
     Int64 PixelStep;
     Int64 Sign() const { return Delta > 0 ? 1 : (Delta < 0 ? -1 : 0); }
+    bool Contains(Int64 v) const { return v >= Low && v < High; }
     // The k >= 0 (unbounded above) with Start + Sign() * k inside [Low, High), as [first, last).
     std::pair<Int64, Int64> VisibleOffsets() const {
       if (Delta >= 0) return {Low - Start, High - Start};
@@ -99,13 +106,20 @@ class TPainter {
     TLine(const TAxis& major, const TAxis& minor)
         : Major(major), Minor(minor), N(std::llabs(major.Delta)), A(std::llabs(minor.Delta)),
           C(minor.Delta > 0 ? N - 1 : N) {}
-    Int64 M(Int64 i) const { return static_cast<Int64>((Int128{2} * i * A + C) / (2 * N)); }
+    Int64 M(Int64 i) const {
+      if ((i | A) < (Int64{1} << 30)) return (2 * i * A + C) / (2 * N);  // no overflow: the cheap division
+      return static_cast<Int64>((Int128{2} * i * A + C) / (2 * N));
+    }
     Int64 MajorAt(Int64 i) const { return Major.Start + Major.Sign() * i; }
     Int64 MinorAt(Int64 i) const { return Minor.Start + Minor.Sign() * M(i); }
     bool XMajor() const { return Major.PixelStep == 1; }
 
     // The steps whose pixel lies in the clip, as [first, last).
     std::pair<Int64, Int64> VisibleSteps() const {
+      // Every pixel lies within the end points' bounding box: the common short line needs no division.
+      if (Major.Contains(Major.Start) && Major.Contains(Major.Start + Major.Delta) && Minor.Contains(Minor.Start) &&
+          Minor.Contains(Minor.Start + Minor.Delta))
+        return {0, N};
       auto [first, last] = Major.VisibleOffsets();
       first = std::max<Int64>(first, 0);
       last = std::min<Int64>(last, N);
@@ -130,7 +144,7 @@ class TPainter {
     const auto [first, last] = line.VisibleSteps();
     if (first >= last) return;
     const Int64 den = 2 * line.N;
-    Int64 rest = static_cast<Int64>((Int128{2} * first * line.A + line.C) % den);
+    Int64 rest = first == 0 ? line.C % den : static_cast<Int64>((Int128{2} * first * line.A + line.C) % den);
     std::uint32_t* p = Address(line, first);
     const Int64 majorStep = line.Major.Sign() * line.Major.PixelStep;
     const Int64 minorStep = line.Minor.Sign() * line.Minor.PixelStep;
@@ -231,6 +245,27 @@ void FillPolygon(TPainter& painter, const TRect& clip, std::span<const TPoint> v
 void TCanvas::SetView(const TPixelView& view) {
   FView = view;
   FView.Clip = Intersect(view.Clip, {0, 0, view.Bits ? view.Width : 0, view.Bits ? view.Height : 0});
+  const TRect& clip = FView.Clip;
+  FClipOffsetX = Int64{FView.Origin.X} - clip.Left;
+  FClipOffsetY = Int64{FView.Origin.Y} - clip.Top;
+  FClipWidth = static_cast<std::uint64_t>(clip.Width());
+  FClipHeight = static_cast<std::uint64_t>(clip.Height());
+  FUnobservedClipWidth = FObserver ? 0 : FClipWidth;
+  FStride = FView.Stride;
+  FClipBits = clip.IsEmpty() ? nullptr : FView.Bits + Int64{clip.Top} * FView.Stride + clip.Left;
+}
+
+void TCanvas::SetObserver(TCanvasObserver* observer) {
+  FObserver = observer;
+  FUnobservedClipWidth = FObserver ? 0 : FClipWidth;
+}
+
+void TCanvas::ObservedSetPixel(int x, int y, TColor color) {
+  const Int64 bx = Int64{x} + FView.Origin.X;
+  const Int64 by = Int64{y} + FView.Origin.Y;
+  if (!InClip(bx, by)) return;
+  FView.Bits[by * FView.Stride + bx] = ColorToPixel(color);
+  Changed({static_cast<int>(bx), static_cast<int>(by), static_cast<int>(bx) + 1, static_cast<int>(by) + 1});
 }
 
 void TCanvas::Changed(const TRect& bufferArea) {

@@ -62,7 +62,7 @@ class TCanvas {
   // The clip is cut down to the buffer, so a careless view can never paint outside it.
   void SetView(const TPixelView& view);
   const TPixelView& View() const { return FView; }
-  void SetObserver(TCanvasObserver* observer) { FObserver = observer; }
+  void SetObserver(TCanvasObserver* observer);
 
   TPoint PenPos() const { return FPenPos; }
   void MoveTo(int x, int y) { FPenPos = {x, y}; }
@@ -71,13 +71,16 @@ class TCanvas {
   void Polygon(std::span<const TPoint> points);
   void FillRect(const TRect& rect);  // with the brush colour, no outline
 
-  // Inline: glyph marks are drawn a pixel at a time.
+  // Inline: glyph marks are drawn a pixel at a time. With an observer, or off the clip,
+  // the pixel takes the out-of-line way.
   void SetPixel(int x, int y, TColor color) {
-    const std::int64_t bx = std::int64_t{x} + FView.Origin.X;
-    const std::int64_t by = std::int64_t{y} + FView.Origin.Y;
-    if (!InClip(bx, by)) return;
-    FView.Bits[by * FView.Stride + bx] = color >= 0 ? RGBToPixel(color) : ColorToPixel(color);
-    if (FObserver) Changed({static_cast<int>(bx), static_cast<int>(by), static_cast<int>(bx) + 1, static_cast<int>(by) + 1});
+    const auto cx = static_cast<std::uint64_t>(std::int64_t{x} + FClipOffsetX);
+    const auto cy = static_cast<std::uint64_t>(std::int64_t{y} + FClipOffsetY);
+    if (cx < FUnobservedClipWidth && cy < FClipHeight) [[likely]]
+      FClipBits[static_cast<std::int64_t>(cy) * FStride + static_cast<std::int64_t>(cx)] =
+          color >= 0 ? RGBToPixel(color) : ColorToPixel(color);
+    else if (FObserver)
+      ObservedSetPixel(x, y, color);
   }
   TColor Pixel(int x, int y) const;  // clBlack outside the clip
 
@@ -95,14 +98,24 @@ class TCanvas {
 
  private:
   bool InClip(std::int64_t bx, std::int64_t by) const {
-    return static_cast<std::uint64_t>(bx - FView.Clip.Left) < static_cast<std::uint64_t>(FView.Clip.Width()) &&
-           static_cast<std::uint64_t>(by - FView.Clip.Top) < static_cast<std::uint64_t>(FView.Clip.Height());
+    return static_cast<std::uint64_t>(bx - FView.Clip.Left) < FClipWidth &&
+           static_cast<std::uint64_t>(by - FView.Clip.Top) < FClipHeight;
   }
+  void ObservedSetPixel(int x, int y, TColor color);
   // Tells the observer which buffer pixels were painted (already inside the clip).
   void Changed(const TRect& bufferArea);
 
   TPixelView FView;
   TCanvasObserver* FObserver = nullptr;
+  // SetPixel's view of FView, in types that pixel stores cannot alias, so that a loop of
+  // SetPixel calls keeps them in registers: canvas point + offset = clip-relative pixel.
+  std::int64_t FClipOffsetX = 0;
+  std::int64_t FClipOffsetY = 0;
+  std::uint64_t FClipWidth = 0;
+  std::uint64_t FUnobservedClipWidth = 0;  // 0 with an observer, which SetPixel must tell
+  std::uint64_t FClipHeight = 0;
+  std::int64_t FStride = 0;
+  std::uint32_t* FClipBits = nullptr;  // the clip's top-left pixel
   TPoint FPenPos;
 };
 
