@@ -4,6 +4,7 @@
 #include <bit>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace rot3d {
 
@@ -14,7 +15,11 @@ using platform::TPenMode;
 using platform::TPenStyle;
 using platform::TPixelView;
 
-const std::array<std::array<std::uint8_t, 7>, 25> MarkGlyphs = {{
+namespace {
+
+using TGlyphRows = std::array<std::uint8_t, 7>;
+
+constexpr std::array<TGlyphRows, 25> GlyphRows = {{
     {0x00, 0x00, 0x08, 0x1C, 0x08, 0x00, 0x00},  // 1 small plus
     {0x00, 0x08, 0x08, 0x3E, 0x08, 0x08, 0x00},  // 2 plus
     {0x08, 0x08, 0x08, 0x7F, 0x08, 0x08, 0x08},  // 3 large plus
@@ -42,6 +47,10 @@ const std::array<std::array<std::uint8_t, 7>, 25> MarkGlyphs = {{
     {0x63, 0x77, 0x3E, 0x1C, 0x3E, 0x77, 0x63},  // 25 bold diagonal cross
 }};
 
+}  // namespace
+
+const std::array<std::array<std::uint8_t, 7>, 25> MarkGlyphs = GlyphRows;
+
 namespace {
 
 // ---- Data layer ----
@@ -51,6 +60,30 @@ constexpr std::uint8_t LastGlyph = 25;
 constexpr std::uint8_t FirstCharacter = 33;
 constexpr int GlyphReach = 3;  // a glyph covers its point +-3 pixels
 constexpr std::int32_t ScreenLimit = 30000;
+constexpr std::size_t ProjectionBlock = 256;
+
+// Signed 32-bit division by a fixed positive divisor, truncating towards zero, as one
+// multiplication: |n| / d = floor(|n| * M / 2^k) with k = 32 + ceil(log2 d) and
+// M = ceil(2^k / d), which is exact for every |n| below 2^32.
+class TDivision {
+ public:
+  explicit TDivision(std::int32_t divisor)
+      : FShift(32 + std::bit_width(static_cast<std::uint32_t>(divisor - 1))),
+        FFactor(((std::uint64_t{1} << FShift) + static_cast<std::uint64_t>(divisor) - 1) /
+                static_cast<std::uint64_t>(divisor)) {}
+
+  // Branch-free: the signs of projected points follow no pattern a branch could predict.
+  std::int32_t operator()(std::int32_t n) const {
+    const auto sign = static_cast<std::uint32_t>(n >> 31);  // all ones for a negative n
+    const std::uint32_t magnitude = (static_cast<std::uint32_t>(n) ^ sign) - sign;
+    const auto q = static_cast<std::uint32_t>((static_cast<unsigned __int128>(magnitude) * FFactor) >> FShift);
+    return static_cast<std::int32_t>((q ^ sign) - sign);
+  }
+
+ private:
+  int FShift;
+  std::uint64_t FFactor;
+};
 
 // ProjectPoint and ClampScreenPoint in one inlined step for the per-item loop, with the
 // same 32-bit wrap-around products and truncating divisions.
@@ -59,13 +92,13 @@ class TItemProjection {
   explicit TItemProjection(const TRot3D& chart)
       : FRow1(Row(chart.RotMatrix(), 0)),
         FRow2(Row(chart.RotMatrix(), 3)),
-        FDistance(chart.ViewDistance()),
+        FDivide(chart.ViewDistance()),  // always positive
         FCentX(chart.CentX()),
         FCentY(chart.CentY()) {}
 
   TPoint operator()(std::int32_t x, std::int32_t y, std::int32_t z) const {
-    const std::int32_t px = FCentX + Dot(FRow1, x, y, z) / FDistance;
-    const std::int32_t py = FCentY + Dot(FRow2, x, y, z) / FDistance;
+    const std::int32_t px = FCentX + FDivide(Dot(FRow1, x, y, z));
+    const std::int32_t py = FCentY + FDivide(Dot(FRow2, x, y, z));
     return {std::clamp(px, -ScreenLimit, ScreenLimit), std::clamp(py, -ScreenLimit, ScreenLimit)};
   }
 
@@ -81,22 +114,60 @@ class TItemProjection {
   }
 
   TRow FRow1, FRow2;
-  std::int32_t FDistance;  // always positive
+  TDivision FDivide;
   std::int32_t FCentX, FCentY;
 };
+
+// The pixels of one glyph as offsets from its point, row by row: row i of the table
+// covers y + i - 4 (i = 1..7), bit b of a row covers x + 3 - b.
+struct TGlyphShape {
+  int Count = 0;
+  std::array<TPoint, 49> Pixels{};
+};
+
+const std::array<TGlyphShape, 25>& GlyphShapes() {
+  static const std::array<TGlyphShape, 25> shapes = [] {
+    std::array<TGlyphShape, 25> result;
+    for (std::size_t code = 0; code < MarkGlyphs.size(); ++code)
+      for (int i = 0; i < 7; ++i)
+        for (int b = 0; b < 7; ++b)
+          if (MarkGlyphs[code][i] & (1u << b))
+            result[code].Pixels[result[code].Count++] = {GlyphReach - b, i - GlyphReach};
+    return result;
+  }();
+  return shapes;
+}
+
+// A glyph lying wholly inside the clip is written straight into the buffer by a function
+// of its own, unrolled from its rows at compile time: row i covers centre + (i - 3) rows,
+// bit b covers centre + 3 - b.
+using TGlyphWriter = void (*)(std::uint32_t* centre, std::ptrdiff_t stride, std::uint32_t pixel);
+
+template <std::uint8_t Bits>
+void WriteGlyphRow(std::uint32_t* row, std::uint32_t pixel) {
+  [&]<int... B>(std::integer_sequence<int, B...>) {
+    ((Bits & (1u << B) ? void(row[GlyphReach - B] = pixel) : void()), ...);
+  }(std::make_integer_sequence<int, 7>{});
+}
+
+template <std::size_t Glyph>
+void WriteGlyph(std::uint32_t* centre, std::ptrdiff_t stride, std::uint32_t pixel) {
+  [&]<int... I>(std::integer_sequence<int, I...>) {
+    (WriteGlyphRow<GlyphRows[Glyph][I]>(centre + (I - GlyphReach) * stride, pixel), ...);
+  }(std::make_integer_sequence<int, 7>{});
+}
+
+constexpr std::array<TGlyphWriter, 25> GlyphWriters = []<std::size_t... G>(std::index_sequence<G...>) {
+  return std::array<TGlyphWriter, 25>{&WriteGlyph<G>...};
+}(std::make_index_sequence<25>{});
 
 // Draws the marks of the data layer. Pixels and glyphs are written straight into the
 // canvas's pixels with the canvas's SetPixel rule (inside the clip, else nothing), through
 // a fast path when a glyph lies wholly inside the clip.
 class TMarkPainter {
  public:
-  TMarkPainter(const TRot3D& chart, TCanvas& canvas, bool monochrome) : FChart(chart), FCanvas(canvas) {
-    const TPixelView& view = canvas.View();
-    FBits = view.Bits;
-    FStride = view.Stride;
-    FOriginX = view.Origin.X;
-    FOriginY = view.Origin.Y;
-    FClip = view.Clip;
+  TMarkPainter(const TRot3D& chart, TCanvas& canvas, bool monochrome)
+      : FChart(chart), FCanvas(canvas), FView(canvas.View()) {
     for (std::size_t i = 0; i < FColors.size(); ++i) {
       FColors[i] = monochrome ? platform::clBlack : chart.ColorTable()[i];
       FPixels[i] = platform::ColorToPixel(FColors[i]);
@@ -106,39 +177,29 @@ class TMarkPainter {
   TColor Color(std::uint8_t flags) const { return FColors[flags & ColorIndexMask]; }
 
   void Mark(std::uint8_t code, TPoint p, std::uint8_t flags) {
+    const std::uint32_t pixel = FPixels[flags & ColorIndexMask];
     if (code >= FirstCharacter) {
       CharacterMark(code, p, Color(flags));
     } else if (code >= FirstGlyph && code <= LastGlyph) {
-      GlyphMark(MarkGlyphs[code - FirstGlyph], p, FPixels[flags & ColorIndexMask]);
+      GlyphMark(code - FirstGlyph, {p.X + FView.Origin.X, p.Y + FView.Origin.Y}, pixel);
     } else {
-      PixelMark(p, FPixels[flags & ColorIndexMask]);
+      PutPixel(p.X + FView.Origin.X, p.Y + FView.Origin.Y, pixel);
     }
   }
 
  private:
-  void PixelMark(TPoint p, std::uint32_t pixel) {
-    const int bx = p.X + FOriginX, by = p.Y + FOriginY;
-    if (FClip.Contains(bx, by)) FBits[static_cast<std::ptrdiff_t>(by) * FStride + bx] = pixel;
+  void PutPixel(int bx, int by, std::uint32_t pixel) {
+    if (FView.Clip.Contains(bx, by)) FView.Bits[static_cast<std::ptrdiff_t>(by) * FView.Stride + bx] = pixel;
   }
 
-  // Row i of the glyph covers y + i - 4 (i = 1..7); bit b of a row covers x + 3 - b.
-  void GlyphMark(const std::array<std::uint8_t, 7>& rows, TPoint p, std::uint32_t pixel) {
-    const int bx = p.X + FOriginX, by = p.Y + FOriginY;
-    const bool inside = bx - GlyphReach >= FClip.Left && bx + GlyphReach < FClip.Right &&
-                        by - GlyphReach >= FClip.Top && by + GlyphReach < FClip.Bottom;
-    for (int i = 0; i < 7; ++i) {
-      unsigned bits = rows[i];
-      if (bits == 0) continue;
-      const int y = by + i - GlyphReach;
-      if (inside) {
-        std::uint32_t* centre = FBits + static_cast<std::ptrdiff_t>(y) * FStride + bx;
-        for (; bits != 0; bits &= bits - 1) centre[GlyphReach - std::countr_zero(bits)] = pixel;
-      } else {
-        for (; bits != 0; bits &= bits - 1) {
-          const int x = bx + GlyphReach - std::countr_zero(bits);
-          if (FClip.Contains(x, y)) FBits[static_cast<std::ptrdiff_t>(y) * FStride + x] = pixel;
-        }
-      }
+  void GlyphMark(int glyph, TPoint b, std::uint32_t pixel) {
+    const platform::TRect& clip = FView.Clip;
+    if (b.X - GlyphReach >= clip.Left && b.X + GlyphReach < clip.Right && b.Y - GlyphReach >= clip.Top &&
+        b.Y + GlyphReach < clip.Bottom) {
+      GlyphWriters[glyph](FView.Bits + static_cast<std::ptrdiff_t>(b.Y) * FView.Stride + b.X, FView.Stride, pixel);
+    } else {
+      const TGlyphShape& shape = GlyphShapes()[glyph];
+      for (int j = 0; j < shape.Count; ++j) PutPixel(b.X + shape.Pixels[j].X, b.Y + shape.Pixels[j].Y, pixel);
     }
   }
 
@@ -157,10 +218,7 @@ class TMarkPainter {
 
   const TRot3D& FChart;
   TCanvas& FCanvas;
-  std::uint32_t* FBits = nullptr;
-  int FStride = 0;
-  int FOriginX = 0, FOriginY = 0;
-  platform::TRect FClip;
+  const TPixelView FView;
   std::array<TColor, 32> FColors{};
   std::array<std::uint32_t, 32> FPixels{};
 };
@@ -284,28 +342,29 @@ void DrawDataLayer(const TRot3D& chart, TBitmap& bitmap, bool monochrome) {
   TCanvas& canvas = bitmap.Canvas();
   const TItemProjection project(chart);
   TMarkPainter painter(chart, canvas, monochrome);
-  for (std::size_t k = 0; k < count; ++k) {
-    const std::uint8_t f = flags[k];
-    switch (f & DrawKindMask) {
-      case dkMoveTo: {
-        const TPoint p = project(xs[k], ys[k], zs[k]);
-        canvas.MoveTo(p.X, p.Y);
-        break;
+  std::array<TPoint, ProjectionBlock> points;
+  for (std::size_t first = 0; first < count; first += points.size()) {
+    const std::size_t n = std::min(points.size(), count - first);
+    for (std::size_t i = 0; i < n; ++i) points[i] = project(xs[first + i], ys[first + i], zs[first + i]);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t k = first + i;
+      const std::uint8_t f = flags[k];
+      const TPoint p = points[i];
+      switch (f & DrawKindMask) {
+        case dkMoveTo:
+          canvas.MoveTo(p.X, p.Y);
+          break;
+        case dkLineTo:
+          canvas.Pen.Color = painter.Color(f);
+          canvas.LineTo(p.X, p.Y);
+          break;
+        case dkMark:
+          canvas.Pen.Color = painter.Color(f);
+          painter.Mark(marks[k], p, f);
+          break;
+        default:
+          break;
       }
-      case dkLineTo: {
-        canvas.Pen.Color = painter.Color(f);
-        const TPoint p = project(xs[k], ys[k], zs[k]);
-        canvas.LineTo(p.X, p.Y);
-        break;
-      }
-      case dkMark: {
-        const TPoint p = project(xs[k], ys[k], zs[k]);
-        canvas.Pen.Color = painter.Color(f);
-        painter.Mark(marks[k], p, f);
-        break;
-      }
-      default:
-        break;
     }
   }
 }
