@@ -6,24 +6,6 @@
 #include "platform/Bitmap.h"
 
 namespace numlab {
-namespace {
-
-constexpr std::int16_t MaxPrecision = 15;
-
-const std::vector<std::string> FrameStyleNames = {"fsNone",    "fsSimple",   "fsLowered",
-                                                  "fsRaised",  "fsEmbossed", "fsEngraved"};
-const std::vector<std::string> DisplayNames = {"dtFloat", "dtFixP", "dtExp", "dtHex", "dtZeroInt", "dtInt"};
-const std::vector<std::string> AlignmentNames = {"taLeftJustify", "taRightJustify", "taCenter"};
-const std::vector<std::string> ColorSchemeNames = {"csBWG", "csSytem"};
-
-struct TFrameColors {
-  TColor Outline;
-  bool HasLines;
-  TColor LineA;  // inner: left and top
-  TColor LineB;  // outer: bottom and right
-};
-
-}  // namespace
 
 const platform::TClassInfo& TNumLab::StaticClassInfo() {
   using C = TNumLab;
@@ -35,20 +17,23 @@ const platform::TClassInfo& TNumLab::StaticClassInfo() {
           props::Boolean("ParentFont", &C::ParentFont, &C::SetParentFont),
           props::Integer("LeftSpace", &C::LeftSpace, &C::SetLeftSpace),
           props::Boolean("Empty", &C::Empty, &C::SetEmpty),
-          props::Enumeration("FrameStyle", FrameStyleNames, &C::FrameStyle, &C::SetFrameStyle),
+          props::Enumeration("FrameStyle", {"fsNone", "fsSimple", "fsLowered", "fsRaised", "fsEmbossed", "fsEngraved"},
+                             &C::FrameStyle, &C::SetFrameStyle),
           props::Integer("LabelWidth", &C::LabelWidth, &C::SetLabelWidth),
           props::Boolean("ParentShowHint", &C::ParentShowHint, &C::SetParentShowHint),
           props::Integer("Precision", &C::Precision, &C::SetPrecision),
           props::String("LeftText", &C::LeftText, &C::SetLeftText),
           props::String("RightText", &C::RightText, &C::SetRightText),
           props::Float("Value", &C::Value, &C::SetValue),
-          props::Enumeration("Alignment", AlignmentNames, &C::Alignment, &C::SetAlignment),
-          props::Enumeration("DisplayType", DisplayNames, &C::DisplayType, &C::SetDisplayType),
+          props::Enumeration("Alignment", {"taLeftJustify", "taRightJustify", "taCenter"}, &C::Alignment,
+                             &C::SetAlignment),
+          props::Enumeration("DisplayType", {"dtFloat", "dtFixP", "dtExp", "dtHex", "dtZeroInt", "dtInt"},
+                             &C::DisplayType, &C::SetDisplayType),
           props::Color("ColorLabBakG", &C::ColorLabBakG, &C::SetColorLabBakG),
           props::Color("ColorLabText", &C::ColorLabText, &C::SetColorLabText),
           props::Color("ColorOutBakG", &C::ColorOutBakG, &C::SetColorOutBakG),
           props::Color("ColorOutText", &C::ColorOutText, &C::SetColorOutText),
-          props::Enumeration("ColorScheme", ColorSchemeNames, &C::ColorScheme, &C::SetColorScheme),
+          props::Enumeration("ColorScheme", {"csBWG", "csSytem"}, &C::ColorScheme, &C::SetColorScheme),
           props::String("OverflowIndicator", &C::OverflowIndicator, &C::SetOverflowIndicator),
       }};
   return info;
@@ -95,7 +80,7 @@ void TNumLab::SetLeftSpace(std::int16_t value) {
 
 void TNumLab::SetPrecision(std::int16_t value) {
   if (value < 0) return;
-  Change(FPrecision, value, std::min(value, MaxPrecision));
+  Change(FPrecision, value, std::min<std::int16_t>(value, MaxPrecision));
 }
 
 void TNumLab::SetValue(double value) {
@@ -184,37 +169,36 @@ void TNumLab::Paint() {
   canvas.Rectangle(0, 0, bitmap.Width(), bitmap.Height());
 
   const int L = FLeftSpace, W = FLabelWidth;
-  switch (FFrameStyle) {
-    case TFrameStyle::fsNone: canvas.Pen.Color = FColorLabBakG; break;
-    case TFrameStyle::fsEmbossed: canvas.Pen.Color = FColorHighlight; break;
-    default: canvas.Pen.Color = FColorShadow; break;
-  }
+  const TFrameColors colors = FrameColors();
+  canvas.Pen.Color = colors.Outline;
   canvas.Brush.SetColor(FColorLabBakG);
   canvas.Rectangle(L, 0, L + W + 2, h + 3);
-
-  PaintFrameLines(canvas, h);
+  if (colors.HasLines) PaintFrameLines(canvas, h, colors);
   if (!FEmpty) PaintNumber(canvas, h);
   PaintCaptions(canvas);
 
   Canvas().Draw(0, 0, bitmap);
 }
 
-void TNumLab::PaintFrameLines(platform::TCanvas& canvas, int h) const {
-  TColor lineA = 0, lineB = 0;
+TNumLab::TFrameColors TNumLab::FrameColors() const {
   switch (FFrameStyle) {
-    case TFrameStyle::fsNone:
-    case TFrameStyle::fsSimple: return;
-    case TFrameStyle::fsLowered: lineA = FColorDark; lineB = FColorHighlight; break;
-    case TFrameStyle::fsRaised: lineA = FColorHighlight; lineB = FColorDark; break;
-    case TFrameStyle::fsEmbossed: lineA = FColorShadow; lineB = FColorShadow; break;
-    case TFrameStyle::fsEngraved: lineA = FColorHighlight; lineB = FColorHighlight; break;
+    case TFrameStyle::fsNone: return {FColorLabBakG, false, 0, 0};
+    case TFrameStyle::fsSimple: return {FColorShadow, false, 0, 0};
+    case TFrameStyle::fsLowered: return {FColorShadow, true, FColorDark, FColorHighlight};
+    case TFrameStyle::fsRaised: return {FColorShadow, true, FColorHighlight, FColorDark};
+    case TFrameStyle::fsEmbossed: return {FColorHighlight, true, FColorShadow, FColorShadow};
+    case TFrameStyle::fsEngraved: return {FColorShadow, true, FColorHighlight, FColorHighlight};
   }
+  return {FColorShadow, false, 0, 0};  // a value outside the enumeration draws a simple box
+}
+
+void TNumLab::PaintFrameLines(platform::TCanvas& canvas, int h, const TFrameColors& colors) const {
   const int L = FLeftSpace, W = FLabelWidth;
-  canvas.Pen.Color = lineA;
+  canvas.Pen.Color = colors.LineA;
   canvas.MoveTo(L + 1, h + 1);
   canvas.LineTo(L + 1, 1);
   canvas.LineTo(L + W + 1, 1);
-  canvas.Pen.Color = lineB;
+  canvas.Pen.Color = colors.LineB;
   canvas.MoveTo(L + 1, h + 3);
   canvas.LineTo(L + W + 2, h + 3);
   canvas.LineTo(L + W + 2, 0);

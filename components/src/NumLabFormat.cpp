@@ -15,7 +15,6 @@ namespace numlab {
 namespace {
 
 constexpr int ExpansionDigits = 18;
-constexpr int MaxPrecision = 15;
 constexpr int MaxHexDigits = 8;
 constexpr double FixedLimit = 1e18;  // from here on the fixed forms use the general form
 
@@ -133,16 +132,14 @@ std::int64_t RoundHalfEven(double value) {
   return n;
 }
 
+// All eight digits of the 32-bit pattern (two's complement for negatives), then the last P.
 std::string HexForm(double value, int precision, const std::string& overflow) {
   if (!InIntegerRange(value)) return overflow;
-  const auto bits = static_cast<std::uint32_t>(RoundHalfEven(value));  // two's complement for negatives
-  const int p = std::min(precision, MaxHexDigits);
-  std::string s(MaxHexDigits, '0');
-  auto result = std::to_chars(s.data(), s.data() + s.size(), bits, 16);
-  std::string hex(s.data(), result.ptr);
-  std::transform(hex.begin(), hex.end(), hex.begin(), [](char c) { return c >= 'a' ? c - 'a' + 'A' : c; });
-  hex.insert(0, std::max(0, p - static_cast<int>(hex.size())), '0');
-  return hex.substr(hex.size() - p);
+  static constexpr char HexDigits[] = "0123456789ABCDEF";
+  auto bits = static_cast<std::uint32_t>(RoundHalfEven(value));
+  std::string hex(MaxHexDigits, '0');
+  for (int i = MaxHexDigits - 1; i >= 0; --i, bits >>= 4) hex[i] = HexDigits[bits & 0xF];
+  return hex.substr(MaxHexDigits - std::min(precision, MaxHexDigits));
 }
 
 std::string ZeroIntForm(double value, int precision, const std::string& overflow) {

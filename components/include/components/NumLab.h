@@ -35,7 +35,9 @@ class LabelStr {
   std::string FText;
 };
 
-// The number text of a read-out, without painting. `precision` is limited to 0..15.
+inline constexpr int MaxPrecision = 15;
+
+// The number text of a read-out, without painting. `precision` is limited to 0..MaxPrecision.
 // dtFloat, dtFixP, dtExp and dtInt show the value's decimal expansion to 18 significant
 // digits, rounded half away from zero at the last digit shown; dtHex and dtZeroInt round
 // ties to even and give `overflowIndicator` outside -2147483648..2147483647. Infinite
@@ -122,7 +124,14 @@ class TNumLab : public platform::TGraphicControl {
   template <class T>
   void Change(T& field, const T& input) { Change(field, input, input); }
 
-  void PaintFrameLines(platform::TCanvas& canvas, int h) const;
+  struct TFrameColors {
+    TColor Outline;
+    bool HasLines;
+    TColor LineA;  // inner: left and top
+    TColor LineB;  // outer: bottom and right
+  };
+  TFrameColors FrameColors() const;
+  void PaintFrameLines(platform::TCanvas& canvas, int h, const TFrameColors& colors) const;
   void PaintNumber(platform::TCanvas& canvas, int h) const;
   void PaintCaptions(platform::TCanvas& canvas) const;
 
