@@ -1,0 +1,17 @@
+// Draws one line on a bitmap; exits 0 when the installed headers and libraries paint it right.
+#include <cstdio>
+
+#include "components/Rot3D.h"
+#include "platform/Bitmap.h"
+
+int main() {
+  platform::TBitmap bitmap(8, 8);
+  platform::TCanvas& canvas = bitmap.Canvas();
+  canvas.Pen.Color = platform::clRed;
+  canvas.MoveTo(1, 1);
+  canvas.LineTo(5, 3);  // paints (1,1) (2,1) (3,2) (4,2), not its end point
+  const bool right = canvas.Pixel(3, 2) == platform::clRed && canvas.Pixel(5, 3) == platform::clWhite &&
+                     bitmap.Pixels().At(4, 2) == 0xFF0000u;
+  std::printf("%s\n", right ? "line drawn as expected" : "wrong pixels");
+  return right ? 0 : 1;
+}
