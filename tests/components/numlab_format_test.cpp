@@ -217,4 +217,21 @@ TEST(DecimalSeparator, IsThePointInTheClassicLocale) {
   std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
+// Runs only where a locale with a decimal comma is installed.
+TEST(DecimalSeparator, FollowsTheNumericLocale) {
+  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+  bool found = false;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"})
+    if (std::setlocale(LC_NUMERIC, name)) {
+      found = true;
+      break;
+    }
+  if (!found) GTEST_SKIP() << "no locale with a decimal comma here";
+  EXPECT_EQ(numlab::DecimalSeparator(), ',');
+  numlab::TNumLab lab(nullptr);
+  lab.SetValue(0.8);
+  EXPECT_EQ(lab.NumberText(), "0,80");
+  std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
 }  // namespace
