@@ -145,16 +145,19 @@ class TPainter {
     if (first >= last) return;
     const Int64 den = 2 * line.N;
     Int64 rest = first == 0 ? line.C % den : static_cast<Int64>((Int128{2} * first * line.A + line.C) % den);
-    std::uint32_t* p = Address(line, first);
+    // An index rather than a pointer: after the last pixel it may point outside the buffer.
+    Int64 at = Index(line, first);
     const Int64 majorStep = line.Major.Sign() * line.Major.PixelStep;
     const Int64 minorStep = line.Minor.Sign() * line.Minor.PixelStep;
+    std::uint32_t* const bits = FView.Bits;
+    const std::uint32_t pixel = FPixel;
     for (Int64 i = first; i < last; ++i) {
-      *p = FPixel;
-      p += majorStep;
+      bits[at] = pixel;
+      at += majorStep;
       rest += 2 * line.A;
       if (rest >= den) {
         rest -= den;
-        p += minorStep;
+        at += minorStep;
       }
     }
     // A line is monotone in both axes, so its first and last visible pixels bound it.
@@ -162,9 +165,9 @@ class TPainter {
     AddPixel(line, last - 1);
   }
 
-  std::uint32_t* Address(const TLine& line, Int64 i) const {
+  Int64 Index(const TLine& line, Int64 i) const {
     const Int64 u = line.MajorAt(i), w = line.MinorAt(i);
-    return line.XMajor() ? FView.Bits + w * FView.Stride + u : FView.Bits + u * FView.Stride + w;
+    return line.XMajor() ? w * FView.Stride + u : u * FView.Stride + w;
   }
   void AddPixel(const TLine& line, Int64 i) {
     if (line.XMajor())
