@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "platform/Bitmap.h"
@@ -34,26 +35,38 @@ class TPaintedArea {
   void Add(Int64 x, Int64 y) { Add(x, y, x + 1, y + 1); }
   void Add(Int64 left, Int64 top, Int64 right, Int64 bottom) {
     if (left >= right || top >= bottom) return;
-    FArea = FArea.IsEmpty() ? TRect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
-                                     static_cast<int>(bottom)}
-                            : TRect{std::min(FArea.Left, static_cast<int>(left)), std::min(FArea.Top, static_cast<int>(top)),
-                                    std::max(FArea.Right, static_cast<int>(right)),
-                                    std::max(FArea.Bottom, static_cast<int>(bottom))};
+    FLeft = std::min(FLeft, left);
+    FTop = std::min(FTop, top);
+    FRight = std::max(FRight, right);
+    FBottom = std::max(FBottom, bottom);
   }
-  const TRect& Rect() const { return FArea; }
+  // Painted pixels lie in the clip, so the box fits a TRect.
+  TRect Rect() const {
+    if (FLeft >= FRight) return {};
+    return {static_cast<int>(FLeft), static_cast<int>(FTop), static_cast<int>(FRight), static_cast<int>(FBottom)};
+  }
 
  private:
-  TRect FArea;
+  Int64 FLeft = std::numeric_limits<Int64>::max();
+  Int64 FTop = std::numeric_limits<Int64>::max();
+  Int64 FRight = std::numeric_limits<Int64>::min();
+  Int64 FBottom = std::numeric_limits<Int64>::min();
 };
 
-// Painting in buffer coordinates: everything is clipped to the view's clip rectangle.
+// Painting on a view: canvas points are moved by the view's origin into 64-bit buffer
+// coordinates, and everything is clipped to the view's clip rectangle.
 class TPainter {
  public:
   explicit TPainter(const TPixelView& view) : FView(view) {}
   void SetColor(TColor color) { FPixel = ColorToPixel(color); }
 
+  void Line(TPoint a, TPoint b) { BufferLine(X(a.X), Y(a.Y), X(b.X), Y(b.Y)); }
+  void Fill(const TRect& r) { BufferFill(X(r.Left), Y(r.Top), X(r.Right), Y(r.Bottom)); }
+  Int64 X(int x) const { return Int64{x} + FView.Origin.X; }
+  Int64 Y(int y) const { return Int64{y} + FView.Origin.Y; }
+
   // The pixels [left, right) x [top, bottom) that lie in the clip.
-  void Fill(Int64 left, Int64 top, Int64 right, Int64 bottom) {
+  void BufferFill(Int64 left, Int64 top, Int64 right, Int64 bottom) {
     const TRect& c = FView.Clip;
     left = std::max<Int64>(left, c.Left);
     top = std::max<Int64>(top, c.Top);
@@ -66,7 +79,7 @@ class TPainter {
 
   // A line from (x1, y1) to (x2, y2) without its end point. Only the visible major steps
   // are walked; the first and last of them are found by exact arithmetic.
-  void Line(Int64 x1, Int64 y1, Int64 x2, Int64 y2) {
+  void BufferLine(Int64 x1, Int64 y1, Int64 x2, Int64 y2) {
     const Int64 dx = x2 - x1;
     const Int64 dy = y2 - y1;
     if (dx == 0 && dy == 0) return;
@@ -79,7 +92,7 @@ class TPainter {
       Steps(TLine(y, x));
   }
 
-  const TRect& Painted() const { return FArea.Rect(); }
+  TRect Painted() const { return FArea.Rect(); }
 
  private:
   // One axis of a line: start, signed length, visible range [low, high), and how far the
@@ -214,7 +227,7 @@ class TEdge {
 };
 
 // Alternate-rule fill: on each visible scanline, the spans between pairs of crossings.
-void FillPolygon(TPainter& painter, const TRect& clip, std::span<const TPoint> vertices, TPoint origin) {
+void FillPolygon(TPainter& painter, const TRect& clip, std::span<const TPoint> vertices) {
   std::vector<TEdge> edges;
   Int64 top = clip.Bottom;
   Int64 bottom = clip.Top;
@@ -222,8 +235,8 @@ void FillPolygon(TPainter& painter, const TRect& clip, std::span<const TPoint> v
     const TPoint& a = vertices[i];
     const TPoint& b = vertices[(i + 1) % vertices.size()];
     if (a.Y == b.Y) continue;
-    const Int64 ax = Int64{a.X} + origin.X, ay = Int64{a.Y} + origin.Y;
-    const Int64 bx = Int64{b.X} + origin.X, by = Int64{b.Y} + origin.Y;
+    const Int64 ax = painter.X(a.X), ay = painter.Y(a.Y);
+    const Int64 bx = painter.X(b.X), by = painter.Y(b.Y);
     edges.push_back(ay < by ? TEdge(ax, ay, bx, by) : TEdge(bx, by, ax, ay));
     top = std::min(top, std::max<Int64>(edges.back().Top(), clip.Top));
     bottom = std::max(bottom, std::min<Int64>(edges.back().Bottom(), clip.Bottom));
@@ -239,7 +252,7 @@ void FillPolygon(TPainter& painter, const TRect& clip, std::span<const TPoint> v
       e.Next();
     }
     std::sort(crossings.begin(), crossings.end());
-    for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) painter.Fill(crossings[k], y, crossings[k + 1], y + 1);
+    for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) painter.BufferFill(crossings[k], y, crossings[k + 1], y + 1);
   }
 }
 
@@ -278,28 +291,26 @@ void TCanvas::Changed(const TRect& bufferArea) {
 void TCanvas::LineTo(int x, int y) {
   TPainter painter(FView);
   painter.SetColor(Pen.Color);
-  painter.Line(Int64{FPenPos.X} + FView.Origin.X, Int64{FPenPos.Y} + FView.Origin.Y, Int64{x} + FView.Origin.X,
-               Int64{y} + FView.Origin.Y);
+  painter.Line(FPenPos, {x, y});
   FPenPos = {x, y};
   Changed(painter.Painted());
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-  const Int64 l = Int64{std::min(x1, x2)} + FView.Origin.X;
-  const Int64 r = Int64{std::max(x1, x2)} + FView.Origin.X;
-  const Int64 t = Int64{std::min(y1, y2)} + FView.Origin.Y;
-  const Int64 b = Int64{std::max(y1, y2)} + FView.Origin.Y;
+  // l < r and t < b below, so every coordinate used stays an int.
+  const int l = std::min(x1, x2), r = std::max(x1, x2);
+  const int t = std::min(y1, y2), b = std::max(y1, y2);
   if (l == r || t == b) return;
   TPainter painter(FView);
   if (Brush.Style() != TBrushStyle::bsClear) {
     painter.SetColor(Brush.Color());
-    painter.Fill(l + 1, t + 1, r - 1, b - 1);
+    painter.Fill({l + 1, t + 1, r - 1, b - 1});
   }
   painter.SetColor(Pen.Color);
-  painter.Line(r - 1, b - 1, l, b - 1);
-  painter.Line(l, b - 1, l, t);
-  painter.Line(l, t, r - 1, t);
-  painter.Line(r - 1, t, r - 1, b - 1);
+  painter.Line({r - 1, b - 1}, {l, b - 1});
+  painter.Line({l, b - 1}, {l, t});
+  painter.Line({l, t}, {r - 1, t});
+  painter.Line({r - 1, t}, {r - 1, b - 1});
   Changed(painter.Painted());
 }
 
@@ -309,15 +320,10 @@ void TCanvas::Polygon(std::span<const TPoint> points) {
   TPainter painter(FView);
   if (Brush.Style() != TBrushStyle::bsClear) {
     painter.SetColor(Brush.Color());
-    FillPolygon(painter, FView.Clip, points, FView.Origin);
+    FillPolygon(painter, FView.Clip, points);
   }
   painter.SetColor(Pen.Color);
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const TPoint& a = points[i];
-    const TPoint& b = points[(i + 1) % points.size()];
-    painter.Line(Int64{a.X} + FView.Origin.X, Int64{a.Y} + FView.Origin.Y, Int64{b.X} + FView.Origin.X,
-                 Int64{b.Y} + FView.Origin.Y);
-  }
+  for (std::size_t i = 0; i < points.size(); ++i) painter.Line(points[i], points[(i + 1) % points.size()]);
   Changed(painter.Painted());
 }
 
@@ -325,8 +331,7 @@ void TCanvas::FillRect(const TRect& rect) {
   if (Brush.Style() == TBrushStyle::bsClear) return;
   TPainter painter(FView);
   painter.SetColor(Brush.Color());
-  painter.Fill(Int64{rect.Left} + FView.Origin.X, Int64{rect.Top} + FView.Origin.Y, Int64{rect.Right} + FView.Origin.X,
-               Int64{rect.Bottom} + FView.Origin.Y);
+  painter.Fill(rect);
   Changed(painter.Painted());
 }
 
