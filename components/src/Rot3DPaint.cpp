@@ -125,18 +125,15 @@ struct TGlyphShape {
   std::array<TPoint, 49> Pixels{};
 };
 
-const std::array<TGlyphShape, 25>& GlyphShapes() {
-  static const std::array<TGlyphShape, 25> shapes = [] {
-    std::array<TGlyphShape, 25> result;
-    for (std::size_t code = 0; code < MarkGlyphs.size(); ++code)
-      for (int i = 0; i < 7; ++i)
-        for (int b = 0; b < 7; ++b)
-          if (MarkGlyphs[code][i] & (1u << b))
-            result[code].Pixels[result[code].Count++] = {GlyphReach - b, i - GlyphReach};
-    return result;
-  }();
-  return shapes;
-}
+constexpr std::array<TGlyphShape, 25> GlyphShapes = [] {
+  std::array<TGlyphShape, 25> result;
+  for (std::size_t glyph = 0; glyph < GlyphRows.size(); ++glyph)
+    for (int i = 0; i < 7; ++i)
+      for (int b = 0; b < 7; ++b)
+        if (GlyphRows[glyph][i] & (1u << b))
+          result[glyph].Pixels[result[glyph].Count++] = {GlyphReach - b, i - GlyphReach};
+  return result;
+}();
 
 // A glyph lying wholly inside the clip is written straight into the buffer by a function
 // of its own, unrolled from its rows at compile time: row i covers centre + (i - 3) rows,
@@ -198,7 +195,7 @@ class TMarkPainter {
         b.Y + GlyphReach < clip.Bottom) {
       GlyphWriters[glyph](FView.Bits + static_cast<std::ptrdiff_t>(b.Y) * FView.Stride + b.X, FView.Stride, pixel);
     } else {
-      const TGlyphShape& shape = GlyphShapes()[glyph];
+      const TGlyphShape& shape = GlyphShapes[glyph];
       for (int j = 0; j < shape.Count; ++j) PutPixel(b.X + shape.Pixels[j].X, b.Y + shape.Pixels[j].Y, pixel);
     }
   }

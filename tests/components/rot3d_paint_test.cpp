@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -327,9 +328,11 @@ struct Offset {
   friend bool operator==(Offset a, Offset b) = default;
 };
 
-// The offsets from the point of every pixel a mark painted on a white chart.
-std::vector<Offset> MarkPixels(std::uint8_t mark) {
+// The offsets from the point of every pixel a mark painted on a white 21 x 21 chart.
+std::vector<Offset> MarkPixels(std::uint8_t mark, TPoint at = {10, 10}) {
   auto chart = PlainChart(21, 21);
+  chart->SetCentX(static_cast<std::int16_t>(at.X));
+  chart->SetCentY(static_cast<std::int16_t>(at.Y));
   AddMark(*chart, platform::clRed, mark);
   chart->MakeVisible();
   chart->Paint();
@@ -339,7 +342,7 @@ std::vector<Offset> MarkPixels(std::uint8_t mark) {
       const TColor p = PixelAt(*chart, x, y);
       if (p == platform::clWhite) continue;
       EXPECT_EQ(p, platform::clRed) << "mark " << int(mark) << " at " << x << "," << y;
-      painted.push_back({x - 10, y - 10});
+      painted.push_back({x - at.X, y - at.Y});
     }
   return painted;
 }
@@ -398,6 +401,13 @@ TEST(Rot3DPaint, EveryGlyphStaysWithinSevenBySevenAndMatchesItsRowBytes) {
         if (MarkGlyphs[code - 1][i] & (1 << b)) expected.push_back({3 - b, i - 3});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(MarkPixels(static_cast<std::uint8_t>(code)), expected) << "mark " << code;
+    // cut by the top-left and the bottom-right border
+    for (const TPoint at : {TPoint{1, 2}, TPoint{19, 18}}) {
+      std::vector<Offset> inside;
+      for (Offset o : expected)
+        if (at.X + o.Dx >= 0 && at.X + o.Dx < 21 && at.Y + o.Dy >= 0 && at.Y + o.Dy < 21) inside.push_back(o);
+      EXPECT_EQ(MarkPixels(static_cast<std::uint8_t>(code), at), inside) << "mark " << code << " at " << at.X;
+    }
     for (std::uint8_t row : MarkGlyphs[code - 1]) EXPECT_EQ(row & 0x80, 0) << "mark " << code;
   }
 }
@@ -405,6 +415,41 @@ TEST(Rot3DPaint, EveryGlyphStaysWithinSevenBySevenAndMatchesItsRowBytes) {
 TEST(Rot3DPaint, CodesZeroAndTwentySixToThirtyTwoPaintOnePixel) {
   for (int code : {0, 26, 27, 30, 31, 32}) {
     EXPECT_EQ(MarkPixels(static_cast<std::uint8_t>(code)), (std::vector<Offset>{{0, 0}})) << "mark " << code;
+  }
+}
+
+// Every pixel mark lands where ProjectPoint and ClampScreenPoint put its item, for view
+// distances of every kind (odd, even, the limits) and points on both sides of the centre.
+TEST(Rot3DPaint, MarksLandWhereTheProjectionPutsThem) {
+  struct View {
+    double Magnification;
+    double AngleX, AngleY, AngleZ;
+    std::int16_t CentX, CentY;
+  };
+  const View views[] = {
+      {5.0, 170, -10, 15, 300, 250},  {0.1, 33, 71, 200, 10, 490},  {0.8, 60, 45, 15, 300, 250},
+      {0.3, -95, 12, 300, 599, 0},    {1.7, 1, 2, 3, 150, 100},     {2000.0 / 3001, 250, 130, -40, 300, 250},
+      {2000.0 / 401, 0, 0, 0, 0, 0},  {2000.0 / 19999, 90, 0, 0, 300, 250},
+  };
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> coordinate(-1.0, 1.0);
+  for (const View& v : views) {
+    auto chart = PlainChart(600, 500);
+    chart->SetMagnification(v.Magnification);
+    chart->SetViewAngles(v.AngleX, v.AngleY, v.AngleZ);
+    chart->SetCentX(v.CentX);
+    chart->SetCentY(v.CentY);
+    chart->SetDataColor(platform::clRed);
+    for (int i = 0; i < 3000; ++i) chart->AddMarkedPoint(coordinate(random), coordinate(random), coordinate(random), 0);
+    chart->MakeVisible();
+    chart->Paint();
+    TExpected e(600, 500, platform::clWhite);
+    for (std::size_t k = 0; k < chart->ItemCount(); ++k) {
+      TPoint p = chart->ProjectPoint(chart->ItemX()[k], chart->ItemY()[k], chart->ItemZ()[k]);
+      TRot3D::ClampScreenPoint(p.X, p.Y);
+      e.Set(p.X, p.Y, platform::clRed);
+    }
+    EXPECT_TRUE(SamePixels(chart->ChartBitmap().Pixels(), e.Pixels())) << "magnification " << v.Magnification;
   }
 }
 
