@@ -1,8 +1,6 @@
 #include "components/Rot3DPaint.h"
 
 #include <algorithm>
-#include <bit>
-#include <span>
 #include <string>
 #include <utility>
 
@@ -62,59 +60,38 @@ constexpr int GlyphReach = 3;  // a glyph covers its point +-3 pixels
 constexpr std::int32_t ScreenLimit = 30000;
 constexpr std::size_t ProjectionBlock = 256;
 
-// Signed 32-bit division by a fixed positive divisor, truncating towards zero, as one
-// multiplication: |n| / d = floor(|n| * M / 2^k) with k = 32 + ceil(log2 d) and
-// M = ceil(2^k / d), which is exact for every |n| below 2^32.
-class TDivision {
- public:
-  explicit TDivision(std::int32_t divisor)
-      : FShift(32 + std::bit_width(static_cast<std::uint32_t>(divisor - 1))),
-        FFactor(((std::uint64_t{1} << FShift) + static_cast<std::uint64_t>(divisor) - 1) /
-                static_cast<std::uint64_t>(divisor)) {}
-
-  // Branch-free: the signs of projected points follow no pattern a branch could predict.
-  std::int32_t operator()(std::int32_t n) const {
-    const auto sign = static_cast<std::uint32_t>(n >> 31);  // all ones for a negative n
-    const std::uint32_t magnitude = (static_cast<std::uint32_t>(n) ^ sign) - sign;
-    const auto q = static_cast<std::uint32_t>((static_cast<unsigned __int128>(magnitude) * FFactor) >> FShift);
-    return static_cast<std::int32_t>((q ^ sign) - sign);
-  }
-
- private:
-  int FShift;
-  std::uint64_t FFactor;
-};
-
-// ProjectPoint and ClampScreenPoint in one inlined step for the per-item loop, with the
-// same 32-bit wrap-around products and truncating divisions.
+// ProjectPoint and ClampScreenPoint in one step for the per-item loop, in double precision
+// so that the loop can be vectorised. The sums are exact (matrix entries within +-500 and
+// 16-bit coordinates keep them below 2^26, inside the 32 bits ProjectPoint works in), and
+// the correctly rounded quotient truncates to the integer quotient: an inexact quotient
+// lies at least 1 / ViewDistance from an integer, far beyond its rounding error.
 class TItemProjection {
  public:
   explicit TItemProjection(const TRot3D& chart)
-      : FRow1(Row(chart.RotMatrix(), 0)),
-        FRow2(Row(chart.RotMatrix(), 3)),
-        FDivide(chart.ViewDistance()),  // always positive
+      : FMatrix(Doubles(chart.RotMatrix())),
+        FDistance(std::max<std::int32_t>(chart.ViewDistance(), 1)),  // always 400..20000 in fact
         FCentX(chart.CentX()),
         FCentY(chart.CentY()) {}
 
   TPoint operator()(std::int32_t x, std::int32_t y, std::int32_t z) const {
-    const std::int32_t px = FCentX + FDivide(Dot(FRow1, x, y, z));
-    const std::int32_t py = FCentY + FDivide(Dot(FRow2, x, y, z));
-    return {std::clamp(px, -ScreenLimit, ScreenLimit), std::clamp(py, -ScreenLimit, ScreenLimit)};
+    const double dx = x, dy = y, dz = z;
+    return {Screen(FCentX, FMatrix[0] * dx + FMatrix[1] * dy + FMatrix[2] * dz),
+            Screen(FCentY, FMatrix[3] * dx + FMatrix[4] * dy + FMatrix[5] * dz)};
   }
 
  private:
-  using TRow = std::array<std::uint32_t, 3>;
-  static std::int32_t Dot(const TRow& row, std::int32_t x, std::int32_t y, std::int32_t z) {
-    return static_cast<std::int32_t>(row[0] * static_cast<std::uint32_t>(x) + row[1] * static_cast<std::uint32_t>(y) +
-                                     row[2] * static_cast<std::uint32_t>(z));
+  static std::array<double, 6> Doubles(const std::array<std::int32_t, 9>& m) {
+    return {double(m[0]), double(m[1]), double(m[2]), double(m[3]), double(m[4]), double(m[5])};
   }
-  static TRow Row(const std::array<std::int32_t, 9>& m, std::size_t first) {
-    return {static_cast<std::uint32_t>(m[first]), static_cast<std::uint32_t>(m[first + 1]),
-            static_cast<std::uint32_t>(m[first + 2])};
+  // The quotient is held to +-2^16 before it becomes an integer: beyond that the centre
+  // (a 16-bit value) cannot bring it back within the screen limit.
+  std::int32_t Screen(std::int32_t centre, double sum) const {
+    const double quotient = std::clamp(sum / FDistance, -65536.0, 65536.0);
+    return std::clamp(centre + static_cast<std::int32_t>(quotient), -ScreenLimit, ScreenLimit);
   }
 
-  TRow FRow1, FRow2;
-  TDivision FDivide;
+  std::array<double, 6> FMatrix;
+  double FDistance;
   std::int32_t FCentX, FCentY;
 };
 
