@@ -794,42 +794,54 @@ TEST(Rot3DPaint, DataLiesOverTheHiddenEdgesAndUnderTheFrontEdges) {
   EXPECT_TRUE(SamePixels(chart->ChartBitmap().Pixels(), e.Pixels()));
 }
 
-// Half box 1000 at magnification 5 on a 100 x 80 chart: every corner lies thousands of
-// pixels outside, and each line still paints exactly its own pixels inside the bitmap.
+// Half box 1000 at magnification 5: the corners lie thousands of pixels outside the chart
+// (on the wide chart beyond the 16-bit range), and each line still paints exactly its
+// own pixels inside the bitmap.
 TEST(Rot3DPaint, ABoxFarLargerThanTheChartIsDrawnWithExactLines) {
-  const TColor frame = platform::clMaroon, hidden = platform::clLime;
-  auto chart = PlainChart(100, 80);
-  chart->SetViewAngles(170, -10, 15);
-  chart->SetMagnification(5.0);
-  chart->SetCentX(35);
-  chart->SetCentY(50);
-  chart->SetBoundBoxSize(2000);
-  chart->SetAxSize(2000);
-  chart->SetColorCubeFrame(frame);
-  chart->SetColorCubeHidLin(hidden);
-  chart->SetShowAxes(true);
-  chart->SetBoundBoxStyle(TBoundingBox::bbFrame);
-
-  // Demo angles: depth row (87, 86, -485), nearest corner 1 (-, -, +), farthest 6.
-  ASSERT_EQ(chart->RotMatrix()[8], -485);
-  const auto corner = [&](int i) {
-    const TPoint3& c = chart->BoxCorners()[i];
-    return chart->ProjectPoint(c.X, c.Y, c.Z);
+  struct Case {
+    int Width, Height;
+    TPoint Centre;
   };
-  ASSERT_GT(std::abs(corner(7).X - 35) + std::abs(corner(7).Y - 50), 2000);
-  TExpected e(100, 80, platform::clWhite);
-  const int faces[3][4] = {{1, 5, 7, 3}, {0, 4, 5, 1}, {0, 1, 3, 2}};  // faces 0, 3, 5 at corner 1
-  for (const auto& f : faces)
-    for (int k = 0; k < 4; ++k) e.Line(corner(f[k]), corner(f[(k + 1) % 4]), frame);
-  const TPoint origin{35, 50};
-  for (const TPoint3 unit : {TPoint3{0, 0, 1}, TPoint3{0, 1, 0}, TPoint3{1, 0, 0}}) {
-    const TPoint split = chart->ProjectPoint(1000 * unit.X, 1000 * unit.Y, 1000 * unit.Z);
-    e.Line(origin, split, hidden);
-    e.Line(split, chart->ProjectPoint(2000 * unit.X, 2000 * unit.Y, 2000 * unit.Z), frame);
+  for (const Case& c : {Case{100, 80, {35, 50}}, Case{32767, 40, {32700, 20}}}) {
+    const TColor frame = platform::clMaroon, hidden = platform::clLime;
+    auto chart = PlainChart(c.Width, c.Height);
+    chart->SetViewAngles(170, -10, 15);
+    chart->SetMagnification(5.0);
+    chart->SetCentX(static_cast<std::int16_t>(c.Centre.X));
+    chart->SetCentY(static_cast<std::int16_t>(c.Centre.Y));
+    chart->SetBoundBoxSize(2000);
+    chart->SetAxSize(2000);
+    chart->SetColorCubeFrame(frame);
+    chart->SetColorCubeHidLin(hidden);
+    chart->SetShowAxes(true);
+    chart->SetBoundBoxStyle(TBoundingBox::bbFrame);
+
+    // Demo angles: depth row (87, 86, -485), nearest corner 1 (-, -, +), farthest 6.
+    ASSERT_EQ(chart->RotMatrix()[8], -485);
+    const auto corner = [&](int i) {
+      const TPoint3& b = chart->BoxCorners()[i];
+      return chart->ProjectPoint(b.X, b.Y, b.Z);
+    };
+    ASSERT_GT(std::abs(corner(7).X - c.Centre.X) + std::abs(corner(7).Y - c.Centre.Y), 2000);
+    TExpected e(c.Width, c.Height, platform::clWhite);
+    const int faces[3][4] = {{1, 5, 7, 3}, {0, 4, 5, 1}, {0, 1, 3, 2}};  // faces 0, 3, 5 at corner 1
+    for (const auto& f : faces)
+      for (int k = 0; k < 4; ++k) e.Line(corner(f[k]), corner(f[(k + 1) % 4]), frame);
+    for (const TPoint3 unit : {TPoint3{0, 0, 1}, TPoint3{0, 1, 0}, TPoint3{1, 0, 0}}) {
+      const TPoint split = chart->ProjectPoint(1000 * unit.X, 1000 * unit.Y, 1000 * unit.Z);
+      e.Line(c.Centre, split, hidden);
+      e.Line(split, chart->ProjectPoint(2000 * unit.X, 2000 * unit.Y, 2000 * unit.Z), frame);
+    }
+    for (int n : {2, 4, 7}) e.Line(corner(6), corner(n), hidden);
+    for (int n : {0, 3, 5}) e.Line(corner(1), corner(n), frame);
+    const auto& pixels = e.Pixels();
+    int lined = 0;
+    for (int y = 0; y < pixels.Height(); ++y)
+      lined += static_cast<int>(std::count_if(pixels.Row(y), pixels.Row(y) + pixels.Width(),
+                                              [](std::uint32_t p) { return p != ColorToPixel(platform::clWhite); }));
+    EXPECT_GT(lined, 100) << c.Width << " wide: the lines cross the chart";
+    EXPECT_TRUE(SamePixels(chart->ChartBitmap().Pixels(), e.Pixels())) << c.Width << " wide";
   }
-  for (int n : {2, 4, 7}) e.Line(corner(6), corner(n), hidden);
-  for (int n : {0, 3, 5}) e.Line(corner(1), corner(n), frame);
-  EXPECT_TRUE(SamePixels(chart->ChartBitmap().Pixels(), e.Pixels()));
 }
 
 }  // namespace
