@@ -802,7 +802,7 @@ TEST(Rot3DPaint, ABoxFarLargerThanTheChartIsDrawnWithExactLines) {
     int Width, Height;
     TPoint Centre;
   };
-  for (const Case& c : {Case{100, 80, {35, 50}}, Case{32767, 40, {32700, 20}}}) {
+  for (const Case& c : {Case{100, 80, {35, 50}}, Case{32767, 40, {31650, 20}}}) {
     const TColor frame = platform::clMaroon, hidden = platform::clLime;
     auto chart = PlainChart(c.Width, c.Height);
     chart->SetViewAngles(170, -10, 15);
