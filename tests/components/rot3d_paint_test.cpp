@@ -629,7 +629,32 @@ TEST(Rot3DPaint, TheFirstLineStartsWhereTheBoxOrTheAxesLeftThePen) {
   }
 }
 
-// CentX 32000 on a chart 32767 pixels wide: points beyond 30000 are drawn at 30000, and a
+// Without box and axes the first line starts where the previous picture left the pen:
+// at the end of the frame's last polyline.
+TEST(Rot3DPaint, WithoutBoxOrAxesTheFirstLineStartsWhereTheLastFrameEnded) {
+  struct Case {
+    TFrameStyle Style;
+    TPoint FrameEnd;
+  };
+  for (const Case& c : {Case{TFrameStyle::fsSimple, {0, 0}}, Case{TFrameStyle::fsLowered, {39, 0}},
+                        Case{TFrameStyle::fsEmbossed, {0, 0}}}) {
+    auto chart = PlainChart(40, 30);
+    chart->SetFrameStyle(c.Style);
+    chart->SetDataColor(platform::clRed);
+    chart->AddDrawTo(0, 0, 0);
+    chart->MakeVisible();
+    chart->Paint();
+    TExpected line(40, 30, platform::clWhite);
+    line.Line(c.FrameEnd, {20, 15}, platform::clRed);
+    TExpected inner(40, 30, platform::clWhite);  // the part the frame does not cover
+    for (int y = 2; y < 28; ++y)
+      for (int x = 2; x < 38; ++x)
+        if (line.Pixels().At(x, y) != ColorToPixel(platform::clWhite)) inner.Set(x, y, platform::clRed);
+    EXPECT_GE(ExpectPaintedPixels(*chart, inner, platform::clRed, "line"), 10) << int(c.Style);
+  }
+}
+
+// CentX 30600 on a chart 32767 pixels wide: points beyond 30000 are drawn at 30000, and a
 // line towards them ends there.
 TEST(Rot3DPaint, PointsProjectedBeyondThirtyThousandAreDrawnAtThirtyThousand) {
   auto chart = PlainChart(32767, 8);
