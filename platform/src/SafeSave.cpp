@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -32,19 +33,21 @@ class TTempFile {
   explicit TTempFile(const std::string& fileName) {
     std::random_device seed;
     std::mt19937_64 random(seed());
-    const std::string prefix = DirectoryOf(fileName) + "/." + BaseNameOf(fileName) + ".";
+    // A part of the name keeps the temporary file recognisable and within NAME_MAX.
+    const std::string prefix = DirectoryOf(fileName) + "/." + BaseNameOf(fileName).substr(0, 64) + ".";
     for (int attempt = 0; attempt < 100 && FFd < 0; ++attempt) {
       FName = prefix + std::to_string(random() % 1000000000) + ".tmp";
       FFd = ::open(FName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (FFd < 0 && errno != EEXIST) break;
     }
-    if (FFd < 0) throw EFCreateError(fileName);
+    FCreated = FFd >= 0;
   }
+  bool Created() const { return FCreated; }
   TTempFile(const TTempFile&) = delete;
   TTempFile& operator=(const TTempFile&) = delete;
   ~TTempFile() {
     if (FFd >= 0) ::close(FFd);
-    if (!FRenamed) ::unlink(FName.c_str());
+    if (FCreated && !FRenamed) ::unlink(FName.c_str());
   }
 
   // Returns 0 or the errno of the first failure.
@@ -62,15 +65,18 @@ class TTempFile {
     return ::close(fd) == 0 ? 0 : errno;
   }
 
-  int RenameTo(const std::string& fileName) {
-    if (::rename(FName.c_str(), fileName.c_str()) != 0) return errno;
-    FRenamed = true;
-    return 0;
+  // Returns 0 or the errno of the failure.
+  int SetMode(mode_t mode) { return ::fchmod(FFd, mode) == 0 ? 0 : errno; }
+
+  bool RenameTo(const std::string& fileName) {
+    FRenamed = ::rename(FName.c_str(), fileName.c_str()) == 0;
+    return FRenamed;
   }
 
  private:
   std::string FName;
   int FFd = -1;
+  bool FCreated = false;
   bool FRenamed = false;
 };
 
@@ -82,13 +88,32 @@ bool CannotReplace(const std::string& fileName) {
   return S_ISDIR(st.st_mode) || ::access(fileName.c_str(), W_OK) != 0;
 }
 
+// Writing through a symbolic link updates the file it points to; renaming over the link
+// would replace the link itself.
+std::string ResolvedTarget(const std::string& fileName) {
+  struct stat st {};
+  if (::lstat(fileName.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return fileName;
+  char* resolved = ::realpath(fileName.c_str(), nullptr);
+  if (!resolved) return fileName;  // a dangling link: replaced like any other name
+  std::string target = resolved;
+  std::free(resolved);
+  return target;
+}
+
 }  // namespace
 
 void SaveFileSafely(const std::string& fileName, std::span<const std::uint8_t> bytes) {
   if (CannotReplace(fileName)) throw EFCreateError(fileName);
-  TTempFile temp(fileName);
+  const std::string target = ResolvedTarget(fileName);
+  TTempFile temp(target);
+  if (!temp.Created()) throw EFCreateError(fileName);
+  // An overwritten file keeps its permissions, as it would when truncated and rewritten.
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0)
+    if (const int error = temp.SetMode(old.st_mode & 07777)) throw EWriteError(fileName, std::strerror(error));
   if (const int error = temp.WriteAll(bytes)) throw EWriteError(fileName, std::strerror(error));
-  if (const int error = temp.RenameTo(fileName)) throw EWriteError(fileName, std::strerror(error));
+  // The name itself is made only here: a name the file system refuses fails now.
+  if (!temp.RenameTo(target)) throw EFCreateError(fileName);
 }
 
 }  // namespace platform

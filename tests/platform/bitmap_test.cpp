@@ -226,6 +226,41 @@ TEST(BitmapSave, OverwritesWithTheUsualPermissions) {
   EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
 }
 
+TEST(BitmapSave, OverwrittenFileKeepsItsPermissions) {
+  TempDir dir;
+  const std::string file = (dir.Path() / "chart.bmp").string();
+  WriteFile(file, "old");
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  TBitmap(2, 2).SaveToFile(file);
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(ReadFile(file).size(), 54u + 2 * 8);
+}
+
+TEST(BitmapSave, SymbolicLinkKeepsPointingAtTheNewPicture) {
+  TempDir dir;
+  fs::create_directory(dir.Path() / "real");
+  const fs::path real = dir.Path() / "real" / "chart.bmp";
+  const fs::path link = dir.Path() / "link.bmp";
+  WriteFile(real, "old");
+  fs::create_symlink(real, link);
+  TBitmap bitmap(3, 1);
+  bitmap.SaveToFile(link.string());
+  EXPECT_TRUE(fs::is_symlink(link));
+  const std::vector<std::uint8_t> expected = EncodeBmp(bitmap.Pixels());
+  EXPECT_EQ(ReadFile(real), std::string(expected.begin(), expected.end()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path() / "real"), fs::directory_iterator()), 1);
+}
+
+TEST(BitmapSave, LongestNameTheFileSystemTakes) {
+  TempDir dir;
+  const std::string file = (dir.Path() / (std::string(251, 'n') + ".bmp")).string();
+  TBitmap(1, 1).SaveToFile(file);
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_EQ(dir.Entries().size(), 1u);
+}
+
 TEST(BitmapSave, FileThatCannotBeCreatedRaisesTheCreateError) {
   TempDir dir;
   fs::create_directory(dir.Path() / "sub");

@@ -67,9 +67,11 @@ class TCanvas {
   TPoint PenPos() const { return FPenPos; }
   void MoveTo(int x, int y) { FPenPos = {x, y}; }
   void LineTo(int x, int y);
+  // Rectangle, Polygon and FillRect fill with the brush unless it is clear; Rectangle and
+  // Polygon draw their outline with the pen over the fill and leave the pen where it was.
   void Rectangle(int x1, int y1, int x2, int y2);
   void Polygon(std::span<const TPoint> points);
-  void FillRect(const TRect& rect);  // with the brush colour, no outline
+  void FillRect(const TRect& rect);  // the pixels of `rect` (none when it is inverted), no outline
 
   // Inline: glyph marks are drawn a pixel at a time. With an observer, or off the clip,
   // the pixel takes the out-of-line way.
@@ -107,8 +109,8 @@ class TCanvas {
 
   TPixelView FView;
   TCanvasObserver* FObserver = nullptr;
-  // SetPixel's view of FView, in types that pixel stores cannot alias, so that a loop of
-  // SetPixel calls keeps them in registers: canvas point + offset = clip-relative pixel.
+  // SetPixel's form of FView, so that its check is two unsigned compares:
+  // canvas point + offset = pixel relative to the clip's top-left corner.
   std::int64_t FClipOffsetX = 0;
   std::int64_t FClipOffsetY = 0;
   std::uint64_t FClipWidth = 0;

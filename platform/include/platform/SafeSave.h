@@ -9,7 +9,10 @@
 namespace platform {
 
 // Raises EFCreateError("Cannot create file <fileName>") when the file cannot be created
-// and EWriteError, naming the file, when writing or renaming fails.
+// (no such directory, no permission, a name the file system refuses, a directory of that
+// name) and EWriteError("Cannot write file <fileName> (reason)") when writing fails. An
+// existing file keeps its permissions; a new one gets 0666 less the umask. Writing to a
+// symbolic link replaces the file it points to.
 void SaveFileSafely(const std::string& fileName, std::span<const std::uint8_t> bytes);
 
 }  // namespace platform
