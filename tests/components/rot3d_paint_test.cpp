@@ -552,7 +552,7 @@ TEST(Rot3DPaint, CharacterMarksAreCentredCellsInTheMarkFont) {
     canvas.TextOut(30 - extent.Width / 2, 25 - extent.Height / 2, text);
     EXPECT_TRUE(SamePixels(chart->ChartBitmap().Pixels(), expected.Pixels())) << "mark " << int(c.Mark);
 
-    const platform::TFont& font = const_cast<TRot3D&>(*chart).ChartBitmap().Canvas().Font;
+    const platform::TFont& font = chart->ChartBitmap().Canvas().Font;
     EXPECT_EQ(font.Size(), c.Size);
     EXPECT_EQ(font.Style(), c.Style);
     EXPECT_EQ(font.Color(), platform::clNavy);
@@ -678,9 +678,9 @@ TEST(Rot3DPaint, NoItemsLeaveTheCanvasAsTheLayersBeforeLeftIt) {
   auto chart = PlainChart(40, 30);
   chart->SetShowAxes(true);
   chart->SetAxSize(10);
-  const platform::TPoint pen = const_cast<platform::TBitmap&>(chart->ChartBitmap()).Canvas().PenPos();
+  const platform::TPoint pen = chart->ChartBitmap().Canvas().PenPos();
   EXPECT_EQ(pen, (platform::TPoint{30, 15}));
-  EXPECT_EQ(const_cast<platform::TBitmap&>(chart->ChartBitmap()).Canvas().Pen.Color, chart->ColorCubeFrame());
+  EXPECT_EQ(chart->ChartBitmap().Canvas().Pen.Color, chart->ColorCubeFrame());
 }
 
 // ---- Box and axes ----
