@@ -53,15 +53,14 @@ Int128 FloorDiv(Int128 a, Int128 b) {
 }
 Int128 CeilDiv(Int128 a, Int128 b) { return -FloorDiv(-a, b); }
 
-// The closed formula of a line, evaluated for each major coordinate inside a
-// width x height target: x = x1 + i sign(dx), y = y1 + ceil(i dy / |dx| - 1/2) for x-major.
-TPixels ReferenceLine(Int64 x1, Int64 y1, Int64 x2, Int64 y2, int width, int height) {
+// The closed formula of a line, evaluated for each major coordinate inside `clip`:
+// x = x1 + i sign(dx), y = y1 + ceil(i dy / |dx| - 1/2) for x-major.
+TPixels ReferenceLine(Int64 x1, Int64 y1, Int64 x2, Int64 y2, const TRect& clip) {
   const Int64 dx = x2 - x1, dy = y2 - y1;
   TPixels result;
   const bool xMajor = std::llabs(dx) > std::llabs(dy);
   const Int64 n = xMajor ? std::llabs(dx) : std::llabs(dy);
-  const Int64 extent = xMajor ? width : height;
-  for (Int64 u = 0; u < extent; ++u) {
+  for (Int64 u = xMajor ? clip.Left : clip.Top; u < (xMajor ? clip.Right : clip.Bottom); ++u) {
     const Int64 start = xMajor ? x1 : y1;
     const Int64 i = (xMajor ? dx : dy) > 0 ? u - start : start - u;
     if (i < 0 || i >= n) continue;
@@ -69,9 +68,13 @@ TPixels ReferenceLine(Int64 x1, Int64 y1, Int64 x2, Int64 y2, int width, int hei
     // ceil(i dminor / n - 1/2) = ceil((2 i dminor - n) / 2n)
     const Int64 w = (xMajor ? y1 : x1) + static_cast<Int64>(CeilDiv(Int128{2} * i * dminor - n, Int128{2} * n));
     const TPixel p = xMajor ? TPixel{u, w} : TPixel{w, u};
-    if (p.X >= 0 && p.X < width && p.Y >= 0 && p.Y < height) result.push_back(p);
+    if (p.X >= clip.Left && p.X < clip.Right && p.Y >= clip.Top && p.Y < clip.Bottom) result.push_back(p);
   }
   return Sorted(result);
+}
+
+TPixels ReferenceLine(Int64 x1, Int64 y1, Int64 x2, Int64 y2, int width, int height) {
+  return ReferenceLine(x1, y1, x2, y2, TRect{0, 0, width, height});
 }
 
 // Bresenham as the rules state it, walking every step.
@@ -527,6 +530,23 @@ TEST_F(ControlCanvasTest, ReportsTheBufferAreaOfEachOperation) {
     Observer.Areas.clear();
     c.Draw(Canvas);
     EXPECT_EQ(Observer.Areas, c.Areas);
+  }
+}
+
+TEST_F(ControlCanvasTest, FarLinesThroughTheOriginShiftKeepTheirPixels) {
+  const TFarLine cases[] = {
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MAX, 3, INT_MIN, 4},   {2, INT_MAX, 7, INT_MIN},
+      {-70000, -70003, 70000, 69997},       {-(1 << 27), 0, 9, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "(" << c.X1 << ", " << c.Y1 << ") to (" << c.X2 << ", " << c.Y2 << ")");
+    Surface = TPixmap(40, 30, White);
+    SetUp();
+    Canvas.MoveTo(static_cast<int>(c.X1), static_cast<int>(c.Y1));
+    Canvas.LineTo(static_cast<int>(c.X2), static_cast<int>(c.Y2));
+    const TPixels expected = ReferenceLine(c.X1 + 10, c.Y1 + 5, c.X2 + 10, c.Y2 + 5, TRect{10, 5, 20, 13});
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(NonWhite(Surface), expected);
   }
 }
 
