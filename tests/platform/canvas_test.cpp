@@ -520,6 +520,14 @@ TEST_F(ControlCanvasTest, ReportsTheBufferAreaOfEachOperation) {
       {"pixel outside", [](TCanvas& c) { c.SetPixel(10, 0, clRed); }, {}},
       {"fill", [](TCanvas& c) { c.FillRect({8, 6, 30, 7}); }, {{18, 11, 20, 12}}},
       {"small rectangle", [](TCanvas& c) { c.Rectangle(2, 3, 5, 5); }, {{12, 8, 15, 10}}},
+      {"bitmap", [](TCanvas& c) {
+         static const TBitmap picture(4, 4);
+         c.Draw(8, -1, picture);
+       }, {{18, 5, 20, 8}}},
+      {"bitmap outside", [](TCanvas& c) {
+         static const TBitmap picture(4, 4);
+         c.Draw(-4, 0, picture);
+       }, {}},
       {"polygon", [](TCanvas& c) {
          const TPoint p[] = {{1, 1}, {5, 1}, {5, 20}};
          c.Polygon(p);
