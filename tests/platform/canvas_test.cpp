@@ -106,6 +106,12 @@ class CanvasTest : public ::testing::Test {
 
   void SetUp() override { Canvas.Pen.Color = PenColor; Canvas.Brush.SetColor(BrushColor); }
 
+  // All white again; the canvas keeps pen and brush.
+  void Reset() {
+    Bitmap.SetSize(0, 0);
+    Bitmap.SetSize(64, 48);
+  }
+
   TPixels Line(int x1, int y1, int x2, int y2) {
     Canvas.MoveTo(x1, y1);
     Canvas.LineTo(x2, y2);
@@ -149,8 +155,7 @@ TEST_F(CanvasTest, LineExamplesFromThePixelRules) {
   };
   for (const auto& e : examples) {
     SCOPED_TRACE(::testing::Message() << "to (" << e.To.X << ", " << e.To.Y << ")");
-    Bitmap.SetSize(0, 0);
-    Bitmap.SetSize(64, 48);
+    Reset();
     EXPECT_EQ(Line(32, 24, e.To.X, e.To.Y), Sorted(e.Expected));
     EXPECT_EQ(Canvas.PenPos(), e.To);
   }
@@ -164,16 +169,14 @@ TEST_F(CanvasTest, ShortLinesInEveryOctantFollowBothRules) {
     for (int dx = -9; dx <= 9; ++dx) {
       SCOPED_TRACE(::testing::Message() << "dx " << dx << " dy " << dy);
       const TPoint b{a.X + dx, a.Y + dy};
-      Bitmap.SetSize(0, 0);
-      Bitmap.SetSize(64, 48);
+      Reset();
       const TPixels forward = Line(a.X, a.Y, b.X, b.Y);
       EXPECT_EQ(forward, ReferenceLine(a.X, a.Y, b.X, b.Y, 64, 48));
       EXPECT_EQ(forward, BresenhamLine(a.X, a.Y, b.X, b.Y));
       EXPECT_EQ(forward.size(), static_cast<std::size_t>(std::max(std::abs(dx), std::abs(dy))));
       EXPECT_EQ(std::count(forward.begin(), forward.end(), TPixel{b.X, b.Y}), 0);
 
-      Bitmap.SetSize(0, 0);
-      Bitmap.SetSize(64, 48);
+      Reset();
       TPixels backward = Line(b.X, b.Y, a.X, a.Y);
       TPixels forwardWithEnd = forward;
       if (dx != 0 || dy != 0) {
@@ -187,11 +190,9 @@ TEST_F(CanvasTest, ShortLinesInEveryOctantFollowBothRules) {
 TEST_F(CanvasTest, ExactHalvesGoToTheSmallerCoordinate) {
   // From (10, 10) the step i = 1 of a 4:2 line lies exactly half-way between two rows.
   EXPECT_EQ(Line(10, 10, 14, 12), (TPixels{{10, 10}, {11, 10}, {12, 11}, {13, 11}}));
-  Bitmap.SetSize(0, 0);
-  Bitmap.SetSize(64, 48);
+  Reset();
   EXPECT_EQ(Line(10, 10, 14, 8), Sorted({{10, 10}, {11, 9}, {12, 9}, {13, 8}}));
-  Bitmap.SetSize(0, 0);
-  Bitmap.SetSize(64, 48);
+  Reset();
   EXPECT_EQ(Line(10, 10, 8, 14), Sorted({{10, 10}, {9, 11}, {9, 12}, {8, 13}}));
 }
 
@@ -224,8 +225,7 @@ TEST_F(CanvasTest, FarLinesPaintExactlyTheVisiblePixelsOfTheUnboundedLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "(" << c.X1 << ", " << c.Y1 << ") to (" << c.X2 << ", " << c.Y2 << ")");
-    Bitmap.SetSize(0, 0);
-    Bitmap.SetSize(64, 48);
+    Reset();
     const TPixels painted = Line(static_cast<int>(c.X1), static_cast<int>(c.Y1), static_cast<int>(c.X2),
                                  static_cast<int>(c.Y2));
     const TPixels expected = ReferenceLine(c.X1, c.Y1, c.X2, c.Y2, 64, 48);
@@ -269,8 +269,7 @@ TEST_F(CanvasTest, RectanglesFollowThePixelRules) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "Rectangle(" << c.Corners.Left << ", " << c.Corners.Top << ", "
                                       << c.Corners.Right << ", " << c.Corners.Bottom << ")");
-    Bitmap.SetSize(0, 0);
-    Bitmap.SetSize(64, 48);
+    Reset();
     Canvas.Brush.SetColor(BrushColor);
     if (c.ClearBrush) Canvas.Brush.SetStyle(TBrushStyle::bsClear);
     Canvas.MoveTo(1, 2);
@@ -354,8 +353,7 @@ TEST_F(CanvasTest, PolygonFillExamplesFromThePixelRules) {
       for (int x = 0; x < 64; ++x) inside += ReferenceInside(c.Polygon, x, y);
     EXPECT_EQ(inside, static_cast<int>(c.Fill.size()));
 
-    Bitmap.SetSize(0, 0);
-    Bitmap.SetSize(64, 48);
+    Reset();
     Canvas.Polygon(c.Polygon);
     std::vector<std::uint32_t> expected(64 * 48, White);
     for (TPixel p : c.Fill) expected[p.Y * 64 + p.X] = ColorToPixel(BrushColor);
@@ -380,8 +378,7 @@ TEST_F(CanvasTest, PolygonOutlineReachesTheRightAndBottomVertices) {
     }
   EXPECT_EQ(Canvas.PenPos(), (TPoint{3, 4}));
 
-  Bitmap.SetSize(0, 0);
-  Bitmap.SetSize(64, 48);
+  Reset();
   Canvas.Brush.SetStyle(TBrushStyle::bsClear);
   Canvas.Polygon(square);
   EXPECT_EQ(Bitmap.Pixels().At(20, 20), White);
@@ -403,8 +400,7 @@ TEST_F(CanvasTest, PolygonsMatchTheReferenceComposition) {
     for (const auto& polygon : polygons) {
       SCOPED_TRACE(::testing::Message() << "first vertex (" << polygon[0].X << ", " << polygon[0].Y
                                         << "), fill " << fill);
-      Bitmap.SetSize(0, 0);
-      Bitmap.SetSize(64, 48);
+      Reset();
       Canvas.Brush.SetColor(BrushColor);
       if (!fill) Canvas.Brush.SetStyle(TBrushStyle::bsClear);
       Canvas.Polygon(polygon);
@@ -439,8 +435,7 @@ TEST_F(CanvasTest, SetPixelPaintsOnlyInsideTheBitmap) {
                          {64 - (1 << 30), 0, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "(" << c.X << ", " << c.Y << ")");
-    Bitmap.SetSize(0, 0);
-    Bitmap.SetSize(64, 48);
+    Reset();
     Canvas.SetPixel(c.X, c.Y, clLime);
     EXPECT_EQ(NonWhite(Bitmap.Pixels()), (c.Inside ? TPixels{{c.X, c.Y}} : TPixels{}));
     EXPECT_EQ(Canvas.Pixel(c.X, c.Y), c.Inside ? clLime : clBlack);
@@ -600,8 +595,7 @@ TEST_F(CanvasTest, DrawCopiesTheBitmapClippedAtAnyOffset) {
   const TPoint offsets[] = {{0, 0}, {5, 7}, {-2, -1}, {62, 46}, {-3, 45}, {-4, 0}, {64, 0}, {0, -3}, {INT_MIN, INT_MAX}};
   for (const TPoint& at : offsets) {
     SCOPED_TRACE(::testing::Message() << "at (" << at.X << ", " << at.Y << ")");
-    Bitmap.SetSize(0, 0);
-    Bitmap.SetSize(64, 48);
+    Reset();
     Canvas.Draw(at.X, at.Y, source);
     for (int y = 0; y < 48; ++y)
       for (int x = 0; x < 64; ++x) {
