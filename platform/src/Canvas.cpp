@@ -73,7 +73,10 @@ class TPainter {
     right = std::min<Int64>(right, c.Right);
     bottom = std::min<Int64>(bottom, c.Bottom);
     if (left >= right || top >= bottom) return;
-    for (Int64 y = top; y < bottom; ++y) FillPixels(FView.Bits + y * FView.Stride + left, right - left, FPixel);
+    if (left == 0 && right == FView.Stride)  // whole rows lie one after the other
+      FillPixels(FView.Bits + top * FView.Stride, (bottom - top) * FView.Stride, FPixel);
+    else
+      for (Int64 y = top; y < bottom; ++y) FillPixels(FView.Bits + y * FView.Stride + left, right - left, FPixel);
     FArea.Add(left, top, right, bottom);
   }
 
@@ -300,11 +303,13 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   // l < r and t < b below, so every coordinate used stays an int.
   const int l = std::min(x1, x2), r = std::max(x1, x2);
   const int t = std::min(y1, y2), b = std::max(y1, y2);
-  if (l == r || t == b) return;
+  // Pen and brush together cover [l, r) x [t, b), the outline all of its border, except
+  // that a 1 x 1 rectangle paints nothing.
+  if (l == r || t == b || (r - l == 1 && b - t == 1)) return;
   TPainter painter(FView);
   if (Brush.Style() != TBrushStyle::bsClear) {
     painter.SetColor(Brush.Color());
-    painter.Fill({l + 1, t + 1, r - 1, b - 1});
+    painter.Fill({l, t, r, b});  // the outline then covers the border
   }
   painter.SetColor(Pen.Color);
   painter.Line({r - 1, b - 1}, {l, b - 1});
