@@ -150,9 +150,8 @@ void TForm1::Rot3D1MouseMove(TObject*, platform::TShiftState shift, int, int) {
 void TForm1::SBAutoRotClick(TObject*) {
   AutoRotAngleX = 0;
   AutoRotAngleY = 0;
-  // Also ends when the application does (the window closed by the window system),
-  // so that the program can stop.
-  while (SBAutoRot->Down() && !host::Application().Terminated()) {
+  // Also ends when the window is closed another way than by Exit, so the program can stop.
+  while (SBAutoRot->Down() && Visible()) {
     host::Application().ProcessMessages();
     AutoRotAngleX = StepAngle(AutoRotAngleX, AutoRotStepX);
     AutoRotAngleY = StepAngle(AutoRotAngleY, AutoRotStepY);

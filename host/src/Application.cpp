@@ -51,9 +51,10 @@ TApplication::~TApplication() {
   TheApplication = nullptr;
 }
 
-void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
-  if (!FMainForm) FMainForm = form.get();
-  FForms.push_back(std::move(form));
+void TApplication::AdoptForm(std::unique_ptr<TForm> form) { FForms.push_back(std::move(form)); }
+
+void TApplication::FormCreated(TForm* form) {
+  if (!FMainForm) FMainForm = form;
 }
 
 void TApplication::FormDestroyed(TForm* form) {

@@ -45,6 +45,7 @@ const platform::TClassInfo& TSpeedButton::StaticClassInfo() {
 }
 
 TSpeedButton::TSpeedButton(platform::TComponent* owner) : TWinControl(owner, new TButton(*this), false) {
+  Button()->setFocusPolicy(Qt::NoFocus);  // a speed button never takes the focus
   QObject::connect(Button(), &QPushButton::clicked, [this] { Clicked(); });
 }
 

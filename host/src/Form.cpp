@@ -74,6 +74,7 @@ TForm::TForm(platform::TComponent* owner) : platform::TComponent(owner), FWindow
   SetFont(FFont);
   FWindow->setFont(ToQFont(FFont));
   ApplyGeometry();
+  Application().FormCreated(this);
 }
 
 TForm::~TForm() {

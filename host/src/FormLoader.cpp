@@ -110,8 +110,8 @@ class TLoader {
   void Load(const YAML::Node& root) {
     TSubject subject{"form", "", FForm.ClassName()};
     if (!root.IsMap()) Fail(root, subject, "the description must be a mapping");
+    if (root["object"]) subject.Name = root["object"].as<std::string>("");
     CheckKeys(root, subject, {"object", "class", "properties", "events", "controls"});
-    if (root["object"]) subject.Name = root["object"].as<std::string>();
     const YAML::Node className = root["class"];
     if (!className || className.as<std::string>() != FForm.ClassName())
       Fail(className ? className : root, subject, "the description is not one of a " + FForm.ClassName());
@@ -144,12 +144,12 @@ class TLoader {
   void CreateControl(const YAML::Node& node, TComponent* menu) {
     TSubject subject{"control", "", ""};
     if (!node.IsMap()) Fail(node, subject, "a control must be a mapping");
-    CheckKeys(node, subject, {"object", "class", "properties", "events", "items"});
     const YAML::Node name = node["object"], className = node["class"];
     if (!name || !name.IsScalar() || name.Scalar().empty()) Fail(node, subject, "the control has no object name");
     subject.Name = name.Scalar();
     if (!className || !className.IsScalar()) Fail(node, subject, "the control has no class");
     subject.ClassName = className.Scalar();
+    CheckKeys(node, subject, {"object", "class", "properties", "events", "items"});
     if (FForm.FindComponent(subject.Name)) Fail(name, subject, "the name is used twice");
     auto factory = Registry().find(subject.ClassName);
     if (factory == Registry().end()) Fail(className, subject, "unknown class " + subject.ClassName);

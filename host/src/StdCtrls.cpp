@@ -70,6 +70,7 @@ TScrollBar::TScrollBar(platform::TComponent* owner) : TWinControl(owner, new QSc
   bar->setSingleStep(1);
   bar->setPageStep(1);
   bar->setTracking(true);
+  SetKind(FKind);
   QObject::connect(bar, &QScrollBar::valueChanged, [this](int) { Raise(OnChange); });
 }
 
@@ -77,7 +78,12 @@ QScrollBar* TScrollBar::Bar() const { return static_cast<QScrollBar*>(Handle());
 
 void TScrollBar::SetKind(TScrollBarKind kind) {
   FKind = kind;
-  if (QScrollBar* bar = Bar()) bar->setOrientation(kind == TScrollBarKind::sbVertical ? Qt::Vertical : Qt::Horizontal);
+  QScrollBar* bar = Bar();
+  if (!bar) return;
+  const bool vertical = kind == TScrollBarKind::sbVertical;
+  bar->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+  // The right and down keys move towards Max, as the arrows that point that way.
+  bar->setInvertedControls(vertical);
 }
 
 int TScrollBar::Min() const { return Bar() ? Bar()->minimum() : 0; }

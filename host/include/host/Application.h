@@ -20,7 +20,7 @@ class TApplication {
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
-  // Creates a form of class T; the first form created becomes the main form. Any error
+  // Creates a form of class T, owned by the application. Any error
   // of the form's construction (a broken form description) propagates to the caller.
   template <class T>
   void CreateForm(T*& reference) {
@@ -40,6 +40,8 @@ class TApplication {
   TForm* MainForm() const { return FMainForm; }
   TForm* ActiveForm() const { return FActiveForm; }
   void SetActiveForm(TForm* form) { FActiveForm = form; }
+  // Every form reports its life; the first one created becomes the main form.
+  void FormCreated(TForm* form);
   void FormDestroyed(TForm* form);
 
   // Runs a call into the program's code from an event of the window system: whatever it

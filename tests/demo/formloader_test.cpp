@@ -1,0 +1,180 @@
+// Loading the main form from its description, and descriptions that must not load.
+#include "host/FormLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <string>
+
+#include "Random.h"
+#include "Rot3data.h"
+#include "host/Buttons.h"
+
+namespace {
+
+TEST(FormLoader, AppliesTheValuesAndBindsTheEventsWithoutRunningAHandler) {
+  demo::TForm1 form(nullptr);
+  EXPECT_EQ(form.Name(), "Form1");
+  EXPECT_EQ(form.Caption(), "3D Rotation of Data");
+  EXPECT_EQ(form.Color(), platform::clSilver);
+  EXPECT_EQ(form.Font().Height(), -13);
+  // Not activated yet, and no change handler ran while the bars got their positions.
+  EXPECT_EQ(form.Rot3D1->ItemCount(), 0u);
+  EXPECT_EQ(form.Rot3D1->ViewAngleY(), -10);
+  EXPECT_EQ(form.Rot3D1->BoundBoxSize(), 700);
+  EXPECT_EQ(form.SBAngY->Position(), 350);
+  // The chart's own write rules ran: the divisor and half size come from its setters.
+  EXPECT_EQ(form.Rot3D1->ViewDistance(), 2500);
+  EXPECT_EQ(form.Rot3D1->HalfBoxSize(), 350);
+  EXPECT_EQ(form.Rot3D1->ColorChart(), 16775392);
+  EXPECT_EQ(form.Rot3D1->CentX(), 240);
+  EXPECT_EQ(form.NumLab4->LeftSpace(), 50);
+  EXPECT_EQ(form.NLabAlpha->OverflowIndicator(), "*********");
+  EXPECT_EQ(form.RadioGroup1->Caption(), " Bounding Box ");
+  EXPECT_EQ(form.Label1->Font().Color(), platform::clNavy);
+  EXPECT_TRUE(form.Label1->Font().Style().Contains(platform::TFontStyle::fsBold));
+  EXPECT_EQ(form.SBAutoRot->GroupIndex(), 99);
+  EXPECT_TRUE(form.SBAutoRot->AllowAllUp());
+  ASSERT_EQ(form.PopupMenu1->Items().size(), 4u);
+  EXPECT_EQ(form.PopupMenu1->Items()[3], form.copy1);
+  EXPECT_EQ(form.copy1->Items(), (std::vector<platform::TMenuItem*>{form.ToClipboard1, form.ToBMPFile1}));
+  EXPECT_TRUE(form.SBAngX->OnChange);
+  EXPECT_TRUE(form.Rot3D1->OnMouseMove);
+  EXPECT_TRUE(form.OnActivate);
+}
+
+struct TBroken {
+  const char* Fault;
+  std::string Find;     // text of the valid description
+  std::string Replace;  // what it becomes
+  std::string Control;  // the control the message must name
+  std::string Detail;   // and what it must say
+  std::string At = {};  // the text on the line the message names, when not Replace
+};
+
+class BrokenDescription : public ::testing::TestWithParam<TBroken> {};
+
+TEST_P(BrokenDescription, StopsWithAMessageNamingTheControlAndTheLine) {
+  const TBroken& c = GetParam();
+  std::string description(demo::Form1Description);
+  const auto at = description.find(c.Find);
+  ASSERT_NE(at, std::string::npos) << c.Find;
+  description.replace(at, c.Find.size(), c.Replace);
+  auto lineAt = c.At.empty() ? at : description.find(c.At, at);
+  if (lineAt == std::string::npos) lineAt = description.rfind(c.At, at);  // a value that begins above
+  ASSERT_NE(lineAt, std::string::npos) << c.At;
+  const int line = 1 + static_cast<int>(std::count(description.begin(), description.begin() + static_cast<long>(lineAt), '\n'));
+  try {
+    demo::TForm1 form(nullptr, description);
+    ADD_FAILURE() << c.Fault << ": the form loaded";
+  } catch (const host::EFormError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("line " + std::to_string(line) + ","), std::string::npos) << message;
+    EXPECT_NE(message.find(c.Control), std::string::npos) << message;
+    EXPECT_NE(message.find(c.Detail), std::string::npos) << message;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BrokenDescription,
+    ::testing::Values(
+        TBroken{"unknown class", "class: TRot3D", "class: TRot4D", "Rot3D1", "unknown class TRot4D"},
+        TBroken{"unknown property", "CentX: 240", "CenterX: 240", "Rot3D1 (TRot3D)", "unknown property CenterX"},
+        TBroken{"unknown handler", "OnChange: SBAngXChange", "OnChange: SBAngXMoved", "SBAngX (TScrollBar)",
+                "unknown handler SBAngXMoved"},
+        TBroken{"unknown event", "OnChange: SBAngYChange", "OnScroll: SBAngYChange", "SBAngY", "unknown event OnScroll"},
+        TBroken{"handler of another kind", "OnMouseMove: Rot3D1MouseMove", "OnMouseMove: FormActivate", "Rot3D1",
+                "does not fit"},
+        TBroken{"text for an integer", "Position: 170", "Position: middle", "SBAngX", "an integer expected"},
+        TBroken{"integer out of its type", "CentX: 240", "CentX: 40000", "Rot3D1", "outside"},
+        TBroken{"text for a number", "Magnification: 0.8", "Magnification: large", "Rot3D1", "a number expected"},
+        TBroken{"text for a boolean", "ShowAxes: true", "ShowAxes: 1", "Rot3D1", "true or false"},
+        TBroken{"unknown enumeration value", "BoundBoxStyle: bbFaces", "BoundBoxStyle: bbCube", "Rot3D1", "bbCube"},
+        TBroken{"unknown colour", "ColorFrame: clOlive", "ColorFrame: clOliveGreen", "Rot3D1", "clOliveGreen"},
+        TBroken{"a value for a set", "TextFontStyle: []", "TextFontStyle: fsBold", "Rot3D1", "list"},
+        TBroken{"unknown reference", "PopupMenu: PopupMenu1", "PopupMenu: PopupMenu7", "Rot3D1", "PopupMenu7"},
+        TBroken{"reference of another class", "PopupMenu: PopupMenu1", "PopupMenu: SBAngX", "Rot3D1", "TPopupMenu"},
+        TBroken{"name used twice", "object: NLabBeta", "object: NLabAlpha", "NLabAlpha", "twice", "NLabAlpha"},
+        TBroken{"bad glyph pixel", "888888888888888888888\n", "88888888888888888888X\n", "BButExit", "glyph row 1", "Glyph: |"},
+        TBroken{"unknown key", "    events:\n        OnClick: BButExitClick", "    event:\n        OnClick: BButExitClick",
+                "BButExit", "unknown key event"},
+        TBroken{"item outside a menu", "object: SaveDialog1\n    class: TSaveDialog",
+                "object: SaveDialog1\n    class: TSaveDialog\n    items: []", "SaveDialog1", "only menus", "items: []"}));
+
+TEST(FormLoader, SyntaxErrorsNameTheLine) {
+  std::string description(demo::Form1Description);
+  const std::string find = "Caption: 3D Rotation of Data";
+  description.replace(description.find(find), find.size(), "Caption: [3D Rotation of Data");
+  try {
+    demo::TForm1 form(nullptr, description);
+    ADD_FAILURE() << "the form loaded";
+  } catch (const host::EFormError& e) {
+    EXPECT_NE(std::string(e.what()).find("Form description, line "), std::string::npos) << e.what();
+  }
+}
+
+TEST(FormLoader, DescriptionOfAnotherFormClassIsRefused) {
+  std::string description(demo::Form1Description);
+  description.replace(description.find("class: TForm1"), 13, "class: TForm2");
+  EXPECT_THROW(demo::TForm1(nullptr, description), host::EFormError);
+}
+
+TEST(FormLoader, MissingControlStopsTheStart) {
+  std::string description(demo::Form1Description);
+  description.replace(description.find("object: SBAngZ"), 14, "object: SBAngW");
+  try {
+    demo::TForm1 form(nullptr, description);
+    ADD_FAILURE() << "the form loaded";
+  } catch (const platform::Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("SBAngZ"), std::string::npos) << e.what();
+  }
+}
+
+struct TGlyphCase {
+  const char* Text;
+  const char* Detail;
+};
+
+class BadGlyph : public ::testing::TestWithParam<TGlyphCase> {};
+
+TEST_P(BadGlyph, IsRefusedNamingTheRow) {
+  try {
+    host::ParseGlyph(GetParam().Text);
+    ADD_FAILURE() << "accepted";
+  } catch (const platform::EPropertyError& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().Detail), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Glyphs, BadGlyph,
+                         ::testing::Values(TGlyphCase{"808\n80\n", "row 2 is not 3 pixels wide"},
+                                           TGlyphCase{"808\n8G8\n", "row 2: 'G'"}));
+
+TEST(FormLoader, ExitGlyphIsATealArrowWithBlackOutlineToTheLowerLeft) {
+  demo::TForm1 form(nullptr);
+  const platform::TPixmap& glyph = form.BButExit->GlyphPixels();
+  ASSERT_EQ(glyph.Width(), 21);
+  ASSERT_EQ(glyph.Height(), 21);
+  constexpr std::uint32_t teal = 0xFF008080, black = 0xFF000000, transparent = 0;
+  int tealLowerLeft = 0, tealUpperRight = 0;
+  for (int y = 0; y < 21; ++y)
+    for (int x = 0; x < 21; ++x) {
+      const std::uint32_t p = glyph.At(x, y);
+      ASSERT_TRUE(p == teal || p == black || p == transparent) << x << "," << y;
+      if (p != teal) continue;
+      if (x < 8 && y > 12) ++tealLowerLeft;  // the corner squares of 8 x 8 pixels
+      if (x > 12 && y < 8) ++tealUpperRight;
+      // Every teal pixel lies inside the outline: its neighbours are teal or black.
+      for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+        EXPECT_NE(glyph.At(x + dx, y + dy), transparent) << x << "," << y;
+    }
+  EXPECT_GT(tealLowerLeft, tealUpperRight);  // the head is in the lower left corner
+  EXPECT_GT(tealUpperRight, 0);              // and the shaft comes from the upper right
+  EXPECT_EQ(glyph.At(3, 17), teal);          // the tip
+  EXPECT_NE(glyph.At(17, 3), teal);
+  EXPECT_EQ(glyph.At(0, 0), transparent);
+  EXPECT_EQ(glyph.At(20, 20), transparent);
+}
+
+}  // namespace

@@ -1,0 +1,351 @@
+// The main form's commands: automatic rotation, mouse tracking, Exit and the popup menu
+// with its mouse modes and exports.
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <array>
+
+#include "DemoFixture.h"
+
+namespace demotest {
+namespace {
+
+using Angles = std::array<double, 3>;
+
+Angles ViewOf(const rot3d::TRot3D& chart) { return {chart.ViewAngleX(), chart.ViewAngleY(), chart.ViewAngleZ()}; }
+
+// Calls `pass` at the start of each pass of a running automatic rotation (from its
+// dispatch of pending events), numbering them from 1, for as long as it returns true.
+void OnEachPass(demo::TForm1& form, std::function<bool(int)> pass, int number = 1) {
+  QMetaObject::invokeMethod(
+      qApp,
+      [&form, pass, number] {
+        if (!form.SBAutoRot->Down()) return OnEachPass(form, pass, number);  // not started yet
+        if (pass(number)) OnEachPass(form, pass, number + 1);
+      },
+      Qt::QueuedConnection);
+}
+
+class AutoRotation : public DemoForm {
+ protected:
+  void ClickAutoRotation() { QTest::mouseClick(&Button(form->SBAutoRot), Qt::LeftButton); }
+};
+
+TEST_F(AutoRotation, StepsFromZeroWithZFixedAndTheSecondClickRestoresTheBarsAngles) {
+  std::vector<Angles> seen;
+  Angles afterInnerRun{};
+  OnEachPass(*form, [&](int pass) {
+    seen.push_back(ViewOf(*form->Rot3D1));
+    if (pass < 4) return true;
+    ClickAutoRotation();  // runs the handler again, nested in this pass
+    afterInnerRun = ViewOf(*form->Rot3D1);
+    EXPECT_EQ(demo::AutoRotAngleX, 0);
+    return false;
+  });
+  ClickAutoRotation();
+
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0], (Angles{170, -10, 15}));  // before the first step
+  EXPECT_EQ(seen[1], (Angles{1.12, 1.33, 90}));
+  EXPECT_EQ(seen[2], (Angles{1.12 + 1.12, 1.33 + 1.33, 90}));
+  EXPECT_EQ(seen[3], (Angles{1.12 + 1.12 + 1.12, 1.33 + 1.33 + 1.33, 90}));
+  EXPECT_EQ(afterInnerRun, (Angles{170, 350, 15}));
+  // The outer run finished its pass with one step from 0, then found the button up.
+  EXPECT_EQ(demo::AutoRotAngleX, 1.12);
+  EXPECT_EQ(demo::AutoRotAngleY, 1.33);
+  EXPECT_EQ(ViewOf(*form->Rot3D1), (Angles{170, 350, 15}));
+  EXPECT_FALSE(form->SBAutoRot->Down());
+  EXPECT_EQ(ChartOnScreen(), ChartBitmap());
+}
+
+TEST_F(AutoRotation, WrapsEachAngleOncePastTheLimit) {
+  double lastX = 0;
+  int wrappedAt = 0;
+  OnEachPass(*form, [&](int pass) {
+    const double x = form->Rot3D1->ViewAngleX();
+    if (pass > 2 && x < lastX && !wrappedAt) wrappedAt = pass - 1;  // the pass whose step wrapped
+    lastX = x;
+    if (pass < 330) return true;
+    ClickAutoRotation();
+    return false;
+  });
+  ClickAutoRotation();
+  // 321 steps of 1.12 reach 359.52; the 322nd wraps to about 0.64.
+  EXPECT_EQ(wrappedAt, 322);
+}
+
+TEST_F(AutoRotation, ReleaseRestoresTheBarsAfterTheBarsAndTheMouseMovedTheView) {
+  OnEachPass(*form, [&](int pass) {
+    if (pass == 2) {
+      Bar(form->SBAngX).setFocus();
+      QTest::keyClick(&Bar(form->SBAngX), Qt::Key_Right);
+      EXPECT_EQ(form->NLabAlpha->Value(), 171);
+    } else if (pass == 3) {
+      DragOnChart({100, 100}, {300, 200});
+    } else if (pass == 4) {
+      ClickAutoRotation();
+      return false;
+    }
+    return true;
+  });
+  ClickAutoRotation();
+  EXPECT_EQ(ViewOf(*form->Rot3D1), (Angles{171, 350, 15}));
+  EXPECT_EQ(form->SBAngX->Position(), 171);
+  EXPECT_EQ(form->SBAngY->Position(), 350);
+  EXPECT_EQ(form->NLabBeta->Value(), 350);
+}
+
+TEST_F(AutoRotation, ExitDuringTheRotationEndsItAndClosesTheForm) {
+  OnEachPass(*form, [&](int pass) {
+    if (pass < 3) return true;
+    QTest::mouseClick(&Button(form->BButExit), Qt::LeftButton);
+    return false;
+  });
+  ClickAutoRotation();  // returns only once the rotation has ended
+  EXPECT_FALSE(form->SBAutoRot->Down());
+  EXPECT_FALSE(form->Visible());
+  EXPECT_TRUE(host::Application().Terminated());
+}
+
+TEST_F(DemoForm, ExitClosesTheForm) {
+  QTest::mouseClick(&Button(form->BButExit), Qt::LeftButton);
+  EXPECT_FALSE(form->Visible());
+  EXPECT_TRUE(host::Application().Terminated());
+}
+
+TEST_F(DemoForm, LeftDragRotatesAbsolutelyAndTracksTheAnglesBeforeEachMove) {
+  DragOnChart({100, 100}, {200, 100});
+  // The pointer's last position sets the view; the handler copied the one before it (x 175).
+  EXPECT_DOUBLE_EQ(form->Rot3D1->ViewAngleX(), 360.0 * 200 / 457 - 180);
+  EXPECT_DOUBLE_EQ(form->Rot3D1->ViewAngleY(), 360.0 * (345 - 100) / 345);
+  EXPECT_EQ(form->Rot3D1->ViewAngleZ(), 90);
+  EXPECT_DOUBLE_EQ(demo::AutoRotAngleX, 360.0 * 175 / 457 - 180);
+  EXPECT_DOUBLE_EQ(demo::AutoRotAngleY, 360.0 * (345 - 100) / 345);
+  // Neither the bars nor the read-outs follow the chart.
+  EXPECT_EQ(form->SBAngX->Position(), 170);
+  EXPECT_EQ(form->NLabAlpha->Value(), 170);
+  EXPECT_EQ(ChartOnScreen(), ChartBitmap());
+}
+
+TEST_F(DemoForm, MovesWithoutTheButtonLeaveTheAnglesAlone) {
+  demo::AutoRotAngleX = 5;
+  MoveOnChart(100, 100);
+  MoveOnChart(120, 110);
+  EXPECT_EQ(demo::AutoRotAngleX, 5);
+  EXPECT_EQ(form->Rot3D1->ViewAngleX(), 170);
+}
+
+TEST_F(DemoForm, DragLeavingTheChartStillReachesItAndGoesOnWhenBack) {
+  MoveOnChart(100, 100);
+  PressOnChart(100, 100);
+  MoveOnChart(150, 100);
+  const Angles inside = ViewOf(*form->Rot3D1);
+  demo::AutoRotAngleX = -1;
+  MoveOnChart(600, 100);  // beyond the chart, over other controls: out of bounds
+  EXPECT_EQ(ViewOf(*form->Rot3D1), inside);
+  EXPECT_EQ(demo::AutoRotAngleX, inside[0]);  // the move reached the chart's handler
+  demo::AutoRotAngleX = -1;
+  MoveOnChart(-40, 100);  // outside the window
+  EXPECT_EQ(demo::AutoRotAngleX, inside[0]);
+  MoveOnChart(228, 172);
+  ReleaseOnChart(228, 172);
+  EXPECT_NEAR(form->Rot3D1->ViewAngleX(), -0.3939, 5e-5);
+  EXPECT_NEAR(form->Rot3D1->ViewAngleY(), 180.5217, 5e-5);
+}
+
+TEST_F(DemoForm, ZoomFromTheMenuThenADragZooms) {
+  ChooseFromPopup({"Zoom"});
+  EXPECT_EQ(form->Rot3D1->MouseAction(), rot3d::MouseActMode::maZoom);
+  const QImage unchanged = ChartOnScreen();
+  EXPECT_EQ(unchanged, ChartBitmap());  // the choice alone changes nothing visible
+  DragOnChart({200, 200}, {200, 100});  // 100 pixels upwards from 0.8
+  EXPECT_EQ(form->Rot3D1->ViewDistance(), 901);
+  EXPECT_EQ(ViewOf(*form->Rot3D1), (Angles{170, -10, 15}));
+  EXPECT_EQ(ChartOnScreen(), ChartBitmap());
+
+  ChooseFromPopup({"Rotate"});
+  EXPECT_EQ(form->Rot3D1->MouseAction(), rot3d::MouseActMode::maRotate);
+  DragOnChart({100, 100}, {228, 172});
+  EXPECT_NEAR(form->Rot3D1->ViewAngleX(), -0.3939, 5e-5);
+  EXPECT_EQ(form->Rot3D1->ViewDistance(), 901);
+  EXPECT_EQ(form->Rot3D1->ItemCount(), 150u);  // closing the menu did not activate the form again
+}
+
+TEST_F(DemoForm, PanFromTheMenuThenADragMovesTheOrigin) {
+  ChooseFromPopup({"Pan"});
+  EXPECT_EQ(form->Rot3D1->MouseAction(), rot3d::MouseActMode::maPan);
+  DragOnChart({100, 100}, {130, 80});
+  EXPECT_EQ(form->Rot3D1->CentX(), 270);
+  EXPECT_EQ(form->Rot3D1->CentY(), 150);
+}
+
+TEST_F(DemoForm, MenuOffersTheDescribedItems) {
+  QStringList top, sub;
+  WhenReady<QMenu>(OpenPopup, [&](QMenu& menu) {
+    for (QAction* a : menu.actions()) {
+      top << a->text();
+      EXPECT_FALSE(a->isCheckable());
+      EXPECT_TRUE(a->shortcut().isEmpty());
+      if (a->menu())
+        for (QAction* s : a->menu()->actions()) sub << s->text();
+    }
+    menu.close();
+  });
+  PressOnChart(200, 150, Qt::RightButton);
+  ReleaseOnChart(200, 150, Qt::RightButton);
+  EXPECT_EQ(top, (QStringList{"Rotate", "Zoom", "Pan", "copy"}));
+  EXPECT_EQ(sub, (QStringList{"To Clipboard", "To BMP File"}));
+}
+
+QImage ClipboardImage(const char* format) {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (!data || !data->hasFormat(format)) return {};
+  return QImage::fromData(data->data(format)).convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(DemoForm, ToClipboardPutsThePictureThereAndASecondCopyReplacesIt) {
+  QGuiApplication::clipboard()->setText("earlier text");
+  ChooseFromPopup({"copy", "To Clipboard"});
+  const QImage first = ClipboardImage("image/png");
+  EXPECT_EQ(first.size(), QSize(457, 345));
+  EXPECT_EQ(first, ChartOnScreen());
+  EXPECT_EQ(ClipboardImage("image/bmp"), first);
+  EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText());
+
+  Bar(form->SBAngX).setFocus();
+  QTest::keyClick(&Bar(form->SBAngX), Qt::Key_Right);
+  ChooseFromPopup({"copy", "To Clipboard"});
+  const QImage second = ClipboardImage("image/png");
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second, ChartOnScreen());
+}
+
+class SaveToBmp : public DemoForm {
+ protected:
+  // Chooses "To BMP File" and acts on the dialog once it is up.
+  void Save(std::function<void(QFileDialog&, QLineEdit&)> act) {
+    WhenReady<QFileDialog>([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); },
+                           [act](QFileDialog& dialog) {
+                             QLineEdit* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+                             if (!edit) {
+                               ADD_FAILURE() << "no file name field";
+                               dialog.reject();
+                               return;
+                             }
+                             act(dialog, *edit);
+                           });
+    ChooseFromPopup({"copy", "To BMP File"});
+  }
+  // Types a name and presses Return; a name completion's list that pops up and takes the
+  // key is dismissed and Return pressed again, as a user would.
+  static void Type(QLineEdit& edit, const QString& text, bool closes = true) {
+    edit.selectAll();
+    QTest::keyClicks(&edit, text);
+    for (int tries = 0; tries < 10; ++tries) {
+      if (QWidget* completions = QApplication::activePopupWidget()) completions->hide();
+      QTest::keyClick(&edit, Qt::Key_Return);
+      if (!closes || !edit.window()->isVisible()) return;
+      QTest::qWait(20);
+    }
+  }
+  QString InDir(const QString& name) const { return QDir(FDir.path()).filePath(name); }
+};
+
+struct TNameCase {
+  const char* Typed;
+  const char* Written;
+};
+
+class SaveNames : public SaveToBmp, public ::testing::WithParamInterface<TNameCase> {};
+
+TEST_P(SaveNames, WritesTheChosenNameWithTheBmpExtension) {
+  QString shownName;
+  Save([&](QFileDialog&, QLineEdit& edit) {
+    shownName = edit.text();
+    Type(edit, GetParam().Typed);
+  });
+  EXPECT_EQ(shownName, "*.bmp");
+  QImage written(InDir(GetParam().Written), "BMP");
+  ASSERT_FALSE(written.isNull());
+  EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), ChartOnScreen());
+  EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files), QStringList{GetParam().Written});
+  EXPECT_EQ(form->Rot3D1->ItemCount(), 150u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SaveNames,
+                         ::testing::Values(TNameCase{"chart", "chart.bmp"}, TNameCase{"chart.png", "chart.bmp"},
+                                           TNameCase{"CHART.BMP", "CHART.bmp"}, TNameCase{"my.chart.v2", "my.bmp"}));
+
+TEST_F(SaveToBmp, ListsTheBmpFilesAndAsksNothingAboutAnExistingOne) {
+  QFile(InDir("old.bmp")).open(QIODevice::WriteOnly);
+  QFile(InDir("notes.txt")).open(QIODevice::WriteOnly);
+  QStringList filters;
+  Save([&](QFileDialog& dialog, QLineEdit& edit) {
+    filters = dialog.nameFilters();
+    EXPECT_EQ(dialog.directory().absolutePath(), QDir(FDir.path()).absolutePath());
+    Type(edit, "old");
+  });
+  EXPECT_EQ(filters, QStringList{"*.bmp"});
+  EXPECT_FALSE(QImage(InDir("old.bmp"), "BMP").isNull());  // overwritten with the picture
+}
+
+TEST_F(SaveToBmp, CancelWritesNothing) {
+  Save([](QFileDialog&, QLineEdit& edit) { QTest::keyClick(&edit, Qt::Key_Escape); });
+  EXPECT_TRUE(QDir(FDir.path()).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(form->Visible());
+}
+
+TEST_F(SaveToBmp, WildcardNameFiltersAndIsNotAccepted) {
+  bool stillOpen = false;
+  QStringList filters;
+  Save([&](QFileDialog& dialog, QLineEdit& edit) {
+    Type(edit, "*.txt", false);
+    stillOpen = dialog.isVisible();
+    filters = dialog.nameFilters();
+    QTest::keyClick(&edit, Qt::Key_Escape);
+  });
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(filters, QStringList{"*.txt"});
+  EXPECT_TRUE(QDir(FDir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(SaveToBmp, DialogForgetsTheLastName) {
+  Save([&](QFileDialog&, QLineEdit& edit) { Type(edit, "first"); });
+  QString shownName;
+  Save([&](QFileDialog&, QLineEdit& edit) {
+    shownName = edit.text();
+    QTest::keyClick(&edit, Qt::Key_Escape);
+  });
+  EXPECT_EQ(shownName, "*.bmp");
+}
+
+TEST_F(SaveToBmp, FailedSaveIsReportedInAMessageBoxAndTheProgramGoesOn) {
+  const QString target = InDir("missing/chart");
+  QString reported;
+  WhenReady<QMessageBox>([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                         [&](QMessageBox& box) {
+                           reported = box.text();
+                           QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+                         });
+  Save([&](QFileDialog&, QLineEdit& edit) { Type(edit, target); });
+  EXPECT_EQ(reported, "Cannot create file " + InDir("missing/chart.bmp"));
+  EXPECT_TRUE(form->Visible());
+  EXPECT_FALSE(QFile::exists(InDir("missing/chart.bmp")));
+  // The form still works.
+  Bar(form->SBAngX).setFocus();
+  QTest::keyClick(&Bar(form->SBAngX), Qt::Key_Right);
+  EXPECT_EQ(form->Rot3D1->ViewAngleX(), 171);
+}
+
+TEST_F(SaveToBmp, ErrorReportCanBeReplaced) {
+  std::string reported;
+  host::Application().OnException = [&](const std::exception& e) { reported = e.what(); };
+  Save([&](QFileDialog&, QLineEdit& edit) { Type(edit, InDir("missing/chart")); });
+  EXPECT_EQ(reported, "Cannot create file " + InDir("missing/chart.bmp").toStdString());
+}
+
+}  // namespace
+}  // namespace demotest
