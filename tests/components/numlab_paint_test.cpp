@@ -234,6 +234,21 @@ TEST_F(NumLabPaint, ShowsATextExactlySixPixelsNarrowerThanTheBox) {
   EXPECT_EQ(InkOf(LabText, ControlArea()), TextInk(Lab.Font(), ov, L + 2 + (tw + 5 - ow) / 2, 3, NumberClip()));
 }
 
+// A box 7 pixels narrower than the overflow text: (W - tw) / 2 is -3 (truncated towards
+// zero), not -4, so the text starts one pixel right of L + 2 - 4.
+TEST_F(NumLabPaint, CentresATextWiderThanTheBoxWithTheHalfTruncatedTowardsZero) {
+  Lab.SetLeftText("");
+  Lab.SetOverflowIndicator("8888");
+  Lab.SetDisplayType(TDisplay::dtInt);
+  Lab.SetValue(12345678);  // twice as many digits as the indicator: it overflows
+  const int ow = TextWidthOf(Lab.Font(), "8888");
+  const int L = Lab.LeftSpace();
+  Lab.SetLabelWidth(static_cast<std::int16_t>(ow - 7));
+  ASSERT_GT(TextWidthOf(Lab.Font(), "12345678"), ow - 7 - 6);
+  ASSERT_FALSE(TextInk(Lab.Font(), "8888", L + 2 - 3, 3, NumberClip()).empty());
+  EXPECT_EQ(InkOf(LabText, ControlArea()), TextInk(Lab.Font(), "8888", L + 2 - 3, 3, NumberClip()));
+}
+
 TEST_F(NumLabPaint, ClipsAWideOverflowTextToTheNumberRectangle) {
   TFont font = Lab.Font();
   font.SetStyle({platform::TFontStyle::fsUnderline});  // the underline runs across the whole clip

@@ -131,12 +131,14 @@ TEST_F(Rot3DData, DrawKindsAndMarks) {
   EXPECT_EQ(chart.ItemMark()[0], 25);
 }
 
-// The second end of a line widens the range but takes no part in the mean.
+// The second end of a line widens the range but takes no part in the mean, on every axis.
 TEST_F(Rot3DData, LineEndWidensTheRangeOnly) {
-  chart.AddMarkedPoint(4, 0, 0, 1);
-  chart.AddLine(0, 0, 0, 10, 0, 0);  // mean 2, range 0..10, scale 100
+  chart.AddMarkedPoint(4, 8, -12, 1);
+  chart.AddLine(0, 0, 0, 10, 20, -30);
   chart.MakeVisible();
-  EXPECT_EQ(chart.ItemX(), (std::vector<std::int16_t>{200, -200}));
+  EXPECT_EQ(chart.ItemX(), (std::vector<std::int16_t>{200, -200}));  // mean 2, range 0..10
+  EXPECT_EQ(chart.ItemY(), (std::vector<std::int16_t>{200, -200}));  // mean 4, range 0..20
+  EXPECT_EQ(chart.ItemZ(), (std::vector<std::int16_t>{-200, 200}));  // mean -6, range -30..0
 }
 
 TEST_F(Rot3DData, StandardColoursUseTheirFixedIndices) {
@@ -297,6 +299,17 @@ TEST_F(Rot3DData, RangesBeyondTheDoubleRange) {
     c.MakeVisible();
     EXPECT_EQ(c.ItemX(), k.Expected);
   }
+}
+
+// A range of one unit in the last place: the sum of 3.3, 3.3 + ulp and 3.3 divided by 3 rounds
+// to 3.3 - ulp, below the minimum, which would put the items at 1000, 2000 and 1000. The
+// mean is held within the range instead (at 3.3), so the items stay within -1000..1000.
+TEST_F(Rot3DData, MeanRoundedOutsideTheRangeIsHeldWithinIt) {
+  const double low = 3.3, high = std::nextafter(3.3, 4.0);
+  ASSERT_LT((low + high + low) / 3, low);
+  AddPoints({{low, 0, 0}, {high, 0, 0}, {low, 0, 0}});
+  chart.MakeVisible();
+  EXPECT_EQ(X(), (std::vector<std::int16_t>{0, 1000, 0}));
 }
 
 }  // namespace
