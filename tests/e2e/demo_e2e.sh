@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The demo on a real X server: its window comes up, the chart on the screen equals the
+# picture it exports, a drag with the pointer turns the view, the clipboard serves the
+# picture to another process, and Exit ends the program.
+set -euo pipefail
+demo=$(realpath "${1:?usage: demo_e2e.sh path/to/rot3d-demo}")
+py=/usr/bin/python3
+work=$(mktemp -d)
+xvfb_pid="" demo_pid=""
+cleanup() {
+  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$work/demo.log" ] && sed "s/^/demo: /" "$work/demo.log" >&2
+  exit 1
+}
+
+# A free display number, chosen by the server itself.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+(cd "$work" && exec "$demo") >"$work/demo.log" 2>&1 &
+demo_pid=$!
+window=$(timeout 20 xdotool search --sync --name "3D Rotation of Data" | head -n1) || fail "no window"
+sleep 1
+
+# The window's client origin on the screen, and the chart's place in it.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+chart_x=$((X + 8)) chart_y=$((Y + 48))
+[ "$X,$Y" = "281,167" ] || echo "note: window at $X,$Y"
+
+grab() {  # grab <file>: the chart area of the screen
+  "$py" - "$1" "$DISPLAY" "$chart_x" "$chart_y" <<'PY'
+import sys
+from PIL import ImageGrab
+out, display, x, y = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+ImageGrab.grab(xdisplay=display).convert("RGB").crop((x, y, x + 457, y + 345)).save(out)
+PY
+}
+same() {  # same <a> <b>: pixel for pixel
+  "$py" - "$1" "$2" <<'PY'
+import sys
+from PIL import Image, ImageChops
+a, b = (Image.open(p).convert("RGB") for p in sys.argv[1:3])
+sys.exit(0 if a.size == b.size and ImageChops.difference(a, b).getbbox() is None else 1)
+PY
+}
+at_chart() { xdotool mousemove "$((chart_x + $1))" "$((chart_y + $2))"; }
+copy_to_clipboard() {  # the popup menu: copy > To Clipboard, by keyboard
+  at_chart 200 150
+  xdotool click 3
+  sleep 0.5
+  xdotool key Down Down Down Down Right
+  sleep 0.3
+  xdotool key Return
+  sleep 0.8
+}
+read_clipboard() {  # read_clipboard <file>: as another program pastes it
+  xclip -selection clipboard -t TARGETS -o | grep -qx "image/png" || fail "the clipboard offers no image/png"
+  xclip -selection clipboard -t TARGETS -o | grep -qx "image/bmp" || fail "the clipboard offers no image/bmp"
+  xclip -selection clipboard -t image/png -o >"$1"
+}
+
+grab "$work/start.png"
+copy_to_clipboard
+read_clipboard "$work/export1.png"
+grab "$work/start-again.png"
+same "$work/start.png" "$work/export1.png" || fail "the exported picture differs from the screen"
+same "$work/start.png" "$work/start-again.png" || fail "exporting changed the screen"
+
+# A left drag with the real pointer turns the view.
+at_chart 100 100
+sleep 0.2
+xdotool mousedown 1
+for step in 110 130 160 200; do at_chart "$step" "$((step / 2 + 50))"; sleep 0.05; done
+xdotool mouseup 1
+sleep 0.5
+grab "$work/turned.png"
+same "$work/start.png" "$work/turned.png" && fail "the drag did not change the view"
+
+copy_to_clipboard
+read_clipboard "$work/export2.png"
+same "$work/turned.png" "$work/export2.png" || fail "the second export differs from the screen"
+
+# Exit ends the program.
+xdotool mousemove "$((X + 544 + 56))" "$((Y + 438 + 16))" click 1
+for _ in $(seq 100); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$demo_pid" 2>/dev/null && fail "Exit did not end the program"
+wait "$demo_pid" || fail "the program ended with an error"
+demo_pid=""
+echo "e2e: window, export, drag, clipboard and Exit all fine"
