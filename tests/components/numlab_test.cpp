@@ -121,6 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const TNumLab& l) { EXPECT_EQ(l.LeftSpace(), 50); }},
         SetterCase{"PrecisionAbove15Stores15", [](TNumLab& l) { l.SetPrecision(20); }, 1,
                    [](const TNumLab& l) { EXPECT_EQ(l.Precision(), 15); }},
+        // 20 differs from the stored 15: compared before the limit, so it repaints again
+        SetterCase{"PrecisionAbove15Twice", [](TNumLab& l) { l.SetPrecision(20); l.SetPrecision(20); }, 2,
+                   [](const TNumLab& l) { EXPECT_EQ(l.Precision(), 15); }},
         SetterCase{"PrecisionNegativeIgnored", [](TNumLab& l) { l.SetPrecision(-3); }, 0,
                    [](const TNumLab& l) { EXPECT_EQ(l.Precision(), 2); }},
         SetterCase{"PrecisionEqualIgnored", [](TNumLab& l) { l.SetPrecision(2); }, 0,

@@ -39,6 +39,26 @@ TEST(Rot3DView, RotationMatrixRows) {
   }
 }
 
+// A single angle write recomputes the matrix from the angle just stored.
+TEST(Rot3DView, EachAngleWriteRecomputesTheMatrixFromItsNewAngle) {
+  struct Case {
+    const char* Name;
+    void (TRot3D::*Set)(double);
+    Matrix Rows;
+  };
+  const Case cases[] = {
+      {"ViewAngleX", &TRot3D::SetViewAngleX, {500, 0, 0, 0, 0, -500, 0, 500, 0}},
+      {"ViewAngleY", &TRot3D::SetViewAngleY, {0, 0, 500, 0, 500, 0, -500, 0, 0}},
+      {"ViewAngleZ", &TRot3D::SetViewAngleZ, {0, -500, 0, 500, 0, 0, 0, 0, 500}},
+  };
+  for (const auto& k : cases) {
+    CountingChart c;
+    c.SetViewAngles(0, 0, 0);
+    (c.*k.Set)(90);
+    EXPECT_EQ(c.RotMatrix(), k.Rows) << k.Name;
+  }
+}
+
 TEST(Rot3DView, NewChartHasTheMatrixOfItsAngles) {
   CountingChart c;
   EXPECT_EQ(c.RotMatrix(), (Matrix{342, 231, 283, 92, 321, -373, -354, 306, 177}));
