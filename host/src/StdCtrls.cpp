@@ -1,7 +1,7 @@
 #include "host/StdCtrls.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
+#include <QPainter>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -188,6 +188,31 @@ void TRadioButton::SetChecked(bool checked) {
 
 // ---- TRadioGroup
 
+namespace {
+// An etched frame whose caption sits on its top line, over the form's colour.
+class TGroupFrame : public QWidget {
+ public:
+  QString Title;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const int top = metrics.height() / 2;
+    const QRect frame(0, top, width() - 2, height() - top - 2);
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawRect(frame);
+    painter.setPen(Qt::white);
+    painter.drawRect(frame.translated(1, 1));
+    if (Title.isEmpty()) return;
+    const QRect caption(8, 0, metrics.horizontalAdvance(Title), metrics.height());
+    painter.fillRect(caption, palette().color(QPalette::Window));
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter, Title);
+  }
+};
+}  // namespace
+
 const platform::TClassInfo& TRadioGroup::StaticClassInfo() {
   using C = TRadioGroup;
   static const platform::TClassInfo info{
@@ -195,15 +220,16 @@ const platform::TClassInfo& TRadioGroup::StaticClassInfo() {
   return info;
 }
 
-TRadioGroup::TRadioGroup(platform::TComponent* owner) : TWinControl(owner, new QGroupBox, true) {
-  Box()->setFocusPolicy(Qt::NoFocus);
+TRadioGroup::TRadioGroup(platform::TComponent* owner) : TWinControl(owner, new TGroupFrame, true) {
+  Handle()->setFocusPolicy(Qt::NoFocus);
 }
-
-QGroupBox* TRadioGroup::Box() const { return static_cast<QGroupBox*>(Handle()); }
 
 void TRadioGroup::SetCaption(const std::string& caption) {
   FCaption = caption;
-  if (QGroupBox* box = Box()) box->setTitle(ToQString(caption));
+  if (auto* frame = static_cast<TGroupFrame*>(Handle())) {
+    frame->Title = ToQString(caption);
+    frame->update();
+  }
 }
 
 }  // namespace host

@@ -26,6 +26,9 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# In a sanitizer build: libxkbcommon-x11 hands strndup a buffer without a terminating
+# zero, which strict string checks refuse although strndup reads no further than asked.
+[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
 
 (cd "$work" && exec "$demo") >"$work/demo.log" 2>&1 &
 demo_pid=$!

@@ -9,7 +9,6 @@ class QLabel;
 class QScrollBar;
 class QCheckBox;
 class QRadioButton;
-class QGroupBox;
 
 namespace host {
 
@@ -119,7 +118,6 @@ class TRadioGroup : public TWinControl {
   void SetCaption(const std::string& caption);
 
  private:
-  QGroupBox* Box() const;
   std::string FCaption;
 };
 
