@@ -21,8 +21,6 @@ constexpr std::array<TColor, 16> StandardColors = {
 constexpr int FirstFreeColor = 16;
 constexpr int LastColor = 31;
 
-constexpr double MinMagnification = 0.1;
-constexpr double MaxMagnification = 5.0;
 constexpr double DistanceNumerator = 2000.0;
 constexpr std::int16_t MaxBoxSize = 2000;
 constexpr std::int16_t MaxAxSize = 2000;

@@ -7,9 +7,6 @@ namespace {
 
 using platform::TShiftFlag;
 
-constexpr double MagnMin = 0.1;  // the limits of the magnification mapping
-constexpr double MagnMax = 5.0;
-
 // Stores an int in a 16-bit field, wrapping on overflow as 16-bit arithmetic does.
 std::int16_t Wrap16(int value) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(value)); }
 
@@ -63,9 +60,9 @@ void TRot3D::MouseRotate(int x, int y) {
 // control height.
 void TRot3D::MouseZoom(int y) {
   if (Width() == 0 || Height() == 0) return;
-  double d = (MagnMax - MagnMin) * (FMouseStartY - y) / Height();
-  if (FMagnStart + d > MagnMax) d = MagnMax - FMagnStart;
-  if (FMagnStart + d < MagnMin) d = MagnMin - FMagnStart;
+  double d = (MaxMagnification - MinMagnification) * (FMouseStartY - y) / Height();
+  if (FMagnStart + d > MaxMagnification) d = MaxMagnification - FMagnStart;
+  if (FMagnStart + d < MinMagnification) d = MinMagnification - FMagnStart;
   FViewDistance = ViewDistanceFor(FMagnStart + d);
   Repaint();
 }

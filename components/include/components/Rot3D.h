@@ -25,6 +25,10 @@ enum class TColorScheme : std::uint8_t { csBWG, csSystem };
 enum class TBoundingBox : std::uint8_t { bbNone, bbFrame, bbFaces };
 enum class MouseActMode : std::uint8_t { maNone, maRotate, maZoom, maRotAndZoom, maPan };
 
+// Limits of the magnification, 2000 / ViewDistance, for the property and the zoom drag.
+inline constexpr double MinMagnification = 0.1;
+inline constexpr double MaxMagnification = 5.0;
+
 // Item kinds of the data list.
 enum TItemKind : std::uint8_t { ikEnd = 0, ikMark = 1, ikDrawTo = 2, ikLine = 3, ikMoveTo = 4 };
 
