@@ -32,6 +32,9 @@ TEST(FormLoader, AppliesTheValuesAndBindsTheEventsWithoutRunningAHandler) {
   EXPECT_EQ(form.NumLab4->LeftSpace(), 50);
   EXPECT_EQ(form.NLabAlpha->OverflowIndicator(), "*********");
   EXPECT_EQ(form.RadioGroup1->Caption(), " Bounding Box ");
+  // Controls take the form's font unless they are given their own.
+  EXPECT_EQ(form.NLabAlpha->Font().Height(), -13);
+  EXPECT_EQ(form.SBAngX->Font().Height(), -13);
   EXPECT_EQ(form.Label1->Font().Color(), platform::clNavy);
   EXPECT_TRUE(form.Label1->Font().Style().Contains(platform::TFontStyle::fsBold));
   EXPECT_EQ(form.SBAutoRot->GroupIndex(), 99);

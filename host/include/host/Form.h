@@ -58,7 +58,8 @@ class TForm : public platform::TComponent, public platform::TSurface {
   void Invalidate(const platform::TRect& area) override;
 
   // Adds a control created with this form as its owner: graphic controls draw on the
-  // form's surface from now on; standard controls are already on the form's window.
+  // form's surface from now on and take the form's font unless their ParentFont is false;
+  // standard controls are already on the form's window.
   void InsertControl(platform::TComponent* control);
   const std::vector<platform::TGraphicControl*>& GraphicControls() const { return FGraphics; }
   // Puts the standard controls in the order of their TabOrder.
@@ -112,6 +113,7 @@ class TForm : public platform::TComponent, public platform::TSurface {
 
  private:
   friend class TFormWindow;
+  static bool FollowsParentFont(const platform::TGraphicControl& control);
   [[noreturn]] void MissingControl(const std::string& name, const std::string& className) const;
   void ApplyGeometry();
   void PaintArea(const platform::TRect& area);
