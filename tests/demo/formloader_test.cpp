@@ -103,7 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
         TBroken{"unknown key", "    events:\n        OnClick: BButExitClick", "    event:\n        OnClick: BButExitClick",
                 "BButExit", "unknown key event"},
         TBroken{"item outside a menu", "object: SaveDialog1\n    class: TSaveDialog",
-                "object: SaveDialog1\n    class: TSaveDialog\n    items: []", "SaveDialog1", "only menus", "items: []"}));
+                "object: SaveDialog1\n    class: TSaveDialog\n    items: []", "SaveDialog1", "only menus", "items: []"}),
+    [](const auto& info) {
+      std::string name = info.param.Fault;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
 
 TEST(FormLoader, SyntaxErrorsNameTheLine) {
   std::string description(demo::Form1Description);

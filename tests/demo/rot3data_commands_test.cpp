@@ -277,7 +277,8 @@ TEST_P(SaveNames, WritesTheChosenNameWithTheBmpExtension) {
 
 INSTANTIATE_TEST_SUITE_P(Names, SaveNames,
                          ::testing::Values(TNameCase{"chart", "chart.bmp"}, TNameCase{"chart.png", "chart.bmp"},
-                                           TNameCase{"CHART.BMP", "CHART.bmp"}, TNameCase{"my.chart.v2", "my.bmp"}));
+                                           TNameCase{"CHART.BMP", "CHART.bmp"}, TNameCase{"my.chart.v2", "my.bmp"}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(SaveToBmp, ListsTheBmpFilesAndAsksNothingAboutAnExistingOne) {
   QFile(InDir("old.bmp")).open(QIODevice::WriteOnly);
