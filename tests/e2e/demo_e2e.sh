@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The demo on a real X server: its window comes up, the chart on the screen equals the
-# picture it exports, a drag with the pointer turns the view, the clipboard serves the
-# picture to another process, and Exit ends the program.
+# The demo on a real X server: its window comes up where described, the chart on the
+# screen equals the picture it exports, a drag with the pointer turns the view, the
+# clipboard serves the picture to another process, and Exit pressed during an automatic
+# rotation ends the program.
 set -euo pipefail
 demo=$(realpath "${1:?usage: demo_e2e.sh path/to/rot3d-demo}")
 py=/usr/bin/python3
@@ -38,7 +39,8 @@ sleep 1
 # The window's client origin on the screen, and the chart's place in it.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 chart_x=$((X + 8)) chart_y=$((Y + 48))
-[ "$X,$Y" = "281,167" ] || echo "note: window at $X,$Y"
+# Without a window manager there is no frame: the client area is the whole window.
+[ "$X,$Y,$WIDTH,$HEIGHT" = "281,167,674,507" ] || fail "window at $X,$Y size ${WIDTH}x$HEIGHT"
 
 grab() {  # grab <file>: the chart area of the screen
   "$py" - "$1" "$DISPLAY" "$chart_x" "$chart_y" <<'PY'
@@ -93,10 +95,16 @@ copy_to_clipboard
 read_clipboard "$work/export2.png"
 same "$work/turned.png" "$work/export2.png" || fail "the second export differs from the screen"
 
-# Exit ends the program.
+# The automatic rotation turns the view until Exit, pressed during it, ends the program.
+xdotool mousemove "$((X + 416 + 56))" "$((Y + 438 + 16))" click 1
+sleep 0.5
+grab "$work/rotating1.png"
+sleep 0.3
+grab "$work/rotating2.png"
+same "$work/rotating1.png" "$work/rotating2.png" && fail "the automatic rotation does not turn the view"
 xdotool mousemove "$((X + 544 + 56))" "$((Y + 438 + 16))" click 1
 for _ in $(seq 100); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$demo_pid" 2>/dev/null && fail "Exit did not end the program"
 wait "$demo_pid" || fail "the program ended with an error"
 demo_pid=""
-echo "e2e: window, export, drag, clipboard and Exit all fine"
+echo "e2e: window, export, drag, clipboard, rotation and Exit all fine"
