@@ -36,6 +36,7 @@ void TFormWindow::ShowNow(const QRect& area) {
   }
   if (!isVisible() || area.isEmpty()) return;
   FShowingNow = true;
+  FNowArea = area;
   repaint(area);
   FShowingNow = false;
 }
@@ -59,14 +60,16 @@ QSize TFormWindow::FrameMargins() const {
 }
 
 void TFormWindow::paintEvent(QPaintEvent* event) {
-  if (!FShowingNow) {
-    // The window system wants this area back: the controls in it draw themselves anew.
+  // Pixels just drawn are only shown; the window system's requests (which Qt may merge
+  // into the same paint) have the controls there draw themselves anew.
+  const QRegion fresh = FShowingNow ? event->region() - FNowArea : event->region();
+  if (!fresh.isEmpty()) {
     FInPaint = true;
     {
       QPainter painter(&FImage);
-      for (const QRect& rect : event->region()) painter.fillRect(rect, ToQColor(FForm.Color()));
+      for (const QRect& rect : fresh) painter.fillRect(rect, ToQColor(FForm.Color()));
     }
-    for (const QRect& rect : event->region()) FForm.PaintArea(FromQRect(rect));
+    for (const QRect& rect : fresh) FForm.PaintArea(FromQRect(rect));
     FInPaint = false;
   }
   QPainter painter(this);

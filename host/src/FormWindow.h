@@ -35,7 +35,8 @@ class TFormWindow : public QWidget {
 
   TForm& FForm;
   QImage FImage;
-  bool FShowingNow = false;  // inside ShowNow: the pixels are already drawn
+  bool FShowingNow = false;  // inside ShowNow: the pixels of FNowArea are already drawn
+  QRect FNowArea;
   bool FInPaint = false;     // inside paintEvent: flushes wait for its blit
   bool FShown = false;
   QRegion FLate;             // drawn during paintEvent outside its area

@@ -336,5 +336,17 @@ TEST_F(DemoForm, WindowSystemRepaintsRedrawTheControls) {
   EXPECT_EQ(after, ChartBitmap());
 }
 
+TEST_F(DemoForm, HiddenControlLeavesTheFormColourEvenWhenAnotherDrawsAtOnce) {
+  form->NLabAlpha->SetVisible(false);
+  form->Rot3D1->SetViewAngleX(100);  // shown at once, while the hidden area waits for its paint
+  QTest::qWait(50);
+  const QImage screen = Screen();
+  const platform::TRect place = form->NLabAlpha->BoundsRect();
+  for (int y = place.Top; y < place.Bottom; ++y)
+    for (int x = place.Left; x < place.Right; ++x)
+      ASSERT_EQ(screen.pixel(x, y) & 0xFFFFFF, 0xC0C0C0u) << x << "," << y;
+  EXPECT_EQ(ChartOnScreen(), ChartBitmap());
+}
+
 }  // namespace
 }  // namespace demotest
