@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -262,6 +263,46 @@ TEST_F(DemoForm, MagnificationBarSetsTheChartAndShowsWhatTheChartKept) {
   Press(Bar(form->ScrollBar4), Qt::Key_Home);
   Press(Bar(form->ScrollBar4), Qt::Key_Down, 30);
   EXPECT_NEAR(form->NumLab4->Value(), 0.70004, 5e-6);
+}
+
+// The main form, noting which areas reach the screen, in order.
+class TFlushProbe : public demo::TForm1 {
+ public:
+  using demo::TForm1::TForm1;
+  void Flush(const platform::TRect& area) override {
+    Flushed.push_back(area);
+    demo::TForm1::Flush(area);
+  }
+  std::vector<platform::TRect> Flushed;
+};
+
+TEST_F(DemoForm, EachBarUpdatesTheChartBeforeItsReadOut) {
+  form.reset();
+  auto probe = std::make_unique<TFlushProbe>(nullptr);
+  probe->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(probe->Handle()));
+  struct TCase {
+    host::TScrollBar* Bar;
+    numlab::TNumLab* Label;
+    Qt::Key Key;
+  };
+  for (const TCase& c : {TCase{probe->SBAngX, probe->NLabAlpha, Qt::Key_Right},
+                         TCase{probe->SBAngY, probe->NLabBeta, Qt::Key_Left},
+                         TCase{probe->SBAngZ, probe->NLabGamma, Qt::Key_Right},
+                         TCase{probe->ScrollBar4, probe->NumLab4, Qt::Key_Down}}) {
+    Bar(c.Bar).setFocus();
+    probe->Flushed.clear();
+    QTest::keyClick(&Bar(c.Bar), c.Key);
+    auto touches = [](const platform::TRect& a, const platform::TRect& b) { return !platform::Intersect(a, b).IsEmpty(); };
+    const auto& flushed = probe->Flushed;
+    const auto chart = std::find_if(flushed.begin(), flushed.end(),
+                                    [&](const auto& a) { return touches(a, probe->Rot3D1->BoundsRect()); });
+    const auto label = std::find_if(flushed.begin(), flushed.end(),
+                                    [&](const auto& a) { return touches(a, c.Label->BoundsRect()); });
+    ASSERT_NE(chart, flushed.end()) << c.Bar->Name();
+    ASSERT_NE(label, flushed.end()) << c.Bar->Name();
+    EXPECT_LT(chart, label) << c.Bar->Name();
+  }
 }
 
 TEST_F(DemoForm, BoxSizeBarReplacesTheDescribedSizeAtTheFirstStep) {
