@@ -62,19 +62,25 @@ TEST_F(AutoRotation, StepsFromZeroWithZFixedAndTheSecondClickRestoresTheBarsAngl
 }
 
 TEST_F(AutoRotation, WrapsEachAngleOncePastTheLimit) {
-  double lastX = 0;
-  int wrappedAt = 0;
+  double lastX = 0, lastY = 0, wrappedX = 0, wrappedY = 0;
+  int wrappedAtX = 0, wrappedAtY = 0;
   OnEachPass(*form, [&](int pass) {
-    const double x = form->Rot3D1->ViewAngleX();
-    if (pass > 2 && x < lastX && !wrappedAt) wrappedAt = pass - 1;  // the pass whose step wrapped
+    // At the start of pass n the chart shows the step of pass n - 1.
+    const double x = form->Rot3D1->ViewAngleX(), y = form->Rot3D1->ViewAngleY();
+    if (pass > 2 && x < lastX && !wrappedAtX) wrappedAtX = pass - 1, wrappedX = x;
+    if (pass > 2 && y < lastY && !wrappedAtY) wrappedAtY = pass - 1, wrappedY = y;
     lastX = x;
+    lastY = y;
     if (pass < 330) return true;
     ClickAutoRotation();
     return false;
   });
   ClickAutoRotation();
-  // 321 steps of 1.12 reach 359.52; the 322nd wraps to about 0.64.
-  EXPECT_EQ(wrappedAt, 322);
+  // 321 steps of 1.12 reach 359.52, the 322nd wraps to 0.64; Y wraps on the 271st to 0.43.
+  EXPECT_EQ(wrappedAtX, 322);
+  EXPECT_NEAR(wrappedX, 0.64, 1e-9);
+  EXPECT_EQ(wrappedAtY, 271);
+  EXPECT_NEAR(wrappedY, 0.43, 1e-9);
 }
 
 TEST_F(AutoRotation, ReleaseRestoresTheBarsAfterTheBarsAndTheMouseMovedTheView) {
