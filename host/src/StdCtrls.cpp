@@ -70,6 +70,7 @@ TScrollBar::TScrollBar(platform::TComponent* owner) : TWinControl(owner, new QSc
   bar->setSingleStep(1);
   bar->setPageStep(1);
   bar->setTracking(true);
+  bar->setContextMenuPolicy(Qt::PreventContextMenu);  // no scrolling menu of Qt's own
   SetKind(FKind);
   QObject::connect(bar, &QScrollBar::valueChanged, [this](int) { Raise(OnChange); });
 }

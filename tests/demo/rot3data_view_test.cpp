@@ -212,6 +212,21 @@ TEST_F(DemoForm, ArrowAndTroughClicksMoveByOne) {
   EXPECT_EQ(form->NLabAlpha->Value(), 171);
 }
 
+TEST_F(DemoForm, RightClickOnAScrollBarOpensNoMenu) {
+  bool menuOpened = false;
+  QTimer::singleShot(300, qApp, [&] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      menuOpened = true;
+      popup->close();
+    }
+  });
+  const QPoint at = Bar(form->SBAngX).mapTo(form->Handle(), QPoint(60, 8));
+  QTest::mouseClick(Window(), Qt::RightButton, {}, at);
+  QTest::qWait(400);
+  EXPECT_FALSE(menuOpened);
+  EXPECT_EQ(form->SBAngX->Position(), 170);
+}
+
 TEST_F(DemoForm, DraggingTheThumbReportsEveryStep) {
   QScrollBar& bar = Bar(form->SBAngX);
   std::set<int> seen;
