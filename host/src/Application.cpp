@@ -110,6 +110,8 @@ void TApplication::ShowException(const std::exception& error) {
   box.exec();
 }
 
+TApplication* ApplicationOrNull() noexcept { return TheApplication; }
+
 TApplication& Application() {
   if (!TheApplication) throw platform::Exception("There is no application object");
   return *TheApplication;

@@ -80,7 +80,7 @@ TForm::TForm(platform::TComponent* owner) : platform::TComponent(owner), FWindow
 TForm::~TForm() {
   for (platform::TGraphicControl* control : FGraphics) control->SetParent(nullptr);
   FGraphics.clear();
-  Application().FormDestroyed(this);
+  if (TApplication* application = ApplicationOrNull()) application->FormDestroyed(this);
 }
 
 void TForm::SetLeft(int left) {

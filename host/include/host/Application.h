@@ -71,5 +71,6 @@ class TApplication {
 
 // The one application object; raises platform::Exception when there is none.
 TApplication& Application();
+TApplication* ApplicationOrNull() noexcept;
 
 }  // namespace host
