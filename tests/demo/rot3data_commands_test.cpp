@@ -116,6 +116,18 @@ TEST_F(AutoRotation, ExitDuringTheRotationEndsItAndClosesTheForm) {
   EXPECT_TRUE(host::Application().Terminated());
 }
 
+TEST_F(AutoRotation, ClosingTheWindowAnotherWayAlsoEndsIt) {
+  OnEachPass(*form, [&](int pass) {
+    if (pass < 3) return true;
+    form->Handle()->close();  // as the window's close box does
+    return false;
+  });
+  ClickAutoRotation();  // returns only once the rotation has ended
+  EXPECT_FALSE(form->Visible());
+  EXPECT_TRUE(host::Application().Terminated());
+  EXPECT_EQ(ViewOf(*form->Rot3D1), (Angles{170, 350, 15}));
+}
+
 TEST_F(DemoForm, ExitClosesTheForm) {
   QTest::mouseClick(&Button(form->BButExit), Qt::LeftButton);
   EXPECT_FALSE(form->Visible());

@@ -31,7 +31,8 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 # zero, which strict string checks refuse although strndup reads no further than asked.
 [ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
 
-(cd "$work" && exec "$demo") >"$work/demo.log" 2>&1 &
+# A user's scaling settings must not change a pixel.
+(cd "$work" && QT_SCALE_FACTOR=2 QT_SCREEN_SCALE_FACTORS=2 exec "$demo") >"$work/demo.log" 2>&1 &
 demo_pid=$!
 window=$(timeout 20 xdotool search --sync --name "3D Rotation of Data" | head -n1) || fail "no window"
 sleep 1
