@@ -60,14 +60,20 @@ sys.exit(0 if a.size == b.size and ImageChops.difference(a, b).getbbox() is None
 PY
 }
 at_chart() { xdotool mousemove "$((chart_x + $1))" "$((chart_y + $2))"; }
+windows() { xdotool search --onlyvisible --pid "$demo_pid" 2>/dev/null | wc -l; }
+wait_windows() {  # wait_windows <n>: until the program shows n windows (menus included)
+  for _ in $(seq 100); do [ "$(windows)" -eq "$1" ] && return 0; sleep 0.1; done
+  fail "expected $1 visible windows, found $(windows)"
+}
 copy_to_clipboard() {  # the popup menu: copy > To Clipboard, by keyboard
   at_chart 200 150
   xdotool click 3
-  sleep 0.5
+  wait_windows 2
   xdotool key Down Down Down Down Right
-  sleep 0.3
+  wait_windows 3
   xdotool key Return
-  sleep 0.8
+  wait_windows 1
+  sleep 0.5
 }
 read_clipboard() {  # read_clipboard <file>: as another program pastes it
   xclip -selection clipboard -t TARGETS -o | grep -qx "image/png" || fail "the clipboard offers no image/png"
