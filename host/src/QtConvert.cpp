@@ -1,9 +1,5 @@
 #include "QtConvert.h"
 
-#include <QMenu>
-#include <map>
-
-#include "host/Application.h"
 #include "platform/Text.h"
 
 namespace host {
@@ -45,30 +41,6 @@ platform::TShiftState ShiftState(Qt::MouseButtons buttons, Qt::KeyboardModifiers
   if (buttons & Qt::RightButton) shift.Include(TShiftFlag::ssRight);
   if (buttons & Qt::MiddleButton) shift.Include(TShiftFlag::ssMiddle);
   return shift;
-}
-
-namespace {
-void AddItems(QMenu& menu, const std::vector<platform::TMenuItem*>& items,
-              std::map<QAction*, platform::TMenuItem*>& actions) {
-  for (platform::TMenuItem* item : items) {
-    if (item->Items().empty()) {
-      actions[menu.addAction(ToQString(item->Caption()))] = item;
-    } else {
-      QMenu* sub = menu.addMenu(ToQString(item->Caption()));
-      AddItems(*sub, item->Items(), actions);
-    }
-  }
-}
-}  // namespace
-
-void Popup(const platform::TPopupMenu& menu, const QPoint& screenPosition) {
-  QMenu qmenu;
-  std::map<QAction*, platform::TMenuItem*> actions;
-  AddItems(qmenu, menu.Items(), actions);
-  QAction* chosen = qmenu.exec(screenPosition);
-  if (!chosen) return;
-  auto it = actions.find(chosen);
-  if (it != actions.end()) Application().HandleCall([item = it->second] { item->Click(); });
 }
 
 }  // namespace host

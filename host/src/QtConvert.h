@@ -1,5 +1,5 @@
 #pragma once
-// Conversions between the platform's values and Qt's.
+// Conversions between the platform's values and Qt's, and the popup menu.
 #include <QColor>
 #include <QFont>
 #include <QPoint>
