@@ -2,6 +2,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <set>
@@ -40,7 +41,7 @@ std::map<std::string, TComponentFactory>& Registry() {
   return registry;
 }
 
-int LineOf(const YAML::Node& node) { return node.Mark().line + 1; }
+int LineOf(const YAML::Node& node) { return std::max(1, node.Mark().line + 1); }  // an empty node has no mark
 
 // Who a message is about: "control SBAngX (TScrollBar)" or "form Form1 (TForm1)".
 struct TSubject {

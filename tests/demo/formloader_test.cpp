@@ -122,6 +122,17 @@ TEST(FormLoader, SyntaxErrorsNameTheLine) {
   }
 }
 
+TEST(FormLoader, EmptyOrNonMappingDescriptionsAreRefused) {
+  for (const char* description : {"", "- just\n- a list\n", "plain text"}) {
+    try {
+      demo::TForm1 form(nullptr, description);
+      ADD_FAILURE() << "loaded: " << description;
+    } catch (const host::EFormError& e) {
+      EXPECT_NE(std::string(e.what()).find("Form description, line 1, form"), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(FormLoader, DescriptionOfAnotherFormClassIsRefused) {
   std::string description(demo::Form1Description);
   description.replace(description.find("class: TForm1"), 13, "class: TForm2");
