@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,6 +108,10 @@ struct FrameCase {
   TColor LineB;
 };
 
+void PrintTo(const FrameCase& c, std::ostream* os) {
+  *os << "style " << static_cast<int>(c.Style) << " scheme " << static_cast<int>(c.Scheme);
+}
+
 constexpr TColor Gray = platform::clGray, White = platform::clWhite, Black = platform::clBlack;
 constexpr TColor BtnShadow = platform::clBtnShadow, BtnHighlight = platform::clBtnHighlight;
 using enum numlab::TFrameStyle;
@@ -194,6 +199,8 @@ struct AlignCase {
   TAlignment Alignment;
   int (*X)(int L, int W, int tw);
 };
+
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << "alignment " << static_cast<int>(c.Alignment); }
 
 class NumLabAlign : public NumLabPaint, public testing::WithParamInterface<AlignCase> {};
 
