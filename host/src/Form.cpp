@@ -10,62 +10,26 @@
 #include "host/WinControl.h"
 
 namespace host {
-namespace {
-
-TForm& Frm(platform::TObject& o) { return static_cast<TForm&>(o); }
-const TForm& Frm(const platform::TObject& o) { return static_cast<const TForm&>(o); }
-
-template <class Read, class Change>
-platform::TPropInfo FontPart(std::string name, platform::TPropType type, Read read, Change change) {
-  platform::TPropInfo p{std::move(name), type, -32767, 32767};
-  p.Read = [read](const platform::TObject& o) { return platform::TPropValue{read(Frm(o).Font())}; };
-  p.Write = [change](platform::TObject& o, const platform::TPropValue& v) {
-    platform::TFont font = Frm(o).Font();
-    change(font, v);
-    Frm(o).SetFont(font);
-  };
-  return p;
-}
-
-}  // namespace
 
 const platform::TClassInfo& TForm::StaticClassInfo() {
   using C = TForm;
   namespace props = platform::props;
-  namespace pv = platform::propvalue;
-  using platform::TFont;
-  using platform::TPropType;
-  using platform::TPropValue;
-  static const std::vector<std::string> styleNames = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
-  static const platform::TClassInfo info{
-      "TForm",
-      &platform::TComponent::StaticClassInfo(),
-      {
-          props::Integer("Left", &C::Left, &C::SetLeft),
-          props::Integer("Top", &C::Top, &C::SetTop),
-          props::Integer("Width", &C::Width, &C::SetWidth),
-          props::Integer("Height", &C::Height, &C::SetHeight),
-          props::String("Caption", &C::Caption, &C::SetCaption),
-          props::Color("Color", &C::Color, &C::SetColor),
-          props::Boolean("Scaled", &C::Scaled, &C::SetScaled),
-          FontPart("Font.Name", TPropType::String, [](const TFont& f) { return f.Name(); },
-                   [](TFont& f, const TPropValue& v) { f.SetName(pv::ToString(v)); }),
-          FontPart("Font.Height", TPropType::Integer, [](const TFont& f) { return std::int64_t{f.Height()}; },
-                   [](TFont& f, const TPropValue& v) { f.SetHeight(static_cast<int>(pv::ToInteger(v, -32767, 32767))); }),
-          FontPart("Font.Color", TPropType::Color, [](const TFont& f) { return std::int64_t{f.Color()}; },
-                   [](TFont& f, const TPropValue& v) { f.SetColor(pv::ToColor(v)); }),
-          [] {
-            auto p = FontPart(
-                "Font.Style", TPropType::Set,
-                [](const TFont& f) { return pv::SetBitsToNames(f.Style().ToBits(), styleNames); },
-                [](TFont& f, const TPropValue& v) {
-                  f.SetStyle(platform::TFontStyles::FromBits(pv::ToSetBits(v, styleNames)));
-                });
-            p.Names = styleNames;
-            return p;
-          }(),
-      },
-      {props::Event("OnActivate", platform::TEventType::Notify, &C::OnActivate)}};
+  static const platform::TClassInfo info = [] {
+    platform::TClassInfo i{"TForm",
+                           &platform::TComponent::StaticClassInfo(),
+                           {
+                               props::Integer("Left", &C::Left, &C::SetLeft),
+                               props::Integer("Top", &C::Top, &C::SetTop),
+                               props::Integer("Width", &C::Width, &C::SetWidth),
+                               props::Integer("Height", &C::Height, &C::SetHeight),
+                               props::String("Caption", &C::Caption, &C::SetCaption),
+                               props::Color("Color", &C::Color, &C::SetColor),
+                               props::Boolean("Scaled", &C::Scaled, &C::SetScaled),
+                           },
+                           {props::Event("OnActivate", platform::TEventType::Notify, &C::OnActivate)}};
+    props::AppendFontParts<C>(i.Properties);
+    return i;
+  }();
   return info;
 }
 

@@ -9,24 +9,6 @@
 #include "host/Form.h"
 
 namespace host {
-namespace {
-
-TWinControl& Ctl(platform::TObject& o) { return static_cast<TWinControl&>(o); }
-const TWinControl& Ctl(const platform::TObject& o) { return static_cast<const TWinControl&>(o); }
-
-template <class Read, class Change>
-platform::TPropInfo FontPart(std::string name, platform::TPropType type, Read read, Change change) {
-  platform::TPropInfo p{std::move(name), type, -32767, 32767};
-  p.Read = [read](const platform::TObject& o) { return platform::TPropValue{read(Ctl(o).Font())}; };
-  p.Write = [change](platform::TObject& o, const platform::TPropValue& v) {
-    platform::TFont font = Ctl(o).Font();
-    change(font, v);
-    Ctl(o).SetFont(font);
-  };
-  return p;
-}
-
-}  // namespace
 
 // Qt deletes the widget with the form's window, which may go before this control.
 struct TWinControl::TWidgetRef {
@@ -36,42 +18,24 @@ struct TWinControl::TWidgetRef {
 const platform::TClassInfo& TWinControl::StaticClassInfo() {
   using C = TWinControl;
   namespace props = platform::props;
-  namespace pv = platform::propvalue;
-  using platform::TFont;
-  using platform::TPropType;
-  using platform::TPropValue;
-  static const std::vector<std::string> styleNames = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
-  static const platform::TClassInfo info{
-      "TWinControl",
-      &platform::TComponent::StaticClassInfo(),
-      {
-          props::Integer("Left", &C::Left, &C::SetLeft),
-          props::Integer("Top", &C::Top, &C::SetTop),
-          props::Integer("Width", &C::Width, &C::SetWidth),
-          props::Integer("Height", &C::Height, &C::SetHeight),
-          props::Boolean("Visible", &C::Visible, &C::SetVisible),
-          props::Boolean("Enabled", &C::Enabled, &C::SetEnabled),
-          props::Integer("TabOrder", &C::TabOrder, &C::SetTabOrder),
-          props::Boolean("TabStop", &C::TabStop, &C::SetTabStop),
-          props::String("Hint", &C::Hint, &C::SetHint),
-          props::Boolean("ParentFont", &C::ParentFont, &C::SetParentFont),
-          FontPart("Font.Name", TPropType::String, [](const TFont& f) { return f.Name(); },
-                   [](TFont& f, const TPropValue& v) { f.SetName(pv::ToString(v)); }),
-          FontPart("Font.Height", TPropType::Integer, [](const TFont& f) { return std::int64_t{f.Height()}; },
-                   [](TFont& f, const TPropValue& v) { f.SetHeight(static_cast<int>(pv::ToInteger(v, -32767, 32767))); }),
-          FontPart("Font.Color", TPropType::Color, [](const TFont& f) { return std::int64_t{f.Color()}; },
-                   [](TFont& f, const TPropValue& v) { f.SetColor(pv::ToColor(v)); }),
-          [] {
-            auto p = FontPart(
-                "Font.Style", TPropType::Set,
-                [](const TFont& f) { return pv::SetBitsToNames(f.Style().ToBits(), styleNames); },
-                [](TFont& f, const TPropValue& v) {
-                  f.SetStyle(platform::TFontStyles::FromBits(pv::ToSetBits(v, styleNames)));
-                });
-            p.Names = styleNames;
-            return p;
-          }(),
-      }};
+  static const platform::TClassInfo info = [] {
+    platform::TClassInfo i{"TWinControl",
+                           &platform::TComponent::StaticClassInfo(),
+                           {
+                               props::Integer("Left", &C::Left, &C::SetLeft),
+                               props::Integer("Top", &C::Top, &C::SetTop),
+                               props::Integer("Width", &C::Width, &C::SetWidth),
+                               props::Integer("Height", &C::Height, &C::SetHeight),
+                               props::Boolean("Visible", &C::Visible, &C::SetVisible),
+                               props::Boolean("Enabled", &C::Enabled, &C::SetEnabled),
+                               props::Integer("TabOrder", &C::TabOrder, &C::SetTabOrder),
+                               props::Boolean("TabStop", &C::TabStop, &C::SetTabStop),
+                               props::String("Hint", &C::Hint, &C::SetHint),
+                               props::Boolean("ParentFont", &C::ParentFont, &C::SetParentFont),
+                           }};
+    props::AppendFontParts<C>(i.Properties);
+    return i;
+  }();
   return info;
 }
 

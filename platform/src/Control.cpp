@@ -1,28 +1,9 @@
 #include "platform/Control.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace platform {
 namespace {
-
-TGraphicControl& Ctl(TObject& o) { return static_cast<TGraphicControl&>(o); }
-const TGraphicControl& Ctl(const TObject& o) { return static_cast<const TGraphicControl&>(o); }
-
-// Font.Name, Font.Height, ...: the parts of the control's font, written one at a time.
-template <class Read, class Change>
-TPropInfo FontPart(std::string name, TPropType type, Read read, Change change) {
-  TPropInfo p{std::move(name), type, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
-  p.Read = [read](const TObject& o) { return TPropValue{read(Ctl(o).Font())}; };
-  p.Write = [change](TObject& o, const TPropValue& v) {
-    TFont font = Ctl(o).Font();
-    change(font, v);
-    Ctl(o).SetFont(font);
-  };
-  return p;
-}
-
-const std::vector<std::string> FontStyleNames = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
 
 constexpr int MaxSize = 32767;
 
@@ -30,48 +11,29 @@ constexpr int MaxSize = 32767;
 
 const TClassInfo& TGraphicControl::StaticClassInfo() {
   using C = TGraphicControl;
-  static const TClassInfo info{
-      "TGraphicControl",
-      &TComponent::StaticClassInfo(),
-      {
-          props::Integer("Left", &C::Left, &C::SetLeft),
-          props::Integer("Top", &C::Top, &C::SetTop),
-          props::Integer("Width", &C::Width, &C::SetWidth),
-          props::Integer("Height", &C::Height, &C::SetHeight),
-          props::Boolean("Visible", &C::Visible, &C::SetVisible),
-          props::String("Hint", &C::Hint, &C::SetHint),
-          props::Boolean("ShowHint", &C::ShowHint, &C::SetShowHint),
-          props::Component("PopupMenu", &C::PopupMenu, &C::SetPopupMenu),
-          FontPart("Font.Name", TPropType::String, [](const TFont& f) { return f.Name(); },
-                   [](TFont& f, const TPropValue& v) { f.SetName(propvalue::ToString(v)); }),
-          FontPart("Font.Height", TPropType::Integer, [](const TFont& f) { return std::int64_t{f.Height()}; },
-                   [](TFont& f, const TPropValue& v) {
-                     f.SetHeight(static_cast<int>(propvalue::ToInteger(v, -MaxSize, MaxSize)));
-                   }),
-          FontPart("Font.Size", TPropType::Integer, [](const TFont& f) { return std::int64_t{f.Size()}; },
-                   [](TFont& f, const TPropValue& v) {
-                     f.SetSize(static_cast<int>(propvalue::ToInteger(v, -MaxSize, MaxSize)));
-                   }),
-          FontPart("Font.Color", TPropType::Color, [](const TFont& f) { return std::int64_t{f.Color()}; },
-                   [](TFont& f, const TPropValue& v) { f.SetColor(propvalue::ToColor(v)); }),
-          [] {
-            auto p = FontPart(
-                "Font.Style", TPropType::Set,
-                [](const TFont& f) { return propvalue::SetBitsToNames(f.Style().ToBits(), FontStyleNames); },
-                [](TFont& f, const TPropValue& v) {
-                  f.SetStyle(TFontStyles::FromBits(propvalue::ToSetBits(v, FontStyleNames)));
-                });
-            p.Names = FontStyleNames;
-            return p;
-          }(),
-      },
-      {
-          props::Event("OnClick", TEventType::Notify, &C::OnClick),
-          props::Event("OnDblClick", TEventType::Notify, &C::OnDblClick),
-          props::Event("OnMouseDown", TEventType::Mouse, &C::OnMouseDown),
-          props::Event("OnMouseUp", TEventType::Mouse, &C::OnMouseUp),
-          props::Event("OnMouseMove", TEventType::MouseMove, &C::OnMouseMove),
-      }};
+  static const TClassInfo info = [] {
+    TClassInfo i{"TGraphicControl",
+                 &TComponent::StaticClassInfo(),
+                 {
+                     props::Integer("Left", &C::Left, &C::SetLeft),
+                     props::Integer("Top", &C::Top, &C::SetTop),
+                     props::Integer("Width", &C::Width, &C::SetWidth),
+                     props::Integer("Height", &C::Height, &C::SetHeight),
+                     props::Boolean("Visible", &C::Visible, &C::SetVisible),
+                     props::String("Hint", &C::Hint, &C::SetHint),
+                     props::Boolean("ShowHint", &C::ShowHint, &C::SetShowHint),
+                     props::Component("PopupMenu", &C::PopupMenu, &C::SetPopupMenu),
+                 },
+                 {
+                     props::Event("OnClick", TEventType::Notify, &C::OnClick),
+                     props::Event("OnDblClick", TEventType::Notify, &C::OnDblClick),
+                     props::Event("OnMouseDown", TEventType::Mouse, &C::OnMouseDown),
+                     props::Event("OnMouseUp", TEventType::Mouse, &C::OnMouseUp),
+                     props::Event("OnMouseMove", TEventType::MouseMove, &C::OnMouseMove),
+                 }};
+    props::AppendFontParts<C>(i.Properties);
+    return i;
+  }();
   return info;
 }
 

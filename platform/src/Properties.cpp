@@ -44,6 +44,48 @@ std::string PropValueToString(const TPropValue& value) {
   return std::visit(Visitor{}, value);
 }
 
+namespace props {
+
+std::vector<TPropInfo> FontParts(std::function<const TFont&(const TObject&)> get,
+                                 std::function<void(TObject&, const TFont&)> set) {
+  constexpr int MaxHeight = 32767;
+  static const std::vector<std::string> styleNames = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
+  const auto part = [&](std::string name, TPropType type, auto read, auto change) {
+    TPropInfo p{std::move(name), type, -MaxHeight, MaxHeight};
+    p.Read = [get, read](const TObject& o) { return TPropValue{read(get(o))}; };
+    p.Write = [get, set, change](TObject& o, const TPropValue& v) {
+      TFont font = get(o);
+      change(font, v);
+      set(o, font);
+    };
+    return p;
+  };
+  const auto toHeight = [](const TPropValue& v) {
+    return static_cast<int>(propvalue::ToInteger(v, -MaxHeight, MaxHeight));
+  };
+  std::vector<TPropInfo> parts;
+  parts.push_back(part(
+      "Font.Name", TPropType::String, [](const TFont& f) { return f.Name(); },
+      [](TFont& f, const TPropValue& v) { f.SetName(propvalue::ToString(v)); }));
+  parts.push_back(part(
+      "Font.Height", TPropType::Integer, [](const TFont& f) { return std::int64_t{f.Height()}; },
+      [toHeight](TFont& f, const TPropValue& v) { f.SetHeight(toHeight(v)); }));
+  parts.push_back(part(
+      "Font.Size", TPropType::Integer, [](const TFont& f) { return std::int64_t{f.Size()}; },
+      [toHeight](TFont& f, const TPropValue& v) { f.SetSize(toHeight(v)); }));
+  parts.push_back(part(
+      "Font.Color", TPropType::Color, [](const TFont& f) { return std::int64_t{f.Color()}; },
+      [](TFont& f, const TPropValue& v) { f.SetColor(propvalue::ToColor(v)); }));
+  parts.push_back(part(
+      "Font.Style", TPropType::Set,
+      [](const TFont& f) { return propvalue::SetBitsToNames(f.Style().ToBits(), styleNames); },
+      [](TFont& f, const TPropValue& v) { f.SetStyle(TFontStyles::FromBits(propvalue::ToSetBits(v, styleNames))); }));
+  parts.back().Names = styleNames;
+  return parts;
+}
+
+}  // namespace props
+
 namespace propvalue {
 
 bool ToBoolean(const TPropValue& v) {

@@ -14,6 +14,7 @@
 #include "platform/Color.h"
 #include "platform/Errors.h"
 #include "platform/Events.h"
+#include "platform/Font.h"
 #include "platform/Types.h"
 
 namespace platform {
@@ -183,6 +184,18 @@ TEventInfo Event(std::string name, TEventType type, F C::*field) {
     static_cast<C&>(o).*field = *handler;
   };
   return e;
+}
+
+// Font.Name, Font.Height, Font.Size, Font.Color and Font.Style: the parts of an object's
+// font, each written on its own through the object's font setter.
+std::vector<TPropInfo> FontParts(std::function<const TFont&(const TObject&)> get,
+                                 std::function<void(TObject&, const TFont&)> set);
+
+template <class C>
+void AppendFontParts(std::vector<TPropInfo>& list) {
+  auto parts = FontParts([](const TObject& o) -> const TFont& { return static_cast<const C&>(o).Font(); },
+                         [](TObject& o, const TFont& f) { static_cast<C&>(o).SetFont(f); });
+  list.insert(list.end(), parts.begin(), parts.end());
 }
 
 }  // namespace props
