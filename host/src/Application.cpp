@@ -105,7 +105,7 @@ void TApplication::HandleException(const std::exception& error) {
 
 void TApplication::ShowException(const std::exception& error) {
   QWidget* parent = QApplication::activeWindow();
-  QMessageBox box(QMessageBox::Critical, QString::fromStdString(FTitle), ToQString(error.what()), QMessageBox::Ok,
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(FTitle), MessageToQString(error.what()), QMessageBox::Ok,
                   parent);
   box.exec();
 }

@@ -1,10 +1,18 @@
 #include "QtConvert.h"
 
+#include <QStringDecoder>
+
 #include "platform/Text.h"
 
 namespace host {
 
 QString ToQString(const std::string& ansi) { return QString::fromStdString(platform::AnsiToUtf8(ansi)); }
+
+QString MessageToQString(const std::string& message) {
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString text = utf8(QByteArrayView(message.data(), static_cast<qsizetype>(message.size())));
+  return utf8.hasError() ? ToQString(message) : text;
+}
 
 QColor ToQColor(platform::TColor color) {
   const platform::TColor rgb = platform::ColorToRGB(color);

@@ -15,6 +15,9 @@
 namespace host {
 
 QString ToQString(const std::string& ansi);  // platform text is Windows-1252
+// An error message: it may carry file names, which are the system's UTF-8; a message
+// that is not UTF-8 is taken as platform text.
+QString MessageToQString(const std::string& message);
 QColor ToQColor(platform::TColor color);
 QFont ToQFont(const platform::TFont& font);
 QRect ToQRect(const platform::TRect& rect);

@@ -261,7 +261,12 @@ class SaveToBmp : public DemoForm {
   // key is dismissed and Return pressed again, as a user would.
   static void Type(QLineEdit& edit, const QString& text, bool closes = true) {
     edit.selectAll();
-    QTest::keyClicks(&edit, text);
+    for (const QChar c : text) {
+      if (c.unicode() < 128)
+        QTest::keyClick(&edit, c.toLatin1());
+      else  // a key of a national layout: it brings its character and no key code
+        QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
     for (int tries = 0; tries < 10; ++tries) {
       if (QWidget* completions = QApplication::activePopupWidget()) completions->hide();
       QTest::keyClick(&edit, Qt::Key_Return);
@@ -295,7 +300,8 @@ TEST_P(SaveNames, WritesTheChosenNameWithTheBmpExtension) {
 
 INSTANTIATE_TEST_SUITE_P(Names, SaveNames,
                          ::testing::Values(TNameCase{"chart", "chart.bmp"}, TNameCase{"chart.png", "chart.bmp"},
-                                           TNameCase{"CHART.BMP", "CHART.bmp"}, TNameCase{"my.chart.v2", "my.bmp"}),
+                                           TNameCase{"CHART.BMP", "CHART.bmp"}, TNameCase{"my.chart.v2", "my.bmp"},
+                                           TNameCase{"Übersicht.png", "Übersicht.bmp"}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(SaveToBmp, ListsTheBmpFilesAndAsksNothingAboutAnExistingOne) {
@@ -357,6 +363,18 @@ TEST_F(SaveToBmp, FailedSaveIsReportedInAMessageBoxAndTheProgramGoesOn) {
   Bar(form->SBAngX).setFocus();
   QTest::keyClick(&Bar(form->SBAngX), Qt::Key_Right);
   EXPECT_EQ(form->Rot3D1->ViewAngleX(), 171);
+}
+
+TEST_F(SaveToBmp, ErrorReportShowsANonAsciiNameAsTyped) {
+  const QString target = InDir("fehlt/Größe");
+  QString reported;
+  WhenReady<QMessageBox>([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                         [&](QMessageBox& box) {
+                           reported = box.text();
+                           QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+                         });
+  Save([&](QFileDialog&, QLineEdit& edit) { Type(edit, target); });
+  EXPECT_EQ(reported.toStdString(), ("Cannot create file " + InDir("fehlt/Größe.bmp")).toStdString());
 }
 
 TEST_F(SaveToBmp, ErrorReportCanBeReplaced) {
