@@ -1,6 +1,7 @@
 #include "host/StdCtrls.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QLabel>
 #include <QRadioButton>
@@ -49,6 +50,26 @@ void TLabel::SetAutoSize(bool autoSize) {
 
 // ---- TScrollBar
 
+namespace {
+// Qt's bar, with the desktop's keys: left, up and page up go towards Min, right, down
+// and page down towards Max, whichever way the bar lies.
+class TBar : public QScrollBar {
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    switch (event->key()) {
+      case Qt::Key_Left:
+      case Qt::Key_Up: triggerAction(SliderSingleStepSub); break;
+      case Qt::Key_Right:
+      case Qt::Key_Down: triggerAction(SliderSingleStepAdd); break;
+      case Qt::Key_PageUp: triggerAction(SliderPageStepSub); break;
+      case Qt::Key_PageDown: triggerAction(SliderPageStepAdd); break;
+      default: QScrollBar::keyPressEvent(event); return;
+    }
+    event->accept();
+  }
+};
+}  // namespace
+
 const platform::TClassInfo& TScrollBar::StaticClassInfo() {
   using C = TScrollBar;
   static const platform::TClassInfo info{
@@ -64,7 +85,7 @@ const platform::TClassInfo& TScrollBar::StaticClassInfo() {
   return info;
 }
 
-TScrollBar::TScrollBar(platform::TComponent* owner) : TWinControl(owner, new QScrollBar(Qt::Horizontal), true) {
+TScrollBar::TScrollBar(platform::TComponent* owner) : TWinControl(owner, new TBar, true) {
   QScrollBar* bar = Bar();
   bar->setRange(0, 100);
   bar->setSingleStep(1);
@@ -81,10 +102,7 @@ void TScrollBar::SetKind(TScrollBarKind kind) {
   FKind = kind;
   QScrollBar* bar = Bar();
   if (!bar) return;
-  const bool vertical = kind == TScrollBarKind::sbVertical;
-  bar->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
-  // The right and down keys move towards Max, as the arrows that point that way.
-  bar->setInvertedControls(vertical);
+  bar->setOrientation(kind == TScrollBarKind::sbVertical ? Qt::Vertical : Qt::Horizontal);
 }
 
 int TScrollBar::Min() const { return Bar() ? Bar()->minimum() : 0; }

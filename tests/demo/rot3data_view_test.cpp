@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -257,6 +258,30 @@ TEST_F(DemoForm, DraggingTheThumbReportsEveryStep) {
   EXPECT_GT(bar.value(), 170);
   EXPECT_GE(seen.size(), 10u);  // the handler ran while the thumb moved, not just at the end
   EXPECT_EQ(form->Rot3D1->ViewAngleX(), bar.value());
+}
+
+TEST_F(DemoForm, KeysAndTheWheelMoveEveryBarTheWayOfTheDesktopsScrollBars) {
+  // Left, Up and Page Up go towards Min, Right, Down and Page Down towards Max, on
+  // horizontal and vertical bars alike; turning the wheel towards the user goes to Max.
+  struct TCase {
+    Qt::Key Key;
+    int Delta;
+  };
+  const TCase cases[] = {{Qt::Key_Left, -1},    {Qt::Key_Up, -1},        {Qt::Key_PageUp, -1},
+                         {Qt::Key_Right, +1},   {Qt::Key_Down, +1},      {Qt::Key_PageDown, +1}};
+  for (host::TScrollBar* control : {form->SBAngX, form->ScrollBar4}) {
+    QScrollBar& bar = Bar(control);
+    for (const TCase& c : cases) {
+      const int before = bar.value();
+      Press(bar, c.Key);
+      EXPECT_EQ(bar.value(), before + c.Delta) << control->Name() << " key " << c.Key;
+    }
+    const int before = bar.value();
+    QWheelEvent towardsUser(QPointF(5, 5), bar.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                            Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&bar, &towardsUser);
+    EXPECT_EQ(bar.value(), before + 1) << control->Name() << " wheel";
+  }
 }
 
 TEST_F(DemoForm, MagnificationBarSetsTheChartAndShowsWhatTheChartKept) {
