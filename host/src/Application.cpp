@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QFont>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <cstdlib>
 
 #include "QtClipboard.h"
@@ -29,8 +31,13 @@ void PinScaling() {
 }  // namespace
 
 struct TApplication::TQtState {
-  TQtState(int& argc, char** argv) : App(argc, argv) {}
+  // Qt's own widgets (the file dialog) keep settings in the user's configuration; here
+  // they last one run, as nothing of the program is kept between runs.
+  TQtState(int& argc, char** argv) : App(argc, argv) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Settings.path());
+  }
   QApplication App;
+  QTemporaryDir Settings;
 };
 
 TApplication::TApplication(int& argc, char** argv) {

@@ -337,6 +337,14 @@ TEST_F(SaveToBmp, WildcardNameFiltersAndIsNotAccepted) {
   EXPECT_TRUE(QDir(FDir.path()).entryList(QDir::Files).isEmpty());
 }
 
+TEST_F(SaveToBmp, DialogKeepsNothingForTheNextRun) {
+  const QDir config(qEnvironmentVariable("XDG_CONFIG_HOME"));
+  ASSERT_TRUE(config.exists());
+  Save([&](QFileDialog&, QLineEdit& edit) { Type(edit, "first"); });
+  const QStringList written = config.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+  EXPECT_TRUE(written.isEmpty()) << written.join(", ").toStdString();
+}
+
 TEST_F(SaveToBmp, DialogForgetsTheLastName) {
   Save([&](QFileDialog&, QLineEdit& edit) { Type(edit, "first"); });
   QString shownName;
