@@ -305,7 +305,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   const int t = std::min(y1, y2), b = std::max(y1, y2);
   // Pen and brush together cover [l, r) x [t, b), the outline all of its border, except
   // that a 1 x 1 rectangle paints nothing.
-  if (l == r || t == b || (r - l == 1 && b - t == 1)) return;
+  if (l == r || t == b || (r - 1 == l && b - 1 == t)) return;
   TPainter painter(FView);
   if (Brush.Style() != TBrushStyle::bsClear) {
     painter.SetColor(Brush.Color());

@@ -299,6 +299,35 @@ TEST_F(CanvasTest, FarRectangleIsClippedToItsVisiblePart) {
     }
 }
 
+// Corners at the ends of the int range: the outline's far sides lie outside, the rows and
+// columns that reach into the bitmap are pen, the rest of the inside is brush.
+TEST_F(CanvasTest, RectanglesAcrossTheWholeIntRangeAreClippedLikeAnyOther) {
+  struct TCase {
+    TRect Corners;  // as passed: x1, y1, x2, y2
+    int PenRow1, PenRow2, PenColumn1, PenColumn2;  // -1: outside the bitmap
+  };
+  const TCase cases[] = {
+      {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, -1, -1, -1, -1},
+      {{INT_MAX, 10, INT_MIN, 20}, 10, 19, -1, -1},
+      {{5, INT_MAX, 30, INT_MIN}, -1, -1, 5, 29},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "Rectangle(" << c.Corners.Left << ", " << c.Corners.Top << ", "
+                                      << c.Corners.Right << ", " << c.Corners.Bottom << ")");
+    Reset();
+    Canvas.Rectangle(c.Corners.Left, c.Corners.Top, c.Corners.Right, c.Corners.Bottom);
+    const Int64 l = std::min(c.Corners.Left, c.Corners.Right), r = std::max(c.Corners.Left, c.Corners.Right);
+    const Int64 t = std::min(c.Corners.Top, c.Corners.Bottom), b = std::max(c.Corners.Top, c.Corners.Bottom);
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const bool inside = x >= l && x < r && y >= t && y < b;
+        const bool pen = inside && (y == c.PenRow1 || y == c.PenRow2 || x == c.PenColumn1 || x == c.PenColumn2);
+        const std::uint32_t expected = !inside ? White : pen ? ColorToPixel(PenColor) : ColorToPixel(BrushColor);
+        ASSERT_EQ(Bitmap.Pixels().At(x, y), expected) << x << "," << y;
+      }
+  }
+}
+
 // ---- Polygon ------------------------------------------------------------------------------
 
 // Inside test of the alternate rule with the top-left convention, written as cross products:
