@@ -70,19 +70,19 @@ void TSpeedButton::SetDown(bool down) {
   QPushButton* button = Button();
   if (!button || FGroupIndex == 0 || down == Down()) return;
   button->setChecked(down);
-  if (down) {
-    for (platform::TComponent* c : Owner() ? Owner()->Components() : std::vector<platform::TComponent*>{})
-      if (auto* other = dynamic_cast<TSpeedButton*>(c); other && other != this && other->GroupIndex() == FGroupIndex)
-        other->SetDown(false);
-  }
+  if (down) ReleaseOthersOfGroup();
 }
 
 void TSpeedButton::Clicked() {
-  if (Down() && Owner())
-    for (platform::TComponent* c : Owner()->Components())
-      if (auto* other = dynamic_cast<TSpeedButton*>(c); other && other != this && other->GroupIndex() == FGroupIndex)
-        other->SetDown(false);
+  if (Down()) ReleaseOthersOfGroup();
   Raise(OnClick);
+}
+
+void TSpeedButton::ReleaseOthersOfGroup() {
+  if (!Owner()) return;
+  for (platform::TComponent* c : Owner()->Components())
+    if (auto* other = dynamic_cast<TSpeedButton*>(c); other && other != this && other->GroupIndex() == FGroupIndex)
+      other->SetDown(false);
 }
 
 // ---- TBitBtn

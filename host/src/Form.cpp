@@ -36,7 +36,6 @@ const platform::TClassInfo& TForm::StaticClassInfo() {
 TForm::TForm(platform::TComponent* owner) : platform::TComponent(owner), FWindow(std::make_unique<TFormWindow>(*this)) {
   SetColor(platform::clBtnFace);
   SetFont(FFont);
-  FWindow->setFont(ToQFont(FFont));
   ApplyGeometry();
   Application().FormCreated(this);
 }
@@ -93,11 +92,7 @@ void TForm::SetColor(platform::TColor color) {
 
 void TForm::SetFont(const platform::TFont& font) {
   FFont = font;
-  FWindow->setFont(ToQFont(font));
-  QPalette palette = FWindow->palette();
-  for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-    palette.setColor(role, ToQColor(font.Color()));
-  FWindow->setPalette(palette);
+  ApplyFont(*FWindow, font);
 }
 
 void TForm::Show() {

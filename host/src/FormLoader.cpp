@@ -246,8 +246,6 @@ void RegisterClass(const std::string& className, TComponentFactory factory) {
   Registry()[className] = std::move(factory);
 }
 
-bool IsClassRegistered(const std::string& className) { return Registry().contains(className); }
-
 void LoadForm(TForm& form, std::string_view description) {
   YAML::Node root;
   try {

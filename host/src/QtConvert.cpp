@@ -33,6 +33,14 @@ QFont ToQFont(const platform::TFont& font) {
   return qfont;
 }
 
+void ApplyFont(QWidget& widget, const platform::TFont& font) {
+  widget.setFont(ToQFont(font));
+  QPalette palette = widget.palette();
+  for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+    palette.setColor(role, ToQColor(font.Color()));
+  widget.setPalette(palette);
+}
+
 QRect ToQRect(const platform::TRect& rect) { return QRect(rect.Left, rect.Top, rect.Width(), rect.Height()); }
 
 platform::TRect FromQRect(const QRect& rect) {

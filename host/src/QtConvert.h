@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QWidget>
 
 #include "platform/Color.h"
 #include "platform/Events.h"
@@ -20,6 +21,8 @@ QString ToQString(const std::string& ansi);  // platform text is Windows-1252
 QString MessageToQString(const std::string& message);
 QColor ToQColor(platform::TColor color);
 QFont ToQFont(const platform::TFont& font);
+// Gives a widget the font and takes its colour for the widget's texts.
+void ApplyFont(QWidget& widget, const platform::TFont& font);
 QRect ToQRect(const platform::TRect& rect);
 platform::TRect FromQRect(const QRect& rect);
 platform::TShiftState ShiftState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);

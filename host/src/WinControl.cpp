@@ -84,13 +84,7 @@ void TWinControl::SetHint(const std::string& hint) {
 void TWinControl::SetFont(const platform::TFont& font) {
   FFont = font;
   FParentFont = false;
-  QWidget* w = Handle();
-  if (!w) return;
-  w->setFont(ToQFont(font));
-  QPalette palette = w->palette();
-  for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-    palette.setColor(role, ToQColor(font.Color()));
-  w->setPalette(palette);
+  if (QWidget* w = Handle()) ApplyFont(*w, font);
 }
 
 void TWinControl::SetParentFont(bool parentFont) {

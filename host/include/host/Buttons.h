@@ -34,6 +34,7 @@ class TSpeedButton : public TWinControl {
   class TButton;
   QPushButton* Button() const;
   void Clicked();
+  void ReleaseOthersOfGroup();
   std::string FCaption;
   int FGroupIndex = 0;
   bool FAllowAllUp = false;

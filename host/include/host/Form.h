@@ -61,7 +61,6 @@ class TForm : public platform::TComponent, public platform::TSurface {
   // form's surface from now on and take the form's font unless their ParentFont is false;
   // standard controls are already on the form's window.
   void InsertControl(platform::TComponent* control);
-  const std::vector<platform::TGraphicControl*>& GraphicControls() const { return FGraphics; }
   // Puts the standard controls in the order of their TabOrder.
   void ApplyTabOrder();
 

@@ -50,7 +50,6 @@ template <class T>
 void RegisterClass() {
   RegisterClass(T::StaticClassInfo().Name, [](platform::TComponent* owner) { return new T(owner); });
 }
-bool IsClassRegistered(const std::string& className);
 
 // Applies a description to a freshly constructed form; raises EFormError.
 void LoadForm(TForm& form, std::string_view description);
