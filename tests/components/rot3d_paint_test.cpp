@@ -453,6 +453,39 @@ TEST(Rot3DPaint, MarksLandWhereTheProjectionPutsThem) {
   }
 }
 
+// The same near the end of the 16-bit range, where a pan can put the centre: at the
+// largest magnification the points spread up to about 2200 pixels around a centre of
+// 31000 or 32767, and those beyond 30000 are all drawn at 30000.
+TEST(Rot3DPaint, MarksNearTheScreenLimitLandWhereTheClampedProjectionPutsThem) {
+  struct View {
+    int Width, Height;
+    std::int16_t CentX, CentY;
+  };
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> coordinate(-1.0, 1.0);
+  for (const View& v : {View{32767, 48, 31000, 24}, View{48, 32767, 24, 31000}, View{32767, 48, 32767, 5}}) {
+    auto chart = PlainChart(v.Width, v.Height);
+    chart->SetMagnification(5.0);
+    chart->SetViewAngles(37, -12, 71);
+    chart->SetCentX(v.CentX);
+    chart->SetCentY(v.CentY);
+    chart->SetDataColor(platform::clRed);
+    for (int i = 0; i < 4000; ++i) chart->AddMarkedPoint(coordinate(random), coordinate(random), coordinate(random), 0);
+    chart->MakeVisible();
+    chart->Paint();
+    TExpected e(v.Width, v.Height, platform::clWhite);
+    int atLimit = 0;
+    for (std::size_t k = 0; k < chart->ItemCount(); ++k) {
+      TPoint p = chart->ProjectPoint(chart->ItemX()[k], chart->ItemY()[k], chart->ItemZ()[k]);
+      TRot3D::ClampScreenPoint(p.X, p.Y);
+      atLimit += p.X == 30000 || p.Y == 30000;
+      e.Set(p.X, p.Y, platform::clRed);
+    }
+    EXPECT_GT(atLimit, 0);
+    EXPECT_TRUE(SamePixels(chart->ChartBitmap().Pixels(), e.Pixels())) << v.Width << " x " << v.Height;
+  }
+}
+
 // Glyphs cut by the bitmap's border keep exactly their pixels inside; nothing wraps into
 // a neighbouring row.
 TEST(Rot3DPaint, GlyphsAtTheBorderAreClippedPixelByPixel) {
