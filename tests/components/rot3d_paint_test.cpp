@@ -486,6 +486,85 @@ TEST(Rot3DPaint, MarksNearTheScreenLimitLandWhereTheClampedProjectionPutsThem) {
   }
 }
 
+// The data layer as its rule reads, one canvas call per pixel, line or text, with the
+// integer projection: the reference for the layer's own faster drawing.
+void PlainDataLayer(const TRot3D& chart, platform::TCanvas& canvas) {
+  for (std::size_t k = 0; k < chart.ItemCount(); ++k) {
+    const TColor color = chart.ColorTable()[chart.ItemFlags()[k] & 0x1F];
+    TPoint p = chart.ProjectPoint(chart.ItemX()[k], chart.ItemY()[k], chart.ItemZ()[k]);
+    TRot3D::ClampScreenPoint(p.X, p.Y);
+    const int m = chart.ItemMark()[k];
+    switch (chart.ItemFlags()[k] & 0xE0) {
+      case 0x20: canvas.MoveTo(p.X, p.Y); break;
+      case 0x40: canvas.Pen.Color = color; canvas.LineTo(p.X, p.Y); break;
+      case 0x60:
+        canvas.Pen.Color = color;
+        if (m >= 33) {
+          canvas.Font.SetStyle(chart.TextFontStyle());
+          canvas.Font.SetSize(chart.TextMarkSize());
+          canvas.Font.SetColor(color);
+          const std::string text(1, static_cast<char>(m));
+          const platform::TSize extent = canvas.TextExtent(text);
+          canvas.Brush.SetStyle(platform::TBrushStyle::bsClear);
+          canvas.TextOut(p.X - extent.Width / 2, p.Y - extent.Height / 2, text);
+        } else if (m >= 1 && m <= 25) {
+          for (int i = 1; i <= 7; ++i) {
+            int r = MarkGlyphs[m - 1][i - 1];
+            for (int j = 1; j <= 7 && r != 0; ++j, r >>= 1)
+              if (r & 1) canvas.SetPixel(p.X + 4 - j, p.Y + i - 4, color);
+          }
+        } else {
+          canvas.SetPixel(p.X, p.Y, color);
+        }
+        break;
+      default: break;
+    }
+  }
+}
+
+// Random views with the centre anywhere in 16 bits (as pans leave it), on charts that show
+// the whole clamped range of one axis, and on a small chart around its centre: the layer
+// paints what the plain rule paints and leaves the pen in the same place.
+TEST(Rot3DPaint, TheDataLayerPaintsWhatThePlainRulePaints) {
+  std::mt19937 random(23);
+  const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+  const auto integer = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  for (int view = 0; view < 36; ++view) {
+    const bool wide = view % 3 == 0, tall = view % 3 == 1;
+    const int width = wide ? 32767 : tall ? 24 : 300, height = wide ? 24 : tall ? 32767 : 200;
+    auto chart = PlainChart(width, height);
+    chart->SetCentX(static_cast<std::int16_t>(integer(0, width)));
+    chart->SetCentY(static_cast<std::int16_t>(integer(0, height)));
+    // A pan that wraps puts the centre outside the property's range as well.
+    chart->SetMouseAction(MouseActMode::maPan);
+    const int panX = wide ? integer(-32767, 32767) : 0, panY = tall ? integer(-32767, 32767) : 0;
+    chart->MouseMove({}, std::max(0, -panX), std::max(0, -panY));
+    chart->MouseMove({platform::TShiftFlag::ssLeft}, std::max(0, panX), std::max(0, panY));
+    const double magnifications[] = {0.1, 5.0, 2000.0 / 401, 2000.0 / 19999};
+    chart->SetMagnification(view < 4 ? magnifications[view] : uniform(0.1, 5.0));
+    chart->SetViewAngles(uniform(-360, 360), uniform(-360, 360), uniform(-360, 360));
+    chart->SetTextMarkSize(static_cast<std::uint8_t>(integer(1, 20)));
+    for (int i = 0; i < 300; ++i) {
+      chart->SetDataColor(integer(0, 0xFFFFFF));
+      const double x = uniform(-1, 1), y = uniform(-1, 1), z = uniform(-1, 1);
+      switch (integer(0, 4)) {
+        case 0: chart->AddMoveTo(x, y, z); break;
+        case 1: chart->AddDrawTo(x, y, z); break;
+        case 2: chart->AddLine(x, y, z, uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)); break;
+        default: chart->AddMarkedPoint(x, y, z, static_cast<std::uint8_t>(integer(0, 3) == 0 ? integer(33, 255) : integer(0, 32)));
+      }
+    }
+    chart->MakeVisible();
+    platform::TBitmap fast(width, height), plain(width, height);
+    DrawDataLayer(*chart, fast, false);
+    PlainDataLayer(*chart, plain.Canvas());
+    EXPECT_TRUE(SamePixels(fast.Pixels(), plain.Pixels()))
+        << "view " << view << ": centre " << chart->CentX() << ", " << chart->CentY() << ", distance "
+        << chart->ViewDistance();
+    EXPECT_EQ(fast.Canvas().PenPos(), plain.Canvas().PenPos()) << "view " << view;
+  }
+}
+
 // Glyphs cut by the bitmap's border keep exactly their pixels inside; nothing wraps into
 // a neighbouring row.
 TEST(Rot3DPaint, GlyphsAtTheBorderAreClippedPixelByPixel) {
