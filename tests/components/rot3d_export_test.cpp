@@ -158,6 +158,10 @@ TEST_F(ExportTest, NameWithoutFilePartWritesDotBmpInTheDirectory) {
 }
 
 TEST_F(ExportTest, UncreatableFileRaisesTheCreationErrorNamingTheFinalName) {
+  chart.Paint();
+  const TPixmap before = Shown();
+  chart.AddMarkedPoint(0, 0, 0, 9);
+  chart.MakeVisible();  // no repaint: only the export draws the new point
   const std::string finalName = dir / "missing/chart.bmp";
   try {
     chart.SaveAsBMP(dir / "missing/chart.txt");
@@ -166,9 +170,11 @@ TEST_F(ExportTest, UncreatableFileRaisesTheCreationErrorNamingTheFinalName) {
     EXPECT_EQ(e.Message(), "Cannot create file " + finalName);
   }
   EXPECT_TRUE(dir.Names().empty());
-  // ChartBitmap keeps the fresh picture.
+  // ChartBitmap keeps the fresh picture: the one the next paint shows.
+  const TPixmap drawn = chart.ChartBitmap().Pixels();
+  EXPECT_FALSE(drawn == before);
   chart.Paint();
-  EXPECT_TRUE(chart.ChartBitmap().Pixels() == Shown());
+  EXPECT_TRUE(drawn == Shown());
 }
 
 }  // namespace
