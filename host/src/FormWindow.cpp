@@ -94,8 +94,20 @@ void TFormWindow::showEvent(QShowEvent* event) {
   FShown = true;
   // The first activation comes before the first paint, so that paint shows its result.
   FForm.Activate();
-  // The window system adds its frame only now: keep the outer size as described.
-  QTimer::singleShot(0, this, [this] { FForm.ApplyGeometry(); });
+  QTimer::singleShot(0, this, [this] { FollowFrame(); });
+}
+
+void TFormWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  FollowFrame();
+}
+
+void TFormWindow::FollowFrame() {
+  // The window manager frames the window only once it is shown (a move tells that it
+  // did): keep the outer bounds as described.
+  if (!FShown || FrameMargins() == FMargins) return;
+  FMargins = FrameMargins();
+  FForm.ApplyGeometry();
 }
 
 void TFormWindow::closeEvent(QCloseEvent* event) {

@@ -22,6 +22,7 @@ class TFormWindow : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
@@ -32,6 +33,7 @@ class TFormWindow : public QWidget {
 
  private:
   platform::TGraphicControl* Target(const QPoint& position) const;
+  void FollowFrame();
 
   TForm& FForm;
   QImage FImage;
@@ -39,6 +41,7 @@ class TFormWindow : public QWidget {
   QRect FNowArea;
   bool FInPaint = false;     // inside paintEvent: flushes wait for its blit
   bool FShown = false;
+  QSize FMargins;            // the frame's size when the bounds were last applied
   QRegion FLate;             // drawn during paintEvent outside its area
   platform::TGraphicControl* FCapture = nullptr;  // pressed with the left button
 };

@@ -2,14 +2,16 @@
 # The demo on a real X server: its window comes up where described, the chart on the
 # screen equals the picture it exports, a drag with the pointer turns the view, the
 # clipboard serves the picture to another process, and Exit pressed during an automatic
-# rotation ends the program.
+# rotation ends the program; then, under a window manager, the frame it adds keeps the
+# window's outer bounds as described.
 set -euo pipefail
 demo=$(realpath "${1:?usage: demo_e2e.sh path/to/rot3d-demo}")
 py=/usr/bin/python3
 work=$(mktemp -d)
-xvfb_pid="" demo_pid=""
+xvfb_pid="" demo_pid="" wm_pid=""
 cleanup() {
   [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null || true
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -31,10 +33,20 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 # zero, which strict string checks refuse although strndup reads no further than asked.
 [ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
 
+start_demo() {  # start_demo [VAR=value...]: sets demo_pid and window
+  (cd "$work" && exec env "$@" "$demo") >"$work/demo.log" 2>&1 &
+  demo_pid=$!
+  window=$(timeout 20 xdotool search --sync --name "3D Rotation of Data" | head -n1) || fail "no window"
+}
+ended() {  # ended: the program stopped by itself, without an error
+  for _ in $(seq 100); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$demo_pid" 2>/dev/null && fail "Exit did not end the program"
+  wait "$demo_pid" || fail "the program ended with an error"
+  demo_pid=""
+}
+
 # A user's scaling settings must not change a pixel.
-(cd "$work" && QT_SCALE_FACTOR=2 QT_SCREEN_SCALE_FACTORS=2 exec "$demo") >"$work/demo.log" 2>&1 &
-demo_pid=$!
-window=$(timeout 20 xdotool search --sync --name "3D Rotation of Data" | head -n1) || fail "no window"
+start_demo QT_SCALE_FACTOR=2 QT_SCREEN_SCALE_FACTORS=2
 sleep 1
 
 # The window's client origin on the screen, and the chart's place in it.
@@ -110,8 +122,22 @@ sleep 0.3
 grab "$work/rotating2.png"
 same "$work/rotating1.png" "$work/rotating2.png" && fail "the automatic rotation does not turn the view"
 xdotool mousemove "$((X + 544 + 56))" "$((Y + 438 + 16))" click 1
-for _ in $(seq 100); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$demo_pid" 2>/dev/null && fail "Exit did not end the program"
-wait "$demo_pid" || fail "the program ended with an error"
-demo_pid=""
-echo "e2e: window, export, drag, clipboard, rotation and Exit all fine"
+ended
+
+# A window manager frames the window after it is shown; the frame and the client area
+# inside it take the described outer bounds.
+openbox --sm-disable >"$work/wm.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
+start_demo
+bounds() {  # bounds <window>: its place on the screen and size, as x,y,width,height
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+    /Width:/ {w=$2} /Height:/ {h=$2} END {print x "," y "," w "," h}'
+}
+frame_bounds() { bounds "$(xwininfo -id "$window" -tree | awk '/Parent window id/ {print $4}')"; }
+for _ in $(seq 50); do [ "$(frame_bounds)" = "281,167,674,507" ] && break; sleep 0.1; done
+[ "$(frame_bounds)" = "281,167,674,507" ] || fail "framed window at $(frame_bounds)"
+IFS=, read -r X Y _ _ <<<"$(bounds "$window")"
+xdotool mousemove "$((X + 544 + 56))" "$((Y + 438 + 16))" click 1
+ended
+echo "e2e: window, export, drag, clipboard, rotation, Exit and the framed window all fine"
