@@ -27,7 +27,10 @@ const platform::TClassInfo& TLabel::StaticClassInfo() {
   return info;
 }
 
-TLabel::TLabel(platform::TComponent* owner) : TWinControl(owner, new QLabel, false) { SetAlignment(FAlignment); }
+TLabel::TLabel(platform::TComponent* owner) : TWinControl(owner, new QLabel, false) {
+  Label()->setTextFormat(Qt::PlainText);  // a caption is text, never markup
+  SetAlignment(FAlignment);
+}
 
 QLabel* TLabel::Label() const { return static_cast<QLabel*>(Handle()); }
 
