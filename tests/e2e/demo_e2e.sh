@@ -126,7 +126,8 @@ ended
 
 # A window manager frames the window after it is shown; the frame and the client area
 # inside it take the described outer bounds.
-openbox --sm-disable >"$work/wm.log" 2>&1 &
+# (its log and settings stay in the test's own folder, not in the user's home)
+XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/wm.log" 2>&1 &
 wm_pid=$!
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
 start_demo
