@@ -282,6 +282,11 @@ INSTANTIATE_TEST_SUITE_P(
                              "$/scene.json: properties[0] (\"Colour\"): the chart has no such property"},
                       BadRun{"WrongType", SceneWith(R"(, "properties": [["ShowAxes", "yes"]])"), "out.bmp",
                              "$/scene.json: properties[0] (\"ShowAxes\"): a boolean expected, not yes"},
+                      // line breaks and other control characters in names and values stay on the line
+                      BadRun{"NameWithALineBreak", SceneWith(R"(, "properties": [["Cent\nX", 3]])"), "out.bmp",
+                             "$/scene.json: properties[0] (\"Cent\\nX\"): the chart has no such property"},
+                      BadRun{"ValueWithControlCharacters", SceneWith(R"(, "properties": [["FrameStyle", "fs\r\tNone\u0001"]])"),
+                             "out.bmp", "$/scene.json: properties[0] (\"FrameStyle\"): unknown value fs\\r\\tNone\\x01"},
                       BadRun{"SizeOutOfRange", SceneWith("", 40, 9000), "out.bmp",
                              "$/scene.json: height: an integer 1..8192 expected, not 9000"},
                       BadRun{"MissingScene", "", "out.bmp",

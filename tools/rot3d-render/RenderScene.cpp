@@ -241,6 +241,28 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
+// The error line as printed: control characters from names, values or paths are
+// escaped, so that the message stays one line.
+std::string OneLine(std::string_view text) {
+  std::string line;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      line += "\\n";
+    } else if (c == '\r') {
+      line += "\\r";
+    } else if (c == '\t') {
+      line += "\\t";
+    } else if (u < 0x20 || u == 0x7F) {
+      static constexpr char Hex[] = "0123456789ABCDEF";
+      line += {'\\', 'x', Hex[u >> 4], Hex[u & 0xF]};
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
+
 }  // namespace
 
 Scene ParseScene(std::string_view text) {
@@ -282,13 +304,13 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     chart->SaveAsBMP(args[1]);
     return ExitOk;
   } catch (const SceneError& e) {
-    err << scenePath << ": " << e.what() << "\n";
+    err << OneLine(scenePath + ": " + e.what()) << "\n";
     return ExitBadInput;
   } catch (const platform::Exception& e) {  // the picture could not be saved
-    err << "rot3d-render: " << e.Message() << "\n";
+    err << OneLine("rot3d-render: " + e.Message()) << "\n";
     return ExitBadInput;
   } catch (const std::exception& e) {
-    err << "rot3d-render: " << e.what() << "\n";
+    err << OneLine(std::string("rot3d-render: ") + e.what()) << "\n";
     return ExitFailure;
   }
 }
