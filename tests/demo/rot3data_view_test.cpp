@@ -176,6 +176,17 @@ TEST_F(DemoForm, TabKeyFollowsTheDescribedOrder) {
   }
 }
 
+TEST_F(DemoForm, TabEntersTheRadioButtonsAtTheCheckedOne) {
+  QAbstractButton& first = Button(form->RadioButton1);
+  QTest::mouseClick(&first, Qt::LeftButton, {}, QPoint(6, first.height() / 2));
+  ASSERT_TRUE(form->RadioButton1->Checked());
+  form->BButExit->Handle()->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), &first);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), form->CheckBox1->Handle());
+}
+
 // A key press on a focused scroll bar, as a user gives it.
 void Press(QScrollBar& bar, Qt::Key key, int times = 1) {
   bar.setFocus();
