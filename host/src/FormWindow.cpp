@@ -104,9 +104,10 @@ void TFormWindow::moveEvent(QMoveEvent* event) {
 
 void TFormWindow::FollowFrame() {
   // The window manager frames the window only once it is shown (a move tells that it
-  // did): keep the outer bounds as described.
-  if (!FShown || FrameMargins() == FMargins) return;
-  FMargins = FrameMargins();
+  // did): keep the outer bounds as described. Later changes of the frame, as when the
+  // user maximizes the window, are left to the window manager.
+  if (!FShown || FFramed || FrameMargins().isNull()) return;
+  FFramed = true;
   FForm.ApplyGeometry();
 }
 

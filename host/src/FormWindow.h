@@ -41,7 +41,7 @@ class TFormWindow : public QWidget {
   QRect FNowArea;
   bool FInPaint = false;     // inside paintEvent: flushes wait for its blit
   bool FShown = false;
-  QSize FMargins;            // the frame's size when the bounds were last applied
+  bool FFramed = false;      // the window manager's frame is known and allowed for
   QRegion FLate;             // drawn during paintEvent outside its area
   platform::TGraphicControl* FCapture = nullptr;  // pressed with the left button
 };
