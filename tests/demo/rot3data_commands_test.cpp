@@ -275,6 +275,17 @@ class SaveToBmp : public DemoForm {
     }
   }
   QString InDir(const QString& name) const { return QDir(FDir.path()).filePath(name); }
+  // Saves under a name that cannot be created and returns what the error report showed.
+  QString ReportedSaveError(const QString& target) {
+    QString reported;
+    WhenReady<QMessageBox>([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                           [&](QMessageBox& box) {
+                             reported = box.text();
+                             QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+                           });
+    Save([&](QFileDialog&, QLineEdit& edit) { Type(edit, target); });
+    return reported;
+  }
 };
 
 struct TNameCase {
@@ -356,15 +367,7 @@ TEST_F(SaveToBmp, DialogForgetsTheLastName) {
 }
 
 TEST_F(SaveToBmp, FailedSaveIsReportedInAMessageBoxAndTheProgramGoesOn) {
-  const QString target = InDir("missing/chart");
-  QString reported;
-  WhenReady<QMessageBox>([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
-                         [&](QMessageBox& box) {
-                           reported = box.text();
-                           QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
-                         });
-  Save([&](QFileDialog&, QLineEdit& edit) { Type(edit, target); });
-  EXPECT_EQ(reported, "Cannot create file " + InDir("missing/chart.bmp"));
+  EXPECT_EQ(ReportedSaveError(InDir("missing/chart")), "Cannot create file " + InDir("missing/chart.bmp"));
   EXPECT_TRUE(form->Visible());
   EXPECT_FALSE(QFile::exists(InDir("missing/chart.bmp")));
   // The form still works.
@@ -374,15 +377,8 @@ TEST_F(SaveToBmp, FailedSaveIsReportedInAMessageBoxAndTheProgramGoesOn) {
 }
 
 TEST_F(SaveToBmp, ErrorReportShowsANonAsciiNameAsTyped) {
-  const QString target = InDir("fehlt/Größe");
-  QString reported;
-  WhenReady<QMessageBox>([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
-                         [&](QMessageBox& box) {
-                           reported = box.text();
-                           QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
-                         });
-  Save([&](QFileDialog&, QLineEdit& edit) { Type(edit, target); });
-  EXPECT_EQ(reported.toStdString(), ("Cannot create file " + InDir("fehlt/Größe.bmp")).toStdString());
+  EXPECT_EQ(ReportedSaveError(InDir("fehlt/Größe")).toStdString(),
+            ("Cannot create file " + InDir("fehlt/Größe.bmp")).toStdString());
 }
 
 TEST_F(SaveToBmp, ErrorReportCanBeReplaced) {
