@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -46,6 +47,9 @@ TApplication::TApplication(int& argc, char** argv) {
   FQt = std::make_unique<TQtState>(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setStyle(QStyleFactory::create("Fusion"));
+  // The form sets its own colours; the rest follows the style's own palette, not a
+  // desktop theme that could darken the bevels around the silver form.
+  QApplication::setPalette(QApplication::style()->standardPalette());
   QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
   FTitle = QCoreApplication::applicationName().toStdString();
   TheApplication = this;
