@@ -57,7 +57,6 @@ constexpr std::uint8_t FirstGlyph = 1;
 constexpr std::uint8_t LastGlyph = 25;
 constexpr std::uint8_t FirstCharacter = 33;
 constexpr int GlyphReach = 3;  // a glyph covers its point +-3 pixels
-constexpr std::int32_t ScreenLimit = 30000;
 constexpr std::size_t ProjectionBlock = 256;
 
 // ProjectPoint and ClampScreenPoint in one step for the per-item loop, in double precision

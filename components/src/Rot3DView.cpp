@@ -9,7 +9,6 @@ namespace {
 
 constexpr double DegreesToRadians = 1.0 / 180.0;
 constexpr double MatrixScale = 500.0;
-constexpr std::int32_t ScreenLimit = 30000;
 
 // Products and sums with two's-complement wrap-around, as 32-bit hardware gives them;
 // within the model's limits nothing wraps, and outside them nothing is undefined.

@@ -29,6 +29,9 @@ enum class MouseActMode : std::uint8_t { maNone, maRotate, maZoom, maRotAndZoom,
 inline constexpr double MinMagnification = 0.1;
 inline constexpr double MaxMagnification = 5.0;
 
+// Projected data points are held to -ScreenLimit..ScreenLimit on each axis.
+inline constexpr std::int32_t ScreenLimit = 30000;
+
 // Item kinds of the data list.
 enum TItemKind : std::uint8_t { ikEnd = 0, ikMark = 1, ikDrawTo = 2, ikLine = 3, ikMoveTo = 4 };
 
