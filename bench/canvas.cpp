@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/Bitmap.h"
+#include <rot3d/platform/Bitmap.h>
 
 namespace {
 
@@ -15,10 +15,10 @@ constexpr int Height = 345;
 
 // The chart's background step: one Rectangle over the whole bitmap, pen and brush alike.
 void BM_ClearByRectangle(benchmark::State& state) {
-  platform::TBitmap bitmap(Width, Height);
-  platform::TCanvas& canvas = bitmap.Canvas();
-  canvas.Pen.Color = platform::clSilver;
-  canvas.Brush.SetColor(platform::clSilver);
+  rot3d::platform::TBitmap bitmap(Width, Height);
+  rot3d::platform::TCanvas& canvas = bitmap.Canvas();
+  canvas.Pen.Color = rot3d::platform::clSilver;
+  canvas.Brush.SetColor(rot3d::platform::clSilver);
   for (auto _ : state) {
     canvas.Rectangle(0, 0, Width, Height);
     benchmark::DoNotOptimize(bitmap.ScanLine(0));
@@ -30,7 +30,7 @@ BENCHMARK(BM_ClearByRectangle);
 
 // The floor for the clear: the same buffer filled without the canvas.
 void BM_ClearByBareFill(benchmark::State& state) {
-  platform::TBitmap bitmap(Width, Height);
+  rot3d::platform::TBitmap bitmap(Width, Height);
   std::uint32_t* pixels = bitmap.ScanLine(0);
   for (auto _ : state) {
     std::fill_n(pixels, Width * Height, 0xC0C0C0u);
@@ -42,7 +42,7 @@ void BM_ClearByBareFill(benchmark::State& state) {
 BENCHMARK(BM_ClearByBareFill);
 
 void BM_ClearByMemset(benchmark::State& state) {
-  platform::TBitmap bitmap(Width, Height);
+  rot3d::platform::TBitmap bitmap(Width, Height);
   std::uint32_t* pixels = bitmap.ScanLine(0);
   for (auto _ : state) {
     std::memset(pixels, 0xC0, Width * Height * 4);
@@ -56,8 +56,8 @@ BENCHMARK(BM_ClearByMemset);
 // Lines of the given length in a fan of directions; items processed are pixels painted.
 void BM_LineTo(benchmark::State& state) {
   const int length = static_cast<int>(state.range(0));
-  platform::TBitmap bitmap(Width, Height);
-  platform::TCanvas& canvas = bitmap.Canvas();
+  rot3d::platform::TBitmap bitmap(Width, Height);
+  rot3d::platform::TCanvas& canvas = bitmap.Canvas();
   const int cx = Width / 2, cy = Height / 2;
   int k = 0;
   for (auto _ : state) {
@@ -73,8 +73,8 @@ BENCHMARK(BM_LineTo)->Arg(8)->Arg(300);
 
 // A line between far points (clamped chart coordinates) crossing the bitmap.
 void BM_FarLineTo(benchmark::State& state) {
-  platform::TBitmap bitmap(Width, Height);
-  platform::TCanvas& canvas = bitmap.Canvas();
+  rot3d::platform::TBitmap bitmap(Width, Height);
+  rot3d::platform::TCanvas& canvas = bitmap.Canvas();
   for (auto _ : state) {
     canvas.MoveTo(-30000, -29000);
     canvas.LineTo(30000, 29500);
@@ -85,10 +85,10 @@ BENCHMARK(BM_FarLineTo);
 
 // One shaded cube face: a filled quadrilateral over a good part of the bitmap.
 void BM_PolygonFill(benchmark::State& state) {
-  platform::TBitmap bitmap(Width, Height);
-  platform::TCanvas& canvas = bitmap.Canvas();
-  canvas.Brush.SetColor(platform::clTeal);
-  const platform::TPoint face[] = {{60, 80}, {300, 40}, {400, 250}, {120, 320}};
+  rot3d::platform::TBitmap bitmap(Width, Height);
+  rot3d::platform::TCanvas& canvas = bitmap.Canvas();
+  canvas.Brush.SetColor(rot3d::platform::clTeal);
+  const rot3d::platform::TPoint face[] = {{60, 80}, {300, 40}, {400, 250}, {120, 320}};
   for (auto _ : state) {
     canvas.Polygon(face);
     benchmark::DoNotOptimize(bitmap.ScanLine(0));
@@ -103,9 +103,9 @@ BENCHMARK(BM_PolygonFill);
 // SetPixel calls.
 void BM_SetPixel(benchmark::State& state) {
   const bool spread = state.range(0) == 0;
-  platform::TBitmap bitmap(Width, Height);
-  platform::TCanvas& canvas = bitmap.Canvas();
-  std::vector<platform::TPoint> points;
+  rot3d::platform::TBitmap bitmap(Width, Height);
+  rot3d::platform::TCanvas& canvas = bitmap.Canvas();
+  std::vector<rot3d::platform::TPoint> points;
   unsigned x = 1, y = 1;
   for (int mark = 0; mark < 512; ++mark) {
     x = (x + 97) % (spread ? 470 : 60);
@@ -115,7 +115,7 @@ void BM_SetPixel(benchmark::State& state) {
       points.push_back({static_cast<int>(x) + offset + i % 3, static_cast<int>(y) + offset + i / 3});
   }
   for (auto _ : state) {
-    for (const platform::TPoint& p : points) canvas.SetPixel(p.X, p.Y, platform::clNavy);
+    for (const rot3d::platform::TPoint& p : points) canvas.SetPixel(p.X, p.Y, rot3d::platform::clNavy);
     benchmark::DoNotOptimize(bitmap.ScanLine(0));
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points.size()));

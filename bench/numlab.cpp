@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "components/NumLab.h"
+#include <rot3d/components/NumLab.h>
 
 namespace {
 
-using namespace numlab;
+using namespace rot3d::numlab;
 
 void FormatNumberAs(benchmark::State& state, TDisplay display, int precision, double value) {
   const std::string overflow = "*********";
@@ -23,7 +23,7 @@ void BM_FormatHex(benchmark::State& state) { FormatNumberAs(state, TDisplay::dtH
 
 // One Value write on a demo-sized read-out shown on a surface: format, measure, paint, copy.
 void BM_SetValueRepaint(benchmark::State& state) {
-  platform::TMemorySurface surface(200, 40);
+  rot3d::platform::TMemorySurface surface(200, 40);
   TNumLab lab(nullptr);
   lab.SetBounds(0, 0, 129, 22);
   lab.SetParent(&surface);

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "components/Rot3D.h"
+#include <rot3d/components/Rot3D.h>
 
 namespace {
 
@@ -40,7 +40,7 @@ const std::vector<Point>& Points() {
 void Fill(rot3d::TRot3D& chart) {
   const auto& points = Points();
   for (std::size_t i = 0; i < Items; ++i) {
-    chart.SetDataColor(i % 2 ? platform::clBlue : platform::clGreen);
+    chart.SetDataColor(i % 2 ? rot3d::platform::clBlue : rot3d::platform::clGreen);
     chart.AddMarkedPoint(points[i].X, points[i].Y, points[i].Z, static_cast<std::uint8_t>(i % 25 + 1));
   }
 }

@@ -5,20 +5,20 @@
 
 #include <random>
 
-#include "components/Rot3D.h"
-#include "platform/Control.h"
+#include <rot3d/components/Rot3D.h>
+#include <rot3d/platform/Control.h>
 
 namespace {
 
-using platform::TShiftFlag;
-using platform::TShiftState;
+using rot3d::platform::TShiftFlag;
+using rot3d::platform::TShiftState;
 using rot3d::MouseActMode;
 using rot3d::TRot3D;
 
 constexpr int ChartWidth = 457, ChartHeight = 345;
 
 struct DraggedChart {
-  platform::TMemorySurface Surface{ChartWidth, ChartHeight};
+  rot3d::platform::TMemorySurface Surface{ChartWidth, ChartHeight};
   TRot3D Chart{nullptr};
 
   explicit DraggedChart(MouseActMode action) {
@@ -27,7 +27,7 @@ struct DraggedChart {
     std::mt19937 engine(7);
     std::uniform_real_distribution<double> uniform(0.0, 100.0);
     for (int i = 0; i < 150; ++i) {
-      Chart.SetDataColor(i < 100 ? platform::clBlue : platform::clGreen);
+      Chart.SetDataColor(i < 100 ? rot3d::platform::clBlue : rot3d::platform::clGreen);
       Chart.AddMarkedPoint(uniform(engine), uniform(engine), uniform(engine), i < 100 ? 10 : 12);
     }
     Chart.MakeVisible();

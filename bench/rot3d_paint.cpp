@@ -11,8 +11,8 @@
 #include <random>
 #include <vector>
 
-#include "components/Rot3D.h"
-#include "platform/Control.h"
+#include <rot3d/components/Rot3D.h>
+#include <rot3d/platform/Control.h>
 
 namespace {
 
@@ -29,7 +29,7 @@ void BareFill(std::vector<std::uint32_t>& pixels, std::uint32_t value) {
 // The chart of the demo form on a surface of the form's size, with its settings in the
 // order of the form description.
 struct DemoChart {
-  platform::TMemorySurface Surface{674, 507};
+  rot3d::platform::TMemorySurface Surface{674, 507};
   std::unique_ptr<TRot3D> Chart = std::make_unique<TRot3D>(nullptr);
 
   DemoChart() {
@@ -38,10 +38,10 @@ struct DemoChart {
     c.SetParent(&Surface);
     c.SetCentX(240);
     c.SetCentY(170);
-    c.SetColorFrame(platform::clOlive);
+    c.SetColorFrame(rot3d::platform::clOlive);
     c.SetColorChart(16775392);
     c.SetColorScheme(rot3d::TColorScheme::csBWG);
-    c.SetColorCubeFrame(platform::clMaroon);
+    c.SetColorCubeFrame(rot3d::platform::clMaroon);
     c.SetColorCubeHidLin(14342874);
     c.SetColorCubeFaceLow(15658751);
     c.SetColorCubeFaceHigh(16579839);
@@ -63,14 +63,14 @@ struct DemoChart {
 void AddDemoCloud(TRot3D& chart, int band, int block) {
   std::mt19937 engine(7);
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
-  chart.SetDataColor(platform::clBlue);
+  chart.SetDataColor(rot3d::platform::clBlue);
   for (int i = 0; i < band; ++i) {
     const double x = 300 * uniform(engine);
     const double y = 50 * uniform(engine) + x;
     const double z = 30 * uniform(engine) + (x + y) * (x + y) / 1400;
     chart.AddMarkedPoint(x, y, z, 10);
   }
-  chart.SetDataColor(platform::clGreen);
+  chart.SetDataColor(rot3d::platform::clGreen);
   for (int i = 0; i < block; ++i) {
     const double x = 70 * uniform(engine) + 200;
     const double y = 30 * uniform(engine) + 100;

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "platform/Canvas.h"
+#include <rot3d/platform/Canvas.h>
 
 namespace {
 
-using namespace platform;
+using namespace rot3d::platform;
 
 void TextOutNumber(benchmark::State& state, const std::string& text, TBrushStyle brush) {
   TPixmap pixmap(120, 30);

@@ -1,8 +1,8 @@
 #include "Rot3data.h"
 
 #include "Random.h"
-#include "host/Application.h"
-#include "host/FormLoader.h"
+#include <rot3d/host/Application.h>
+#include <rot3d/host/FormLoader.h>
 
 namespace demo {
 
@@ -26,16 +26,16 @@ double StepAngle(double angle, double step) {
 
 }  // namespace
 
-const platform::TClassInfo& TForm1::StaticClassInfo() {
-  static const platform::TClassInfo info{"TForm1", &host::TForm::StaticClassInfo()};
+const rot3d::platform::TClassInfo& TForm1::StaticClassInfo() {
+  static const rot3d::platform::TClassInfo info{"TForm1", &rot3d::host::TForm::StaticClassInfo()};
   return info;
 }
 
-TForm1::TForm1(platform::TComponent* owner) : TForm1(owner, Form1Description) {}
+TForm1::TForm1(rot3d::platform::TComponent* owner) : TForm1(owner, Form1Description) {}
 
-TForm1::TForm1(platform::TComponent* owner, std::string_view description) : host::TForm(owner) {
-  host::RegisterClass<rot3d::TRot3D>();
-  host::RegisterClass<numlab::TNumLab>();
+TForm1::TForm1(rot3d::platform::TComponent* owner, std::string_view description) : rot3d::host::TForm(owner) {
+  rot3d::host::RegisterClass<rot3d::TRot3D>();
+  rot3d::host::RegisterClass<rot3d::numlab::TNumLab>();
   PublishHandlers();
   LoadFromDescription(description);
   FindControls();
@@ -65,37 +65,37 @@ void TForm1::PublishHandlers() {
 
 void TForm1::FindControls() {
   Rot3D1 = &FindControl<rot3d::TRot3D>("Rot3D1");
-  NLabAlpha = &FindControl<numlab::TNumLab>("NLabAlpha");
-  NLabBeta = &FindControl<numlab::TNumLab>("NLabBeta");
-  NumLab4 = &FindControl<numlab::TNumLab>("NumLab4");
-  SBAutoRot = &FindControl<host::TSpeedButton>("SBAutoRot");
-  NLabGamma = &FindControl<numlab::TNumLab>("NLabGamma");
-  Label1 = &FindControl<host::TLabel>("Label1");
-  Label2 = &FindControl<host::TLabel>("Label2");
-  SBAngX = &FindControl<host::TScrollBar>("SBAngX");
-  SBAngY = &FindControl<host::TScrollBar>("SBAngY");
-  ScrollBar4 = &FindControl<host::TScrollBar>("ScrollBar4");
-  BButExit = &FindControl<host::TBitBtn>("BButExit");
-  RadioGroup1 = &FindControl<host::TRadioGroup>("RadioGroup1");
-  RadioButton1 = &FindControl<host::TRadioButton>("RadioButton1");
-  RadioButton2 = &FindControl<host::TRadioButton>("RadioButton2");
-  RadioButton3 = &FindControl<host::TRadioButton>("RadioButton3");
-  CheckBox1 = &FindControl<host::TCheckBox>("CheckBox1");
-  SBBBSize = &FindControl<host::TScrollBar>("SBBBSize");
-  SBAxSize = &FindControl<host::TScrollBar>("SBAxSize");
-  SBAngZ = &FindControl<host::TScrollBar>("SBAngZ");
-  PopupMenu1 = &FindControl<platform::TPopupMenu>("PopupMenu1");
-  Rotate1 = &FindControl<platform::TMenuItem>("Rotate1");
-  Zoom1 = &FindControl<platform::TMenuItem>("Zoom1");
-  Pan1 = &FindControl<platform::TMenuItem>("Pan1");
-  copy1 = &FindControl<platform::TMenuItem>("copy1");
-  ToClipboard1 = &FindControl<platform::TMenuItem>("ToClipboard1");
-  ToBMPFile1 = &FindControl<platform::TMenuItem>("ToBMPFile1");
-  SaveDialog1 = &FindControl<host::TSaveDialog>("SaveDialog1");
+  NLabAlpha = &FindControl<rot3d::numlab::TNumLab>("NLabAlpha");
+  NLabBeta = &FindControl<rot3d::numlab::TNumLab>("NLabBeta");
+  NumLab4 = &FindControl<rot3d::numlab::TNumLab>("NumLab4");
+  SBAutoRot = &FindControl<rot3d::host::TSpeedButton>("SBAutoRot");
+  NLabGamma = &FindControl<rot3d::numlab::TNumLab>("NLabGamma");
+  Label1 = &FindControl<rot3d::host::TLabel>("Label1");
+  Label2 = &FindControl<rot3d::host::TLabel>("Label2");
+  SBAngX = &FindControl<rot3d::host::TScrollBar>("SBAngX");
+  SBAngY = &FindControl<rot3d::host::TScrollBar>("SBAngY");
+  ScrollBar4 = &FindControl<rot3d::host::TScrollBar>("ScrollBar4");
+  BButExit = &FindControl<rot3d::host::TBitBtn>("BButExit");
+  RadioGroup1 = &FindControl<rot3d::host::TRadioGroup>("RadioGroup1");
+  RadioButton1 = &FindControl<rot3d::host::TRadioButton>("RadioButton1");
+  RadioButton2 = &FindControl<rot3d::host::TRadioButton>("RadioButton2");
+  RadioButton3 = &FindControl<rot3d::host::TRadioButton>("RadioButton3");
+  CheckBox1 = &FindControl<rot3d::host::TCheckBox>("CheckBox1");
+  SBBBSize = &FindControl<rot3d::host::TScrollBar>("SBBBSize");
+  SBAxSize = &FindControl<rot3d::host::TScrollBar>("SBAxSize");
+  SBAngZ = &FindControl<rot3d::host::TScrollBar>("SBAngZ");
+  PopupMenu1 = &FindControl<rot3d::platform::TPopupMenu>("PopupMenu1");
+  Rotate1 = &FindControl<rot3d::platform::TMenuItem>("Rotate1");
+  Zoom1 = &FindControl<rot3d::platform::TMenuItem>("Zoom1");
+  Pan1 = &FindControl<rot3d::platform::TMenuItem>("Pan1");
+  copy1 = &FindControl<rot3d::platform::TMenuItem>("copy1");
+  ToClipboard1 = &FindControl<rot3d::platform::TMenuItem>("ToClipboard1");
+  ToBMPFile1 = &FindControl<rot3d::platform::TMenuItem>("ToBMPFile1");
+  SaveDialog1 = &FindControl<rot3d::host::TSaveDialog>("SaveDialog1");
 }
 
 void TForm1::FormActivate(TObject*) {
-  Rot3D1->SetDataColor(platform::clBlue);
+  Rot3D1->SetDataColor(rot3d::platform::clBlue);
   for (int i = 0; i < 100; ++i) {
     const double r1 = Random(), r2 = Random(), r3 = Random();
     const double x = 300 * r1;
@@ -103,7 +103,7 @@ void TForm1::FormActivate(TObject*) {
     const double z = 30 * r3 + (x + y) * (x + y) / 1400;
     Rot3D1->AddMarkedPoint(x, y, z, 10);
   }
-  Rot3D1->SetDataColor(platform::clGreen);
+  Rot3D1->SetDataColor(rot3d::platform::clGreen);
   for (int i = 0; i < 50; ++i) {
     const double r1 = Random(), r2 = Random(), r3 = Random();
     Rot3D1->AddMarkedPoint(70 * r1 + 200, 30 * r2 + 100, 30 * r3 + 200, 12);
@@ -135,14 +135,14 @@ void TForm1::RadioButton1Click(TObject*) { Rot3D1->SetBoundBoxStyle(rot3d::TBoun
 void TForm1::RadioButton2Click(TObject*) { Rot3D1->SetBoundBoxStyle(rot3d::TBoundingBox::bbFrame); }
 void TForm1::RadioButton3Click(TObject*) { Rot3D1->SetBoundBoxStyle(rot3d::TBoundingBox::bbFaces); }
 
-void TForm1::CheckBox1Click(TObject*) { Rot3D1->SetShowAxes(CheckBox1->State() == host::TCheckBoxState::cbChecked); }
+void TForm1::CheckBox1Click(TObject*) { Rot3D1->SetShowAxes(CheckBox1->State() == rot3d::host::TCheckBoxState::cbChecked); }
 
 void TForm1::SBBBSizeChange(TObject*) { Rot3D1->SetBoundBoxSize(static_cast<std::int16_t>(SBBBSize->Position())); }
 
 void TForm1::SBAxSizeChange(TObject*) { Rot3D1->SetAxSize(static_cast<std::int16_t>(SBAxSize->Position())); }
 
-void TForm1::Rot3D1MouseMove(TObject*, platform::TShiftState shift, int, int) {
-  if (!shift.Contains(platform::TShiftFlag::ssLeft)) return;
+void TForm1::Rot3D1MouseMove(TObject*, rot3d::platform::TShiftState shift, int, int) {
+  if (!shift.Contains(rot3d::platform::TShiftFlag::ssLeft)) return;
   AutoRotAngleX = Rot3D1->ViewAngleX();
   AutoRotAngleY = Rot3D1->ViewAngleY();
 }
@@ -152,7 +152,7 @@ void TForm1::SBAutoRotClick(TObject*) {
   AutoRotAngleY = 0;
   // Also ends when the window is closed another way than by Exit, so the program can stop.
   while (SBAutoRot->Down() && Visible()) {
-    host::Application().ProcessMessages();
+    rot3d::host::Application().ProcessMessages();
     AutoRotAngleX = StepAngle(AutoRotAngleX, AutoRotStepX);
     AutoRotAngleY = StepAngle(AutoRotAngleY, AutoRotStepY);
     Rot3D1->SetViewAngles(AutoRotAngleX, AutoRotAngleY, AutoRotAngleZ);

@@ -3,54 +3,54 @@
 // drive them, built from the form description Rot3data.yaml.
 #include <string_view>
 
-#include "components/NumLab.h"
-#include "components/Rot3D.h"
-#include "host/Buttons.h"
-#include "host/Dialogs.h"
-#include "host/Form.h"
-#include "host/StdCtrls.h"
-#include "platform/Menu.h"
+#include <rot3d/components/NumLab.h>
+#include <rot3d/components/Rot3D.h>
+#include <rot3d/host/Buttons.h>
+#include <rot3d/host/Dialogs.h>
+#include <rot3d/host/Form.h>
+#include <rot3d/host/StdCtrls.h>
+#include <rot3d/platform/Menu.h>
 
 namespace demo {
 
-using platform::TObject;
+using rot3d::platform::TObject;
 
-class TForm1 : public host::TForm {
+class TForm1 : public rot3d::host::TForm {
  public:
-  explicit TForm1(platform::TComponent* owner);
-  // A form built from another description, with the same handlers (host::EFormError).
-  TForm1(platform::TComponent* owner, std::string_view description);
-  static const platform::TClassInfo& StaticClassInfo();
-  const platform::TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+  explicit TForm1(rot3d::platform::TComponent* owner);
+  // A form built from another description, with the same handlers (rot3d::host::EFormError).
+  TForm1(rot3d::platform::TComponent* owner, std::string_view description);
+  static const rot3d::platform::TClassInfo& StaticClassInfo();
+  const rot3d::platform::TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
   rot3d::TRot3D* Rot3D1;
-  numlab::TNumLab* NLabAlpha;
-  numlab::TNumLab* NLabBeta;
-  numlab::TNumLab* NumLab4;
-  host::TSpeedButton* SBAutoRot;
-  numlab::TNumLab* NLabGamma;
-  host::TLabel* Label1;
-  host::TLabel* Label2;
-  host::TScrollBar* SBAngX;
-  host::TScrollBar* SBAngY;
-  host::TScrollBar* ScrollBar4;
-  host::TBitBtn* BButExit;
-  host::TRadioGroup* RadioGroup1;
-  host::TRadioButton* RadioButton1;
-  host::TRadioButton* RadioButton2;
-  host::TRadioButton* RadioButton3;
-  host::TCheckBox* CheckBox1;
-  host::TScrollBar* SBBBSize;
-  host::TScrollBar* SBAxSize;
-  host::TScrollBar* SBAngZ;
-  platform::TPopupMenu* PopupMenu1;
-  platform::TMenuItem* Rotate1;
-  platform::TMenuItem* Zoom1;
-  platform::TMenuItem* Pan1;
-  platform::TMenuItem* copy1;
-  platform::TMenuItem* ToClipboard1;
-  platform::TMenuItem* ToBMPFile1;
-  host::TSaveDialog* SaveDialog1;
+  rot3d::numlab::TNumLab* NLabAlpha;
+  rot3d::numlab::TNumLab* NLabBeta;
+  rot3d::numlab::TNumLab* NumLab4;
+  rot3d::host::TSpeedButton* SBAutoRot;
+  rot3d::numlab::TNumLab* NLabGamma;
+  rot3d::host::TLabel* Label1;
+  rot3d::host::TLabel* Label2;
+  rot3d::host::TScrollBar* SBAngX;
+  rot3d::host::TScrollBar* SBAngY;
+  rot3d::host::TScrollBar* ScrollBar4;
+  rot3d::host::TBitBtn* BButExit;
+  rot3d::host::TRadioGroup* RadioGroup1;
+  rot3d::host::TRadioButton* RadioButton1;
+  rot3d::host::TRadioButton* RadioButton2;
+  rot3d::host::TRadioButton* RadioButton3;
+  rot3d::host::TCheckBox* CheckBox1;
+  rot3d::host::TScrollBar* SBBBSize;
+  rot3d::host::TScrollBar* SBAxSize;
+  rot3d::host::TScrollBar* SBAngZ;
+  rot3d::platform::TPopupMenu* PopupMenu1;
+  rot3d::platform::TMenuItem* Rotate1;
+  rot3d::platform::TMenuItem* Zoom1;
+  rot3d::platform::TMenuItem* Pan1;
+  rot3d::platform::TMenuItem* copy1;
+  rot3d::platform::TMenuItem* ToClipboard1;
+  rot3d::platform::TMenuItem* ToBMPFile1;
+  rot3d::host::TSaveDialog* SaveDialog1;
 
   void FormActivate(TObject* sender);
   void SBAngXChange(TObject* sender);
@@ -63,7 +63,7 @@ class TForm1 : public host::TForm {
   void CheckBox1Click(TObject* sender);
   void SBBBSizeChange(TObject* sender);
   void SBAxSizeChange(TObject* sender);
-  void Rot3D1MouseMove(TObject* sender, platform::TShiftState shift, int x, int y);
+  void Rot3D1MouseMove(TObject* sender, rot3d::platform::TShiftState shift, int x, int y);
   void SBAutoRotClick(TObject* sender);
   void BButExitClick(TObject* sender);
   void Rotate1Click(TObject* sender);

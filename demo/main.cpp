@@ -2,10 +2,10 @@
 #include <cstdio>
 
 #include "Rot3data.h"
-#include "host/Application.h"
+#include <rot3d/host/Application.h>
 
 int main(int argc, char** argv) {
-  host::TApplication application(argc, argv);
+  rot3d::host::TApplication application(argc, argv);
   application.SetTitle("3D Rotation of Data");
   try {
     application.CreateForm(demo::Form1);

@@ -1,11 +1,11 @@
-#include "components/NumLab.h"
+#include <rot3d/components/NumLab.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Bitmap.h"
+#include <rot3d/platform/Bitmap.h>
 
-namespace numlab {
+namespace rot3d::numlab {
 
 const platform::TClassInfo& TNumLab::StaticClassInfo() {
   using C = TNumLab;
@@ -227,4 +227,4 @@ void TNumLab::PaintCaptions(platform::TCanvas& canvas) const {
   canvas.TextOut(FLeftSpace + FLabelWidth + 9, 3, RightText());
 }
 
-}  // namespace numlab
+}  // namespace rot3d::numlab

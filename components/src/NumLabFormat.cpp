@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "components/NumLab.h"
+#include <rot3d/components/NumLab.h>
 
-namespace numlab {
+namespace rot3d::numlab {
 namespace {
 
 constexpr int ExpansionDigits = 18;
@@ -190,4 +190,4 @@ char DecimalSeparator() {
   return point[0];
 }
 
-}  // namespace numlab
+}  // namespace rot3d::numlab

@@ -1,14 +1,14 @@
-#include "components/Rot3D.h"
+#include <rot3d/components/Rot3D.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "platform/Properties.h"
+#include <rot3d/platform/Properties.h>
 
 namespace rot3d {
 
-using namespace platform;
+using namespace rot3d::platform;
 
 namespace {
 

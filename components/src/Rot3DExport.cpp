@@ -1,7 +1,7 @@
 #include <string>
 
-#include "components/Rot3D.h"
-#include "platform/Clipboard.h"
+#include <rot3d/components/Rot3D.h>
+#include <rot3d/platform/Clipboard.h>
 
 namespace rot3d {
 

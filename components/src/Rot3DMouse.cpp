@@ -1,6 +1,6 @@
 #include <cstdint>
 
-#include "components/Rot3D.h"
+#include <rot3d/components/Rot3D.h>
 
 namespace rot3d {
 namespace {

@@ -1,4 +1,4 @@
-#include "components/Rot3DPaint.h"
+#include <rot3d/components/Rot3DPaint.h>
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "components/Rot3D.h"
+#include <rot3d/components/Rot3D.h>
 
 namespace rot3d {
 

@@ -1,4 +1,4 @@
-#include "host/Application.h"
+#include <rot3d/host/Application.h>
 
 #include <QApplication>
 #include <QFont>
@@ -11,11 +11,11 @@
 
 #include "QtClipboard.h"
 #include "QtConvert.h"
-#include "host/Form.h"
-#include "platform/Clipboard.h"
-#include "platform/Errors.h"
+#include <rot3d/host/Form.h>
+#include <rot3d/platform/Clipboard.h>
+#include <rot3d/platform/Errors.h>
 
-namespace host {
+namespace rot3d::host {
 namespace {
 
 TApplication* TheApplication = nullptr;
@@ -128,4 +128,4 @@ TApplication& Application() {
   return *TheApplication;
 }
 
-}  // namespace host
+}  // namespace rot3d::host

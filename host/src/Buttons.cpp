@@ -1,4 +1,4 @@
-#include "host/Buttons.h"
+#include <rot3d/host/Buttons.h>
 
 #include <QIcon>
 #include <QImage>
@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "QtConvert.h"
-#include "host/Form.h"
-#include "platform/Errors.h"
+#include <rot3d/host/Form.h>
+#include <rot3d/platform/Errors.h>
 
-namespace host {
+namespace rot3d::host {
 namespace props = platform::props;
 
 // ---- TSpeedButton
@@ -169,4 +169,4 @@ void TBitBtn::SetGlyph(const std::string& glyph) {
   }
 }
 
-}  // namespace host
+}  // namespace rot3d::host

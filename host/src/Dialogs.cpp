@@ -1,4 +1,4 @@
-#include "host/Dialogs.h"
+#include <rot3d/host/Dialogs.h>
 
 #include <QApplication>
 #include <QDir>
@@ -8,7 +8,7 @@
 
 #include "QtConvert.h"
 
-namespace host {
+namespace rot3d::host {
 namespace {
 
 bool HasWildcard(const QString& name) { return name.contains(u'*') || name.contains(u'?'); }
@@ -58,4 +58,4 @@ bool TSaveDialog::Execute() {
   return true;
 }
 
-}  // namespace host
+}  // namespace rot3d::host

@@ -1,15 +1,15 @@
-#include "host/Form.h"
+#include <rot3d/host/Form.h>
 
 #include <QWidget>
 #include <algorithm>
 
 #include "FormWindow.h"
 #include "QtConvert.h"
-#include "host/Application.h"
-#include "host/FormLoader.h"
-#include "host/WinControl.h"
+#include <rot3d/host/Application.h>
+#include <rot3d/host/FormLoader.h>
+#include <rot3d/host/WinControl.h>
 
-namespace host {
+namespace rot3d::host {
 
 const platform::TClassInfo& TForm::StaticClassInfo() {
   using C = TForm;
@@ -177,4 +177,4 @@ platform::TGraphicControl* TForm::ControlAt(int x, int y) const {
   return nullptr;
 }
 
-}  // namespace host
+}  // namespace rot3d::host

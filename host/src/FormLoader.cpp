@@ -1,4 +1,4 @@
-#include "host/FormLoader.h"
+#include <rot3d/host/FormLoader.h>
 
 #include <yaml-cpp/yaml.h>
 
@@ -7,14 +7,14 @@
 #include <map>
 #include <set>
 
-#include "host/Buttons.h"
-#include "host/Dialogs.h"
-#include "host/Form.h"
-#include "host/StdCtrls.h"
-#include "platform/Menu.h"
-#include "platform/Text.h"
+#include <rot3d/host/Buttons.h>
+#include <rot3d/host/Dialogs.h>
+#include <rot3d/host/Form.h>
+#include <rot3d/host/StdCtrls.h>
+#include <rot3d/platform/Menu.h>
+#include <rot3d/platform/Text.h>
 
-namespace host {
+namespace rot3d::host {
 namespace {
 
 using platform::TComponent;
@@ -256,4 +256,4 @@ void LoadForm(TForm& form, std::string_view description) {
   TLoader(form).Load(root);
 }
 
-}  // namespace host
+}  // namespace rot3d::host

@@ -6,9 +6,9 @@
 #include <QTimer>
 
 #include "QtConvert.h"
-#include "host/Application.h"
+#include <rot3d/host/Application.h>
 
-namespace host {
+namespace rot3d::host {
 namespace {
 
 platform::TMouseButton ButtonOf(Qt::MouseButton button) {
@@ -171,4 +171,4 @@ void TFormWindow::mouseDoubleClickEvent(QMouseEvent* event) {
   Application().HandleCall([control] { control->DblClick(); });
 }
 
-}  // namespace host
+}  // namespace rot3d::host

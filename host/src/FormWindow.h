@@ -5,9 +5,9 @@
 #include <QRegion>
 #include <QWidget>
 
-#include "host/Form.h"
+#include <rot3d/host/Form.h>
 
-namespace host {
+namespace rot3d::host {
 
 class TFormWindow : public QWidget {
  public:
@@ -46,4 +46,4 @@ class TFormWindow : public QWidget {
   platform::TGraphicControl* FCapture = nullptr;  // pressed with the left button
 };
 
-}  // namespace host
+}  // namespace rot3d::host

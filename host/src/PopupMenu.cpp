@@ -2,9 +2,9 @@
 #include <map>
 
 #include "QtConvert.h"
-#include "host/Application.h"
+#include <rot3d/host/Application.h>
 
-namespace host {
+namespace rot3d::host {
 
 namespace {
 void AddItems(QMenu& menu, const std::vector<platform::TMenuItem*>& items,
@@ -30,4 +30,4 @@ void Popup(const platform::TPopupMenu& menu, const QPoint& screenPosition) {
   if (it != actions.end()) Application().HandleCall([item = it->second] { item->Click(); });
 }
 
-}  // namespace host
+}  // namespace rot3d::host

@@ -6,10 +6,10 @@
 #include <QImage>
 #include <QMimeData>
 
-#include "platform/Bitmap.h"
-#include "platform/BmpFile.h"
+#include <rot3d/platform/Bitmap.h>
+#include <rot3d/platform/BmpFile.h>
 
-namespace host {
+namespace rot3d::host {
 namespace {
 
 QImage ToQImage(const platform::TPixmap& pixels) {
@@ -41,4 +41,4 @@ void TQtClipboard::Assign(const platform::TBitmap& bitmap) {
   QGuiApplication::clipboard()->setMimeData(data);  // takes ownership, replaces the old content
 }
 
-}  // namespace host
+}  // namespace rot3d::host

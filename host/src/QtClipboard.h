@@ -1,12 +1,12 @@
 #pragma once
 // The system clipboard: pictures go there as images that other programs can paste.
-#include "platform/Clipboard.h"
+#include <rot3d/platform/Clipboard.h>
 
-namespace host {
+namespace rot3d::host {
 
 class TQtClipboard : public platform::TClipboard {
  public:
   void Assign(const platform::TBitmap& bitmap) override;
 };
 
-}  // namespace host
+}  // namespace rot3d::host

@@ -2,9 +2,9 @@
 
 #include <QStringDecoder>
 
-#include "platform/Text.h"
+#include <rot3d/platform/Text.h>
 
-namespace host {
+namespace rot3d::host {
 
 QString ToQString(const std::string& ansi) { return QString::fromStdString(platform::AnsiToUtf8(ansi)); }
 
@@ -59,4 +59,4 @@ platform::TShiftState ShiftState(Qt::MouseButtons buttons, Qt::KeyboardModifiers
   return shift;
 }
 
-}  // namespace host
+}  // namespace rot3d::host

@@ -7,13 +7,13 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/Color.h"
-#include "platform/Events.h"
-#include "platform/Font.h"
-#include "platform/Menu.h"
-#include "platform/Types.h"
+#include <rot3d/platform/Color.h>
+#include <rot3d/platform/Events.h>
+#include <rot3d/platform/Font.h>
+#include <rot3d/platform/Menu.h>
+#include <rot3d/platform/Types.h>
 
-namespace host {
+namespace rot3d::host {
 
 QString ToQString(const std::string& ansi);  // platform text is Windows-1252
 // An error message: it may carry file names, which are the system's UTF-8; a message
@@ -30,4 +30,4 @@ platform::TShiftState ShiftState(Qt::MouseButtons buttons, Qt::KeyboardModifiers
 // Shows the menu at a screen position and, once it has closed, clicks the chosen item.
 void Popup(const platform::TPopupMenu& menu, const QPoint& screenPosition);
 
-}  // namespace host
+}  // namespace rot3d::host

@@ -1,4 +1,4 @@
-#include "host/StdCtrls.h"
+#include <rot3d/host/StdCtrls.h>
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -10,7 +10,7 @@
 
 #include "QtConvert.h"
 
-namespace host {
+namespace rot3d::host {
 namespace props = platform::props;
 
 // ---- TLabel
@@ -254,4 +254,4 @@ void TRadioGroup::SetCaption(const std::string& caption) {
   }
 }
 
-}  // namespace host
+}  // namespace rot3d::host

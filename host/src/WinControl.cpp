@@ -1,14 +1,14 @@
-#include "host/WinControl.h"
+#include <rot3d/host/WinControl.h>
 
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
 
 #include "QtConvert.h"
-#include "host/Application.h"
-#include "host/Form.h"
+#include <rot3d/host/Application.h>
+#include <rot3d/host/Form.h>
 
-namespace host {
+namespace rot3d::host {
 
 // Qt deletes the widget with the form's window, which may go before this control.
 struct TWinControl::TWidgetRef {
@@ -105,4 +105,4 @@ void TWinControl::Raise(const platform::TNotifyEvent& event) {
   if (event) Application().HandleCall([&] { event(this); });
 }
 
-}  // namespace host
+}  // namespace rot3d::host

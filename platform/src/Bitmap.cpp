@@ -1,10 +1,10 @@
-#include "platform/Bitmap.h"
+#include <rot3d/platform/Bitmap.h>
 
-#include "platform/BmpFile.h"
-#include "platform/Errors.h"
-#include "platform/SafeSave.h"
+#include <rot3d/platform/BmpFile.h>
+#include <rot3d/platform/Errors.h>
+#include <rot3d/platform/SafeSave.h>
 
-namespace platform {
+namespace rot3d::platform {
 
 TBitmap::TBitmap(int width, int height) { SetSize(width, height); }
 
@@ -18,4 +18,4 @@ void TBitmap::SaveToFile(const std::string& fileName) const {
   SaveFileSafely(fileName, EncodeBmp(FPixels));
 }
 
-}  // namespace platform
+}  // namespace rot3d::platform

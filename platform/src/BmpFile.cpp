@@ -1,10 +1,10 @@
-#include "platform/BmpFile.h"
+#include <rot3d/platform/BmpFile.h>
 
 #include <limits>
 
-#include "platform/Errors.h"
+#include <rot3d/platform/Errors.h>
 
-namespace platform {
+namespace rot3d::platform {
 namespace {
 
 constexpr std::uint32_t FileHeaderSize = 14;
@@ -72,4 +72,4 @@ std::vector<std::uint8_t> EncodeBmp(const TPixmap& pixels) {
   return bytes;
 }
 
-}  // namespace platform
+}  // namespace rot3d::platform

@@ -1,13 +1,13 @@
-#include "platform/Canvas.h"
+#include <rot3d/platform/Canvas.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <vector>
 
-#include "platform/Bitmap.h"
+#include <rot3d/platform/Bitmap.h>
 
-namespace platform {
+namespace rot3d::platform {
 namespace {
 
 // Buffer coordinates of far-away points need 33 bits, and their products up to 67.
@@ -365,4 +365,4 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
   Changed({static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)});
 }
 
-}  // namespace platform
+}  // namespace rot3d::platform

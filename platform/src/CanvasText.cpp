@@ -4,10 +4,10 @@
 #include <climits>
 
 #include "FontEngine.h"
-#include "platform/Canvas.h"
-#include "platform/Text.h"
+#include <rot3d/platform/Canvas.h>
+#include <rot3d/platform/Text.h>
 
-namespace platform {
+namespace rot3d::platform {
 namespace {
 
 // An area in 64-bit canvas coordinates, so that far-away text neither overflows nor wraps.
@@ -132,4 +132,4 @@ void TCanvas::TextRect(const TRect& clip, int x, int y, const std::string& text)
   Changed(painter.PaintedBufferArea());
 }
 
-}  // namespace platform
+}  // namespace rot3d::platform

@@ -1,8 +1,8 @@
-#include "platform/Clipboard.h"
+#include <rot3d/platform/Clipboard.h>
 
-#include "platform/Bitmap.h"
+#include <rot3d/platform/Bitmap.h>
 
-namespace platform {
+namespace rot3d::platform {
 namespace {
 std::unique_ptr<TClipboard>& Current() {
   static std::unique_ptr<TClipboard> clipboard = std::make_unique<TMemoryClipboard>();
@@ -19,4 +19,4 @@ std::unique_ptr<TClipboard> SetClipboard(std::unique_ptr<TClipboard> clipboard) 
   return clipboard;
 }
 
-}  // namespace platform
+}  // namespace rot3d::platform

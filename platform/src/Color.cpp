@@ -1,9 +1,9 @@
-#include "platform/Color.h"
+#include <rot3d/platform/Color.h>
 
 #include <array>
 #include <utility>
 
-namespace platform {
+namespace rot3d::platform {
 namespace {
 
 // Default RGB values of the system colours, indexed by -(colour) - 1.
@@ -68,4 +68,4 @@ std::string ColorToString(TColor color) {
   return std::to_string(color);
 }
 
-}  // namespace platform
+}  // namespace rot3d::platform

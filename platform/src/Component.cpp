@@ -1,8 +1,8 @@
-#include "platform/Component.h"
+#include <rot3d/platform/Component.h>
 
 #include <algorithm>
 
-namespace platform {
+namespace rot3d::platform {
 
 const TClassInfo& TObject::StaticClassInfo() {
   static const TClassInfo info{"TObject"};
@@ -59,4 +59,4 @@ TPropValue GetPropertyByName(const TObject& object, std::string_view name) {
   return prop->Read(object);
 }
 
-}  // namespace platform
+}  // namespace rot3d::platform

@@ -1,8 +1,8 @@
-#include "platform/Control.h"
+#include <rot3d/platform/Control.h>
 
 #include <algorithm>
 
-namespace platform {
+namespace rot3d::platform {
 namespace {
 
 constexpr int MaxSize = 32767;
@@ -111,4 +111,4 @@ void TGraphicControl::DblClick() {
   if (OnDblClick) OnDblClick(this);
 }
 
-}  // namespace platform
+}  // namespace rot3d::platform

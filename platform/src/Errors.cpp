@@ -1,6 +1,6 @@
-#include "platform/Errors.h"
+#include <rot3d/platform/Errors.h>
 
-namespace platform {
+namespace rot3d::platform {
 
 EFCreateError::EFCreateError(const std::string& fileName) : Exception("Cannot create file " + fileName) {}
 
@@ -10,4 +10,4 @@ EWriteError::EWriteError(const std::string& fileName, const std::string& reason)
 EConvertError::EConvertError(const std::string& sourceClass, const std::string& destClass)
     : Exception("Cannot assign a " + sourceClass + " to a " + destClass) {}
 
-}  // namespace platform
+}  // namespace rot3d::platform

@@ -1,10 +1,10 @@
-#include "platform/Font.h"
+#include <rot3d/platform/Font.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
 
-namespace platform {
+namespace rot3d::platform {
 namespace {
 // a * b / c rounded to the nearest integer, halves away from zero.
 int MulDiv(int a, int b, int c) {
@@ -18,4 +18,4 @@ int TFont::Size() const { return -MulDiv(FHeight, 72, ScreenPixelsPerInch); }
 
 void TFont::SetSize(int points) { FHeight = -MulDiv(points, ScreenPixelsPerInch, 72); }
 
-}  // namespace platform
+}  // namespace rot3d::platform

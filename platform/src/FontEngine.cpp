@@ -7,10 +7,10 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
-#include "platform/Errors.h"
-#include "platform/Text.h"
+#include <rot3d/platform/Errors.h>
+#include <rot3d/platform/Text.h>
 
-namespace platform {
+namespace rot3d::platform {
 namespace {
 
 // The face name the framework's fonts start with; it has no file of its own here.
@@ -289,4 +289,4 @@ TFontEngine& FontEngine() {
   return engine;
 }
 
-}  // namespace platform
+}  // namespace rot3d::platform

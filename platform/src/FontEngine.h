@@ -14,9 +14,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "platform/Font.h"
+#include <rot3d/platform/Font.h>
 
-namespace platform {
+namespace rot3d::platform {
 
 // The face every canvas starts with and every unknown face falls back to.
 inline constexpr const char* DefaultFaceFamily = "Liberation Sans";
@@ -124,4 +124,4 @@ class TFontEngine {
 // The engine all canvases share, made on first use and released at exit.
 TFontEngine& FontEngine();
 
-}  // namespace platform
+}  // namespace rot3d::platform

@@ -1,6 +1,6 @@
-#include "platform/Menu.h"
+#include <rot3d/platform/Menu.h>
 
-namespace platform {
+namespace rot3d::platform {
 
 const TClassInfo& TMenuItem::StaticClassInfo() {
   static const TClassInfo info{"TMenuItem",
@@ -15,4 +15,4 @@ const TClassInfo& TPopupMenu::StaticClassInfo() {
   return info;
 }
 
-}  // namespace platform
+}  // namespace rot3d::platform

@@ -1,8 +1,8 @@
-#include "platform/Pixmap.h"
+#include <rot3d/platform/Pixmap.h>
 
 #include <algorithm>
 
-namespace platform {
+namespace rot3d::platform {
 
 TPixmap::TPixmap(int width, int height, std::uint32_t fill) { Resize(width, height, fill); }
 
@@ -23,4 +23,4 @@ TPixelView TPixmap::View() {
   return {FPixels.data(), FWidth, FHeight, FWidth, {0, 0}, {0, 0, FWidth, FHeight}};
 }
 
-}  // namespace platform
+}  // namespace rot3d::platform

@@ -1,8 +1,8 @@
-#include "platform/Properties.h"
+#include <rot3d/platform/Properties.h>
 
 #include <cmath>
 
-namespace platform {
+namespace rot3d::platform {
 
 std::vector<const TPropInfo*> TClassInfo::AllProperties() const {
   std::vector<const TPropInfo*> all = Parent ? Parent->AllProperties() : std::vector<const TPropInfo*>{};
@@ -147,4 +147,4 @@ std::vector<std::string> SetBitsToNames(std::uint32_t bits, const std::vector<st
 }
 
 }  // namespace propvalue
-}  // namespace platform
+}  // namespace rot3d::platform

@@ -1,4 +1,4 @@
-#include "platform/SafeSave.h"
+#include <rot3d/platform/SafeSave.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include <cstring>
 #include <random>
 
-#include "platform/Errors.h"
+#include <rot3d/platform/Errors.h>
 
-namespace platform {
+namespace rot3d::platform {
 namespace {
 
 std::string DirectoryOf(const std::string& fileName) {
@@ -116,4 +116,4 @@ void SaveFileSafely(const std::string& fileName, std::span<const std::uint8_t> b
   if (!temp.RenameTo(target)) throw EFCreateError(fileName);
 }
 
-}  // namespace platform
+}  // namespace rot3d::platform

@@ -1,8 +1,8 @@
-#include "platform/Text.h"
+#include <rot3d/platform/Text.h>
 
 #include <array>
 
-namespace platform {
+namespace rot3d::platform {
 namespace {
 
 // Windows-1252 differs from Latin-1 only in 0x80..0x9F; its five undefined bytes there
@@ -90,4 +90,4 @@ std::string Utf8ToAnsi(std::string_view utf8) {
   return out;
 }
 
-}  // namespace platform
+}  // namespace rot3d::platform

@@ -1,8 +1,8 @@
-#include "platform/Types.h"
+#include <rot3d/platform/Types.h>
 
 #include <algorithm>
 
-namespace platform {
+namespace rot3d::platform {
 
 TRect Intersect(const TRect& a, const TRect& b) {
   TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
@@ -10,4 +10,4 @@ TRect Intersect(const TRect& a, const TRect& b) {
   return r;
 }
 
-}  // namespace platform
+}  // namespace rot3d::platform

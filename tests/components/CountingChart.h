@@ -1,7 +1,7 @@
 #pragma once
 // A chart that counts its repaints and matrix computations instead of drawing, so that
 // tests can see which writes repaint.
-#include "components/Rot3D.h"
+#include <rot3d/components/Rot3D.h>
 
 namespace rot3d::testing {
 

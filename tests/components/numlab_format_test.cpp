@@ -5,13 +5,13 @@
 #include <limits>
 #include <string>
 
-#include "components/NumLab.h"
+#include <rot3d/components/NumLab.h>
 
 namespace {
 
-using numlab::FormatNumber;
-using numlab::TDisplay;
-using enum numlab::TDisplay;
+using rot3d::numlab::FormatNumber;
+using rot3d::numlab::TDisplay;
+using enum rot3d::numlab::TDisplay;
 
 const std::string Overflow = "*********";
 
@@ -213,7 +213,7 @@ TEST(FormatNumber, OverflowIndicatorIsTheCallersText) {
 TEST(DecimalSeparator, IsThePointInTheClassicLocale) {
   const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
   std::setlocale(LC_NUMERIC, "C");
-  EXPECT_EQ(numlab::DecimalSeparator(), '.');
+  EXPECT_EQ(rot3d::numlab::DecimalSeparator(), '.');
   std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
@@ -227,8 +227,8 @@ TEST(DecimalSeparator, FollowsTheNumericLocale) {
       break;
     }
   if (!found) GTEST_SKIP() << "no locale with a decimal comma here";
-  EXPECT_EQ(numlab::DecimalSeparator(), ',');
-  numlab::TNumLab lab(nullptr);
+  EXPECT_EQ(rot3d::numlab::DecimalSeparator(), ',');
+  rot3d::numlab::TNumLab lab(nullptr);
   lab.SetValue(0.8);
   EXPECT_EQ(lab.NumberText(), "0,80");
   std::setlocale(LC_NUMERIC, saved.c_str());

@@ -9,34 +9,34 @@
 #include <utility>
 #include <vector>
 
-#include "components/NumLab.h"
-#include "platform/Bitmap.h"
+#include <rot3d/components/NumLab.h>
+#include <rot3d/platform/Bitmap.h>
 
 namespace {
 
-using namespace numlab;
-using platform::ColorToPixel;
-using platform::TColor;
-using platform::TFont;
-using platform::TRect;
+using namespace rot3d::numlab;
+using rot3d::platform::ColorToPixel;
+using rot3d::platform::TColor;
+using rot3d::platform::TFont;
+using rot3d::platform::TRect;
 
-constexpr TColor OutBakG = platform::clYellow;
-constexpr TColor LabBakG = platform::clAqua;
-constexpr TColor LabText = platform::clBlue;
-constexpr TColor OutText = platform::clRed;
+constexpr TColor OutBakG = rot3d::platform::clYellow;
+constexpr TColor LabBakG = rot3d::platform::clAqua;
+constexpr TColor LabText = rot3d::platform::clBlue;
+constexpr TColor OutText = rot3d::platform::clRed;
 constexpr std::uint32_t SurfaceFill = 0x123456;
 constexpr int OffX = 20, OffY = 7;  // the control's place on the surface
 
 using Points = std::vector<std::pair<int, int>>;
 
 int TextHeightOf(const TFont& font) {
-  platform::TCanvas canvas;
+  rot3d::platform::TCanvas canvas;
   canvas.Font = font;
   return canvas.TextHeight(std::string(HeightSampleText));
 }
 
 int TextWidthOf(const TFont& font, const std::string& text) {
-  platform::TCanvas canvas;
+  rot3d::platform::TCanvas canvas;
   canvas.Font = font;
   return canvas.TextWidth(text);
 }
@@ -44,11 +44,11 @@ int TextWidthOf(const TFont& font, const std::string& text) {
 // The ink pixels of `text` drawn with its top-left corner at (x, y), inside `clip`.
 Points TextInk(const TFont& font, const std::string& text, int x, int y, const TRect& clip) {
   const int w = TextWidthOf(font, text) + 8, th = TextHeightOf(font);
-  platform::TBitmap scratch(w, th);
+  rot3d::platform::TBitmap scratch(w, th);
   auto& canvas = scratch.Canvas();
   canvas.Font = font;
-  canvas.Font.SetColor(platform::clBlack);
-  canvas.Brush.SetColor(platform::clWhite);
+  canvas.Font.SetColor(rot3d::platform::clBlack);
+  canvas.Brush.SetColor(rot3d::platform::clWhite);
   canvas.TextOut(0, 0, text);
   Points ink;
   for (int sy = 0; sy < th; ++sy)
@@ -95,7 +95,7 @@ class NumLabPaint : public testing::Test {
     EXPECT_EQ(changed, 0);
   }
 
-  platform::TMemorySurface Surface{240, 60, SurfaceFill};
+  rot3d::platform::TMemorySurface Surface{240, 60, SurfaceFill};
   TNumLab Lab{nullptr};
 };
 
@@ -112,10 +112,10 @@ void PrintTo(const FrameCase& c, std::ostream* os) {
   *os << "style " << static_cast<int>(c.Style) << " scheme " << static_cast<int>(c.Scheme);
 }
 
-constexpr TColor Gray = platform::clGray, White = platform::clWhite, Black = platform::clBlack;
-constexpr TColor BtnShadow = platform::clBtnShadow, BtnHighlight = platform::clBtnHighlight;
-using enum numlab::TFrameStyle;
-using enum numlab::TColorScheme;
+constexpr TColor Gray = rot3d::platform::clGray, White = rot3d::platform::clWhite, Black = rot3d::platform::clBlack;
+constexpr TColor BtnShadow = rot3d::platform::clBtnShadow, BtnHighlight = rot3d::platform::clBtnHighlight;
+using enum rot3d::numlab::TFrameStyle;
+using enum rot3d::numlab::TColorScheme;
 
 const FrameCase FrameCases[] = {
     {fsNone, csBWG, LabBakG, false, 0, 0},
@@ -258,7 +258,7 @@ TEST_F(NumLabPaint, CentresATextWiderThanTheBoxWithTheHalfTruncatedTowardsZero) 
 
 TEST_F(NumLabPaint, ClipsAWideOverflowTextToTheNumberRectangle) {
   TFont font = Lab.Font();
-  font.SetStyle({platform::TFontStyle::fsUnderline});  // the underline runs across the whole clip
+  font.SetStyle({rot3d::platform::TFontStyle::fsUnderline});  // the underline runs across the whole clip
   Lab.SetFont(font);
   Lab.SetLabelWidth(40);
   Lab.SetOverflowIndicator(std::string(50, '8'));

@@ -1,5 +1,5 @@
 // The read-out's state: construction, published properties, setter rules and copying.
-#include "components/NumLab.h"
+#include <rot3d/components/NumLab.h>
 
 #include <gtest/gtest.h>
 
@@ -8,16 +8,16 @@
 #include <string>
 #include <type_traits>
 
-#include "components/Rot3D.h"
-#include "platform/Errors.h"
+#include <rot3d/components/Rot3D.h>
+#include <rot3d/platform/Errors.h>
 
 namespace {
 
-using namespace numlab;
-using platform::clBlack;
-using platform::clGray;
-using platform::clSilver;
-using platform::clWhite;
+using namespace rot3d::numlab;
+using rot3d::platform::clBlack;
+using rot3d::platform::clGray;
+using rot3d::platform::clSilver;
+using rot3d::platform::clWhite;
 
 // Counts the paints the setters ask for; draws nothing itself.
 class CountingNumLab : public TNumLab {
@@ -31,23 +31,23 @@ class CountingNumLab : public TNumLab {
 class TDerivedLab : public TNumLab {
  public:
   using TNumLab::TNumLab;
-  static const platform::TClassInfo& StaticClassInfo() {
-    static const platform::TClassInfo info{"TDerivedLab", &TNumLab::StaticClassInfo()};
+  static const rot3d::platform::TClassInfo& StaticClassInfo() {
+    static const rot3d::platform::TClassInfo info{"TDerivedLab", &TNumLab::StaticClassInfo()};
     return info;
   }
-  const platform::TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+  const rot3d::platform::TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 };
 
 const std::string Sixty = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWX";  // 60 characters
 const std::string FirstFifty = Sixty.substr(0, 50);
 
 TEST(NumLabTypes, CoexistWithTheChartsTypes) {
-  static_assert(!std::is_same_v<numlab::TFrameStyle, rot3d::TFrameStyle>);
-  static_assert(!std::is_same_v<numlab::TColorScheme, rot3d::TColorScheme>);
-  EXPECT_EQ(static_cast<int>(numlab::TColorScheme::csBWG), 0);
-  EXPECT_EQ(static_cast<int>(numlab::TColorScheme::csSytem), 1);
+  static_assert(!std::is_same_v<rot3d::numlab::TFrameStyle, rot3d::TFrameStyle>);
+  static_assert(!std::is_same_v<rot3d::numlab::TColorScheme, rot3d::TColorScheme>);
+  EXPECT_EQ(static_cast<int>(rot3d::numlab::TColorScheme::csBWG), 0);
+  EXPECT_EQ(static_cast<int>(rot3d::numlab::TColorScheme::csSytem), 1);
   EXPECT_EQ(static_cast<int>(rot3d::TColorScheme::csSystem), 1);
-  EXPECT_EQ(static_cast<int>(numlab::TFrameStyle::fsEngraved), static_cast<int>(rot3d::TFrameStyle::fsEngraved));
+  EXPECT_EQ(static_cast<int>(rot3d::numlab::TFrameStyle::fsEngraved), static_cast<int>(rot3d::TFrameStyle::fsEngraved));
   EXPECT_EQ(static_cast<int>(TDisplay::dtInt), 5);
   EXPECT_EQ(static_cast<int>(TAlignment::taCenter), 2);
 }
@@ -201,15 +201,15 @@ INSTANTIATE_TEST_SUITE_P(
                    0, [](const TNumLab&) {}},
         SetterCase{"ColorsStoredAsWholeValues",
                    [](TNumLab& l) {
-                     l.SetColorLabBakG(platform::clBtnShadow);
-                     l.SetColorLabText(platform::clRed);
+                     l.SetColorLabBakG(rot3d::platform::clBtnShadow);
+                     l.SetColorLabText(rot3d::platform::clRed);
                      l.SetColorOutBakG(0x01C0C0C0);
                      l.SetColorOutText(clWhite);
                    },
                    4,
                    [](const TNumLab& l) {
-                     EXPECT_EQ(l.ColorLabBakG(), platform::clBtnShadow);
-                     EXPECT_EQ(l.ColorLabText(), platform::clRed);
+                     EXPECT_EQ(l.ColorLabBakG(), rot3d::platform::clBtnShadow);
+                     EXPECT_EQ(l.ColorLabText(), rot3d::platform::clRed);
                      EXPECT_EQ(l.ColorOutBakG(), 0x01C0C0C0);
                      EXPECT_EQ(l.ColorOutText(), clWhite);
                    }}),
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NumLabProperties, ArePublishedInOrderAfterTheInheritedOnes) {
   const auto& info = TNumLab::StaticClassInfo();
   EXPECT_EQ(info.Name, "TNumLab");
-  EXPECT_EQ(info.Parent, &platform::TGraphicControl::StaticClassInfo());
+  EXPECT_EQ(info.Parent, &rot3d::platform::TGraphicControl::StaticClassInfo());
   std::vector<std::string> own;
   for (const auto& p : info.Properties) own.push_back(p.Name);
   const std::vector<std::string> expected = {
@@ -234,22 +234,22 @@ TEST(NumLabProperties, ArePublishedInOrderAfterTheInheritedOnes) {
 
 TEST(NumLabProperties, WritesByNameGoThroughTheSetters) {
   CountingNumLab lab(nullptr);
-  platform::SetPropertyByName(lab, "Precision", std::int64_t{20});
-  platform::SetPropertyByName(lab, "ColorScheme", std::string("csSytem"));
-  platform::SetPropertyByName(lab, "DisplayType", std::string("dtZeroInt"));
-  platform::SetPropertyByName(lab, "LeftText", Sixty);
-  platform::SetPropertyByName(lab, "Value", 12.5);
-  platform::SetPropertyByName(lab, "ColorLabBakG", std::string("clWhite"));
+  rot3d::platform::SetPropertyByName(lab, "Precision", std::int64_t{20});
+  rot3d::platform::SetPropertyByName(lab, "ColorScheme", std::string("csSytem"));
+  rot3d::platform::SetPropertyByName(lab, "DisplayType", std::string("dtZeroInt"));
+  rot3d::platform::SetPropertyByName(lab, "LeftText", Sixty);
+  rot3d::platform::SetPropertyByName(lab, "Value", 12.5);
+  rot3d::platform::SetPropertyByName(lab, "ColorLabBakG", std::string("clWhite"));
   EXPECT_EQ(lab.Paints, 6);
   EXPECT_EQ(lab.Precision(), 15);
-  EXPECT_EQ(lab.ColorShadow(), platform::clBtnShadow);
+  EXPECT_EQ(lab.ColorShadow(), rot3d::platform::clBtnShadow);
   EXPECT_EQ(lab.DisplayType(), TDisplay::dtZeroInt);
   EXPECT_EQ(lab.LeftText(), FirstFifty);
   EXPECT_EQ(lab.Value(), 12.5);
   EXPECT_EQ(lab.ColorLabBakG(), clWhite);
-  EXPECT_EQ(std::get<std::string>(platform::GetPropertyByName(lab, "Alignment")), "taCenter");
-  EXPECT_THROW(platform::SetPropertyByName(lab, "FrameStyle", std::string("fsBogus")), platform::EPropertyError);
-  EXPECT_THROW(platform::SetPropertyByName(lab, "LeftSpace", std::int64_t{40000}), platform::EPropertyError);
+  EXPECT_EQ(std::get<std::string>(rot3d::platform::GetPropertyByName(lab, "Alignment")), "taCenter");
+  EXPECT_THROW(rot3d::platform::SetPropertyByName(lab, "FrameStyle", std::string("fsBogus")), rot3d::platform::EPropertyError);
+  EXPECT_THROW(rot3d::platform::SetPropertyByName(lab, "LeftSpace", std::int64_t{40000}), rot3d::platform::EPropertyError);
 }
 
 // A source label with every copied field away from its default.
@@ -264,10 +264,10 @@ void MakeDistinct(TNumLab& src) {
   src.SetAlignment(TAlignment::taRightJustify);
   src.SetOverflowIndicator("##");
   src.SetValue(-42.25);
-  src.SetColorLabBakG(platform::clYellow);
-  src.SetColorLabText(platform::clNavy);
-  src.SetColorOutBakG(platform::clTeal);
-  src.SetColorOutText(platform::clMaroon);
+  src.SetColorLabBakG(rot3d::platform::clYellow);
+  src.SetColorLabText(rot3d::platform::clNavy);
+  src.SetColorOutBakG(rot3d::platform::clTeal);
+  src.SetColorOutText(rot3d::platform::clMaroon);
   src.SetColorScheme(TColorScheme::csSytem);
   src.SetDisplayType(TDisplay::dtExp);
 }
@@ -308,7 +308,7 @@ TEST(NumLabCopy, CopiesAllFieldsWithoutLimitsAndPaintsOnce) {
   EXPECT_EQ(dest.Paints, 1);
   ExpectSameFields(dest, src);
   EXPECT_EQ(dest.LeftSpace(), 150);
-  EXPECT_EQ(dest.ColorShadow(), platform::clBtnShadow);
+  EXPECT_EQ(dest.ColorShadow(), rot3d::platform::clBtnShadow);
   // Size, visibility and hints are not copied.
   EXPECT_EQ(dest.Width(), 100);
   EXPECT_FALSE(dest.Visible());
@@ -328,7 +328,7 @@ template <class F>
 std::string ConvertErrorOf(F&& action) {
   try {
     action();
-  } catch (const platform::EConvertError& e) {
+  } catch (const rot3d::platform::EConvertError& e) {
     return e.Message();
   }
   return "no EConvertError";
@@ -338,7 +338,7 @@ TEST(NumLabCopy, FailsWithTheConversionErrorAndKeepsItsState) {
   CountingNumLab lab(nullptr);
   lab.SetValue(3);
   lab.Paints = 0;
-  platform::TGraphicControl plain(nullptr);
+  rot3d::platform::TGraphicControl plain(nullptr);
   TNumLab source(nullptr);
   TDerivedLab derived(nullptr);
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "CountingChart.h"
-#include "components/Rot3D.h"
+#include <rot3d/components/Rot3D.h>
 
 namespace rot3d {
 namespace {
 
-using namespace platform;
+using namespace rot3d::platform;
 using testing::CountingChart;
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "../TempDir.h"
-#include "components/Rot3D.h"
-#include "platform/BmpFile.h"
-#include "platform/Clipboard.h"
-#include "platform/Control.h"
-#include "platform/Errors.h"
+#include <rot3d/components/Rot3D.h>
+#include <rot3d/platform/BmpFile.h>
+#include <rot3d/platform/Clipboard.h>
+#include <rot3d/platform/Control.h>
+#include <rot3d/platform/Errors.h>
 
 namespace rot3d {
 namespace {

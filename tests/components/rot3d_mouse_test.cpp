@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CountingChart.h"
-#include "components/Rot3D.h"
+#include <rot3d/components/Rot3D.h>
 
 namespace rot3d {
 namespace {

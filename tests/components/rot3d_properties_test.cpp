@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "CountingChart.h"
-#include "components/Rot3D.h"
-#include "platform/Component.h"
+#include <rot3d/components/Rot3D.h>
+#include <rot3d/platform/Component.h>
 
 namespace rot3d {
 namespace {
 
-using namespace platform;
+using namespace rot3d::platform;
 using testing::CountingChart;
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "CountingChart.h"
-#include "components/Rot3D.h"
+#include <rot3d/components/Rot3D.h>
 
 namespace rot3d {
 namespace {

@@ -19,7 +19,7 @@
 
 #include "Random.h"
 #include "Rot3data.h"
-#include "host/Application.h"
+#include <rot3d/host/Application.h>
 
 namespace demotest {
 
@@ -72,12 +72,12 @@ class DemoForm : public ::testing::Test {
   void TearDown() override {
     form.reset();
     QDir::setCurrent(FOldDir);
-    host::Application().OnException = nullptr;
+    rot3d::host::Application().OnException = nullptr;
   }
 
   QWindow* Window() const { return form->Handle()->windowHandle(); }
-  static QScrollBar& Bar(host::TScrollBar* bar) { return *static_cast<QScrollBar*>(bar->Handle()); }
-  static QAbstractButton& Button(host::TWinControl* control) {
+  static QScrollBar& Bar(rot3d::host::TScrollBar* bar) { return *static_cast<QScrollBar*>(bar->Handle()); }
+  static QAbstractButton& Button(rot3d::host::TWinControl* control) {
     return *static_cast<QAbstractButton*>(control->Handle());
   }
 
@@ -89,7 +89,7 @@ class DemoForm : public ::testing::Test {
     const auto* c = form->Rot3D1;
     return Screen().copy(c->Left(), c->Top(), c->Width(), c->Height());
   }
-  static QImage ToImage(const platform::TPixmap& pixels) {
+  static QImage ToImage(const rot3d::platform::TPixmap& pixels) {
     QImage image(pixels.Width(), pixels.Height(), QImage::Format_RGB32);
     for (int y = 0; y < pixels.Height(); ++y)
       for (int x = 0; x < pixels.Width(); ++x) image.setPixel(x, y, 0xFF000000u | pixels.At(x, y));

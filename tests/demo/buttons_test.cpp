@@ -1,5 +1,5 @@
 // The speed button's toggle rules and the bit button's glyph, on their own widgets.
-#include "host/Buttons.h"
+#include <rot3d/host/Buttons.h>
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <QTest>
 #include <memory>
 
-#include "host/Form.h"
+#include <rot3d/host/Form.h>
 
 namespace {
 
@@ -22,14 +22,14 @@ class SpeedButtonToggle : public ::testing::TestWithParam<TToggleCase> {};
 
 TEST_P(SpeedButtonToggle, ClicksMoveDownAsTheGroupRulesSayAndEachRaisesOneClick) {
   const TToggleCase& c = GetParam();
-  host::TSpeedButton button(nullptr);
+  rot3d::host::TSpeedButton button(nullptr);
   button.SetGroupIndex(c.GroupIndex);
   button.SetAllowAllUp(c.AllowAllUp);
   auto& widget = *static_cast<QPushButton*>(button.Handle());
   widget.resize(80, 25);
   int clicks = 0;
   std::vector<bool> seenInHandler;
-  button.OnClick = [&](platform::TObject*) {
+  button.OnClick = [&](rot3d::platform::TObject*) {
     ++clicks;
     seenInHandler.push_back(button.Down());
   };
@@ -49,11 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(SpeedButton, WritingDownRaisesNoClick) {
-  host::TSpeedButton button(nullptr);
+  rot3d::host::TSpeedButton button(nullptr);
   button.SetGroupIndex(99);
   button.SetAllowAllUp(true);
   int clicks = 0;
-  button.OnClick = [&](platform::TObject*) { ++clicks; };
+  button.OnClick = [&](rot3d::platform::TObject*) { ++clicks; };
   button.SetDown(true);
   EXPECT_TRUE(button.Down());
   button.SetDown(false);
@@ -62,10 +62,10 @@ TEST(SpeedButton, WritingDownRaisesNoClick) {
 }
 
 TEST(SpeedButton, GoingDownReleasesTheOthersOfItsGroup) {
-  host::TForm form(nullptr);
-  auto* a = new host::TSpeedButton(&form);
-  auto* b = new host::TSpeedButton(&form);
-  auto* other = new host::TSpeedButton(&form);
+  rot3d::host::TForm form(nullptr);
+  auto* a = new rot3d::host::TSpeedButton(&form);
+  auto* b = new rot3d::host::TSpeedButton(&form);
+  auto* other = new rot3d::host::TSpeedButton(&form);
   for (auto* button : {a, b}) button->SetGroupIndex(1);
   other->SetGroupIndex(2);
   other->SetDown(true);
@@ -77,7 +77,7 @@ TEST(SpeedButton, GoingDownReleasesTheOthersOfItsGroup) {
 }
 
 TEST(BitBtn, SilverIsTransparentAndTheOtherColoursKeepTheirValues) {
-  const platform::TPixmap glyph = host::ParseGlyph("8F6\n0C8\n");
+  const rot3d::platform::TPixmap glyph = rot3d::host::ParseGlyph("8F6\n0C8\n");
   ASSERT_EQ(glyph.Width(), 3);
   ASSERT_EQ(glyph.Height(), 2);
   EXPECT_EQ(glyph.At(0, 0), 0u);

@@ -1,5 +1,5 @@
 // Loading the main form from its description, and descriptions that must not load.
-#include "host/FormLoader.h"
+#include <rot3d/host/FormLoader.h>
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "Random.h"
 #include "Rot3data.h"
-#include "host/Buttons.h"
+#include <rot3d/host/Buttons.h>
 
 namespace {
 
@@ -17,7 +17,7 @@ TEST(FormLoader, AppliesTheValuesAndBindsTheEventsWithoutRunningAHandler) {
   demo::TForm1 form(nullptr);
   EXPECT_EQ(form.Name(), "Form1");
   EXPECT_EQ(form.Caption(), "3D Rotation of Data");
-  EXPECT_EQ(form.Color(), platform::clSilver);
+  EXPECT_EQ(form.Color(), rot3d::platform::clSilver);
   EXPECT_EQ(form.Font().Height(), -13);
   // Not activated yet, and no change handler ran while the bars got their positions.
   EXPECT_EQ(form.Rot3D1->ItemCount(), 0u);
@@ -35,13 +35,13 @@ TEST(FormLoader, AppliesTheValuesAndBindsTheEventsWithoutRunningAHandler) {
   // Controls take the form's font unless they are given their own.
   EXPECT_EQ(form.NLabAlpha->Font().Height(), -13);
   EXPECT_EQ(form.SBAngX->Font().Height(), -13);
-  EXPECT_EQ(form.Label1->Font().Color(), platform::clNavy);
-  EXPECT_TRUE(form.Label1->Font().Style().Contains(platform::TFontStyle::fsBold));
+  EXPECT_EQ(form.Label1->Font().Color(), rot3d::platform::clNavy);
+  EXPECT_TRUE(form.Label1->Font().Style().Contains(rot3d::platform::TFontStyle::fsBold));
   EXPECT_EQ(form.SBAutoRot->GroupIndex(), 99);
   EXPECT_TRUE(form.SBAutoRot->AllowAllUp());
   ASSERT_EQ(form.PopupMenu1->Items().size(), 4u);
   EXPECT_EQ(form.PopupMenu1->Items()[3], form.copy1);
-  EXPECT_EQ(form.copy1->Items(), (std::vector<platform::TMenuItem*>{form.ToClipboard1, form.ToBMPFile1}));
+  EXPECT_EQ(form.copy1->Items(), (std::vector<rot3d::platform::TMenuItem*>{form.ToClipboard1, form.ToBMPFile1}));
   EXPECT_TRUE(form.SBAngX->OnChange);
   EXPECT_TRUE(form.Rot3D1->OnMouseMove);
   EXPECT_TRUE(form.OnActivate);
@@ -71,7 +71,7 @@ TEST_P(BrokenDescription, StopsWithAMessageNamingTheControlAndTheLine) {
   try {
     demo::TForm1 form(nullptr, description);
     ADD_FAILURE() << c.Fault << ": the form loaded";
-  } catch (const host::EFormError& e) {
+  } catch (const rot3d::host::EFormError& e) {
     const std::string message = e.what();
     EXPECT_NE(message.find("line " + std::to_string(line) + ","), std::string::npos) << message;
     EXPECT_NE(message.find(c.Control), std::string::npos) << message;
@@ -117,7 +117,7 @@ TEST(FormLoader, SyntaxErrorsNameTheLine) {
   try {
     demo::TForm1 form(nullptr, description);
     ADD_FAILURE() << "the form loaded";
-  } catch (const host::EFormError& e) {
+  } catch (const rot3d::host::EFormError& e) {
     EXPECT_NE(std::string(e.what()).find("Form description, line "), std::string::npos) << e.what();
   }
 }
@@ -127,7 +127,7 @@ TEST(FormLoader, EmptyOrNonMappingDescriptionsAreRefused) {
     try {
       demo::TForm1 form(nullptr, description);
       ADD_FAILURE() << "loaded: " << description;
-    } catch (const host::EFormError& e) {
+    } catch (const rot3d::host::EFormError& e) {
       EXPECT_NE(std::string(e.what()).find("Form description, line 1, form"), std::string::npos) << e.what();
     }
   }
@@ -136,7 +136,7 @@ TEST(FormLoader, EmptyOrNonMappingDescriptionsAreRefused) {
 TEST(FormLoader, DescriptionOfAnotherFormClassIsRefused) {
   std::string description(demo::Form1Description);
   description.replace(description.find("class: TForm1"), 13, "class: TForm2");
-  EXPECT_THROW(demo::TForm1(nullptr, description), host::EFormError);
+  EXPECT_THROW(demo::TForm1(nullptr, description), rot3d::host::EFormError);
 }
 
 TEST(FormLoader, MissingControlStopsTheStart) {
@@ -145,7 +145,7 @@ TEST(FormLoader, MissingControlStopsTheStart) {
   try {
     demo::TForm1 form(nullptr, description);
     ADD_FAILURE() << "the form loaded";
-  } catch (const platform::Exception& e) {
+  } catch (const rot3d::platform::Exception& e) {
     EXPECT_NE(std::string(e.what()).find("SBAngZ"), std::string::npos) << e.what();
   }
 }
@@ -159,9 +159,9 @@ class BadGlyph : public ::testing::TestWithParam<TGlyphCase> {};
 
 TEST_P(BadGlyph, IsRefusedNamingTheRow) {
   try {
-    host::ParseGlyph(GetParam().Text);
+    rot3d::host::ParseGlyph(GetParam().Text);
     ADD_FAILURE() << "accepted";
-  } catch (const platform::EPropertyError& e) {
+  } catch (const rot3d::platform::EPropertyError& e) {
     EXPECT_NE(std::string(e.what()).find(GetParam().Detail), std::string::npos) << e.what();
   }
 }
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Glyphs, BadGlyph,
 
 TEST(FormLoader, ExitGlyphIsATealArrowWithBlackOutlineToTheLowerLeft) {
   demo::TForm1 form(nullptr);
-  const platform::TPixmap& glyph = form.BButExit->GlyphPixels();
+  const rot3d::platform::TPixmap& glyph = form.BButExit->GlyphPixels();
   ASSERT_EQ(glyph.Width(), 21);
   ASSERT_EQ(glyph.Height(), 21);
   constexpr std::uint32_t teal = 0xFF008080, black = 0xFF000000, transparent = 0;

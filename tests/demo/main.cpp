@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "host/Application.h"
+#include <rot3d/host/Application.h>
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   int result = 0;
   {
-    host::TApplication application(argc, argv);
+    rot3d::host::TApplication application(argc, argv);
     result = RUN_ALL_TESTS();
   }
   std::filesystem::remove_all(config);

@@ -113,7 +113,7 @@ TEST_F(AutoRotation, ExitDuringTheRotationEndsItAndClosesTheForm) {
   ClickAutoRotation();  // returns only once the rotation has ended
   EXPECT_FALSE(form->SBAutoRot->Down());
   EXPECT_FALSE(form->Visible());
-  EXPECT_TRUE(host::Application().Terminated());
+  EXPECT_TRUE(rot3d::host::Application().Terminated());
 }
 
 TEST_F(AutoRotation, ClosingTheWindowAnotherWayAlsoEndsIt) {
@@ -124,14 +124,14 @@ TEST_F(AutoRotation, ClosingTheWindowAnotherWayAlsoEndsIt) {
   });
   ClickAutoRotation();  // returns only once the rotation has ended
   EXPECT_FALSE(form->Visible());
-  EXPECT_TRUE(host::Application().Terminated());
+  EXPECT_TRUE(rot3d::host::Application().Terminated());
   EXPECT_EQ(ViewOf(*form->Rot3D1), (Angles{170, 350, 15}));
 }
 
 TEST_F(DemoForm, ExitClosesTheForm) {
   QTest::mouseClick(&Button(form->BButExit), Qt::LeftButton);
   EXPECT_FALSE(form->Visible());
-  EXPECT_TRUE(host::Application().Terminated());
+  EXPECT_TRUE(rot3d::host::Application().Terminated());
 }
 
 TEST_F(DemoForm, LeftDragRotatesAbsolutelyAndTracksTheAnglesBeforeEachMove) {
@@ -383,7 +383,7 @@ TEST_F(SaveToBmp, ErrorReportShowsANonAsciiNameAsTyped) {
 
 TEST_F(SaveToBmp, ErrorReportCanBeReplaced) {
   std::string reported;
-  host::Application().OnException = [&](const std::exception& e) { reported = e.what(); };
+  rot3d::host::Application().OnException = [&](const std::exception& e) { reported = e.what(); };
   Save([&](QFileDialog&, QLineEdit& edit) { Type(edit, InDir("missing/chart")); });
   EXPECT_EQ(reported, "Cannot create file " + InDir("missing/chart.bmp").toStdString());
 }

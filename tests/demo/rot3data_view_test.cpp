@@ -49,7 +49,7 @@ TEST_F(DemoForm, StartsWithTheChartsOwnStateWhileTheControlsShowOtherValues) {
   EXPECT_DOUBLE_EQ(form->NumLab4->Value(), 0.8);
   EXPECT_TRUE(form->RadioButton3->Checked());
   EXPECT_FALSE(form->RadioButton1->Checked() || form->RadioButton2->Checked());
-  EXPECT_EQ(form->CheckBox1->State(), host::TCheckBoxState::cbChecked);
+  EXPECT_EQ(form->CheckBox1->State(), rot3d::host::TCheckBoxState::cbChecked);
   EXPECT_FALSE(form->SBAutoRot->Down());
 }
 
@@ -66,7 +66,7 @@ TEST_F(DemoForm, DemoCloudFollowsItsFormulas) {
   ASSERT_EQ(items.size(), 150u);
   for (std::size_t i = 0; i < 100; ++i) {
     const auto& p = items[i];
-    EXPECT_EQ(p.Color, platform::clBlue);
+    EXPECT_EQ(p.Color, rot3d::platform::clBlue);
     EXPECT_EQ(p.Mark, 10);
     EXPECT_TRUE(p.X >= 0 && p.X < 300) << i;
     EXPECT_TRUE(p.Y >= p.X && p.Y < p.X + 50) << i;
@@ -75,7 +75,7 @@ TEST_F(DemoForm, DemoCloudFollowsItsFormulas) {
   }
   for (std::size_t i = 100; i < 150; ++i) {
     const auto& p = items[i];
-    EXPECT_EQ(p.Color, platform::clGreen);
+    EXPECT_EQ(p.Color, rot3d::platform::clGreen);
     EXPECT_EQ(p.Mark, 12);
     EXPECT_TRUE(p.X >= 200 && p.X < 270 && p.Y >= 100 && p.Y < 130 && p.Z >= 200 && p.Z < 230) << i;
   }
@@ -136,18 +136,18 @@ TEST_F(DemoForm, StandardControlsLieWhereDescribed) {
       {"SBBBSize", {520, 176, 129, 13}},   {"SBAxSize", {504, 248, 153, 13}},   {"SBAngZ", {8, 448, 257, 16}},
   };
   for (const TPlace& place : places) {
-    auto* control = dynamic_cast<host::TWinControl*>(form->FindComponent(place.Name));
+    auto* control = dynamic_cast<rot3d::host::TWinControl*>(form->FindComponent(place.Name));
     ASSERT_NE(control, nullptr) << place.Name;
     EXPECT_EQ(control->Handle()->geometry(), place.Bounds) << place.Name;
     EXPECT_TRUE(control->Handle()->isVisible()) << place.Name;
   }
-  EXPECT_EQ(form->Rot3D1->BoundsRect(), (platform::TRect{8, 48, 465, 393}));
+  EXPECT_EQ(form->Rot3D1->BoundsRect(), (rot3d::platform::TRect{8, 48, 465, 393}));
   EXPECT_EQ(form->NumLab4->Left(), 512);
 }
 
 TEST_F(DemoForm, ScrollBarsStepByOneAndHaveTheirRanges) {
   struct TRange {
-    host::TScrollBar* Bar;
+    rot3d::host::TScrollBar* Bar;
     int Max;
     Qt::Orientation Orientation;
   };
@@ -195,9 +195,9 @@ void Press(QScrollBar& bar, Qt::Key key, int times = 1) {
 
 TEST_F(DemoForm, AngleBarsTurnTheChartThenShowTheAngle) {
   struct TCase {
-    host::TScrollBar* demo::TForm1::*Bar;
+    rot3d::host::TScrollBar* demo::TForm1::*Bar;
     double (rot3d::TRot3D::*Angle)() const;
-    numlab::TNumLab* demo::TForm1::*Label;
+    rot3d::numlab::TNumLab* demo::TForm1::*Label;
     int Expected;
   };
   for (const TCase& c : {TCase{&demo::TForm1::SBAngX, &rot3d::TRot3D::ViewAngleX, &demo::TForm1::NLabAlpha, 171},
@@ -242,8 +242,8 @@ TEST_F(DemoForm, RightClickOnAScrollBarOpensNoMenu) {
 TEST_F(DemoForm, DraggingTheThumbReportsEveryStep) {
   QScrollBar& bar = Bar(form->SBAngX);
   std::set<int> seen;
-  const platform::TNotifyEvent handler = form->SBAngX->OnChange;
-  form->SBAngX->OnChange = [&](platform::TObject* sender) {
+  const rot3d::platform::TNotifyEvent handler = form->SBAngX->OnChange;
+  form->SBAngX->OnChange = [&](rot3d::platform::TObject* sender) {
     handler(sender);
     seen.insert(form->SBAngX->Position());
     EXPECT_EQ(form->Rot3D1->ViewAngleX(), form->SBAngX->Position());
@@ -280,7 +280,7 @@ TEST_F(DemoForm, KeysAndTheWheelMoveEveryBarTheWayOfTheDesktopsScrollBars) {
   };
   const TCase cases[] = {{Qt::Key_Left, -1},    {Qt::Key_Up, -1},        {Qt::Key_PageUp, -1},
                          {Qt::Key_Right, +1},   {Qt::Key_Down, +1},      {Qt::Key_PageDown, +1}};
-  for (host::TScrollBar* control : {form->SBAngX, form->ScrollBar4}) {
+  for (rot3d::host::TScrollBar* control : {form->SBAngX, form->ScrollBar4}) {
     QScrollBar& bar = Bar(control);
     for (const TCase& c : cases) {
       const int before = bar.value();
@@ -320,11 +320,11 @@ TEST_F(DemoForm, MagnificationBarSetsTheChartAndShowsWhatTheChartKept) {
 class TFlushProbe : public demo::TForm1 {
  public:
   using demo::TForm1::TForm1;
-  void Flush(const platform::TRect& area) override {
+  void Flush(const rot3d::platform::TRect& area) override {
     Flushed.push_back(area);
     demo::TForm1::Flush(area);
   }
-  std::vector<platform::TRect> Flushed;
+  std::vector<rot3d::platform::TRect> Flushed;
 };
 
 TEST_F(DemoForm, EachBarUpdatesTheChartBeforeItsReadOut) {
@@ -333,8 +333,8 @@ TEST_F(DemoForm, EachBarUpdatesTheChartBeforeItsReadOut) {
   probe->Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(probe->Handle()));
   struct TCase {
-    host::TScrollBar* Bar;
-    numlab::TNumLab* Label;
+    rot3d::host::TScrollBar* Bar;
+    rot3d::numlab::TNumLab* Label;
     Qt::Key Key;
   };
   for (const TCase& c : {TCase{probe->SBAngX, probe->NLabAlpha, Qt::Key_Right},
@@ -344,7 +344,7 @@ TEST_F(DemoForm, EachBarUpdatesTheChartBeforeItsReadOut) {
     Bar(c.Bar).setFocus();
     probe->Flushed.clear();
     QTest::keyClick(&Bar(c.Bar), c.Key);
-    auto touches = [](const platform::TRect& a, const platform::TRect& b) { return !platform::Intersect(a, b).IsEmpty(); };
+    auto touches = [](const rot3d::platform::TRect& a, const rot3d::platform::TRect& b) { return !rot3d::platform::Intersect(a, b).IsEmpty(); };
     const auto& flushed = probe->Flushed;
     const auto chart = std::find_if(flushed.begin(), flushed.end(),
                                     [&](const auto& a) { return touches(a, probe->Rot3D1->BoundsRect()); });
@@ -372,7 +372,7 @@ TEST_F(DemoForm, AxisSizeBarSetsTheAxisLength) {
 
 TEST_F(DemoForm, RadioButtonsChooseTheBoxStyle) {
   struct TCase {
-    host::TRadioButton* demo::TForm1::*Button;
+    rot3d::host::TRadioButton* demo::TForm1::*Button;
     TBoundingBox Style;
   };
   for (const TCase& c : {TCase{&demo::TForm1::RadioButton1, TBoundingBox::bbNone},
@@ -416,7 +416,7 @@ TEST_F(DemoForm, ChartWritesAreOnTheScreenWhenTheyReturn) {
 TEST_F(DemoForm, WindowSystemRepaintsRedrawTheControls) {
   // Appending and rescaling do not repaint; the window system's next paint request shows them.
   const QImage before = ChartOnScreen();
-  form->Rot3D1->SetDataColor(platform::clRed);
+  form->Rot3D1->SetDataColor(rot3d::platform::clRed);
   form->Rot3D1->AddMarkedPoint(150, 150, 150, 12);
   form->Rot3D1->MakeVisible();
   EXPECT_EQ(ChartOnScreen(), before);
@@ -433,7 +433,7 @@ TEST_F(DemoForm, HiddenControlLeavesTheFormColourEvenWhenAnotherDrawsAtOnce) {
   form->Rot3D1->SetViewAngleX(100);  // shown at once, while the hidden area waits for its paint
   QTest::qWait(50);
   const QImage screen = Screen();
-  const platform::TRect place = form->NLabAlpha->BoundsRect();
+  const rot3d::platform::TRect place = form->NLabAlpha->BoundsRect();
   for (int y = place.Top; y < place.Bottom; ++y)
     for (int x = place.Left; x < place.Right; ++x)
       ASSERT_EQ(screen.pixel(x, y) & 0xFFFFFF, 0xC0C0C0u) << x << "," << y;

@@ -1,5 +1,5 @@
 // The standard controls on their own widgets.
-#include "host/StdCtrls.h"
+#include <rot3d/host/StdCtrls.h>
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 namespace {
 
 TEST(Label, ShowsItsCaptionAsPlainTextEvenWhenItLooksLikeMarkup) {
-  host::TLabel label(nullptr);
+  rot3d::host::TLabel label(nullptr);
   const std::string caption = "<b>x</b> & <i>y</i>";
   label.SetCaption(caption);
   const auto& widget = *static_cast<QLabel*>(label.Handle());

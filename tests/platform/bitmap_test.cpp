@@ -1,4 +1,4 @@
-#include "platform/Bitmap.h"
+#include <rot3d/platform/Bitmap.h>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -12,10 +12,10 @@
 #include <iterator>
 #include <sstream>
 
-#include "platform/BmpFile.h"
-#include "platform/Errors.h"
+#include <rot3d/platform/BmpFile.h>
+#include <rot3d/platform/Errors.h>
 
-namespace platform {
+namespace rot3d::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -325,4 +325,4 @@ TEST(BitmapSave, FailedWriteLeavesTheOldFileAndNoTemporary) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace rot3d::platform

@@ -1,4 +1,4 @@
-#include "platform/Canvas.h"
+#include <rot3d/platform/Canvas.h>
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Bitmap.h"
+#include <rot3d/platform/Bitmap.h>
 
-namespace platform {
+namespace rot3d::platform {
 namespace {
 
 __extension__ using Int128 = __int128;
@@ -647,4 +647,4 @@ TEST_F(CanvasTest, DrawOfABitmapOntoItsOwnCanvasUsesTheOldPixels) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace rot3d::platform

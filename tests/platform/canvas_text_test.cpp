@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include <rot3d/platform/Canvas.h>
 
-namespace platform {
+namespace rot3d::platform {
 namespace {
 
 constexpr std::uint32_t Background = 0x00FF00;
@@ -229,4 +229,4 @@ TEST_F(CanvasTextTest, ViewOriginAndClipPlaceTheText) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace rot3d::platform

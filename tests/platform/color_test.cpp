@@ -1,8 +1,8 @@
-#include "platform/Color.h"
+#include <rot3d/platform/Color.h>
 
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace rot3d::platform {
 namespace {
 
 TEST(Color, SystemColoursResolveOnlyWhenDrawn) {
@@ -25,4 +25,4 @@ TEST(Color, NamesRoundTrip) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace rot3d::platform

@@ -1,10 +1,10 @@
-#include "platform/Component.h"
+#include <rot3d/platform/Component.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-namespace platform {
+namespace rot3d::platform {
 namespace {
 
 // Writes its name into a shared log when destroyed.
@@ -117,4 +117,4 @@ TEST(Persistent, ClassNamesFollowTheClassInfo) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace rot3d::platform

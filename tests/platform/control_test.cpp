@@ -1,10 +1,10 @@
-#include "platform/Control.h"
+#include <rot3d/platform/Control.h>
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
-namespace platform {
+namespace rot3d::platform {
 namespace {
 
 constexpr std::uint32_t SurfaceFill = 0xC0C0C0;
@@ -159,4 +159,4 @@ TEST_F(ControlTest, FontPartsAreWrittenByName) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace rot3d::platform

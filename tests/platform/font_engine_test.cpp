@@ -10,9 +10,9 @@
 #include <unistd.h>
 #include FT_TRUETYPE_TABLES_H
 
-#include "platform/Errors.h"
+#include <rot3d/platform/Errors.h>
 
-namespace platform {
+namespace rot3d::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -292,4 +292,4 @@ TEST_F(FontEngineTest, FacesAndGlyphsAreCached) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace rot3d::platform

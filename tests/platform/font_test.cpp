@@ -1,10 +1,10 @@
-#include "platform/Font.h"
+#include <rot3d/platform/Font.h>
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
-namespace platform {
+namespace rot3d::platform {
 namespace {
 
 TEST(Font, SizeAndHeightConvertAtNinetySixPixelsPerInch) {
@@ -45,4 +45,4 @@ TEST(Font, ExtremeSizesSaturateInsteadOfOverflowing) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace rot3d::platform

@@ -1,10 +1,10 @@
-#include "platform/Properties.h"
+#include <rot3d/platform/Properties.h>
 
 #include <gtest/gtest.h>
 
-#include "platform/Component.h"
+#include <rot3d/platform/Component.h>
 
-namespace platform {
+namespace rot3d::platform {
 namespace {
 
 enum class TWidgetStyle { stOne, stTwo, stThree };
@@ -186,4 +186,4 @@ TEST(Properties, EventsBindOnlyHandlersOfTheirType) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace rot3d::platform

@@ -1,10 +1,10 @@
-#include "platform/Text.h"
+#include <rot3d/platform/Text.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace platform {
+namespace rot3d::platform {
 namespace {
 
 struct TCodePoint {
@@ -62,4 +62,4 @@ TEST(AnsiTextTest, Utf8ConvertsToTheCodePage) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace rot3d::platform

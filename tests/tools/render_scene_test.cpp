@@ -12,8 +12,8 @@
 
 #include "../TempDir.h"
 #include "RenderScene.h"
-#include "platform/BmpFile.h"
-#include "platform/Color.h"
+#include <rot3d/platform/BmpFile.h>
+#include <rot3d/platform/Color.h>
 
 namespace rot3d::render {
 namespace {

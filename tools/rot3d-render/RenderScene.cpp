@@ -11,7 +11,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "platform/Errors.h"
+#include <rot3d/platform/Errors.h>
 
 namespace rot3d::render {
 namespace {

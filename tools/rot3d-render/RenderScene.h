@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "components/Rot3D.h"
-#include "platform/Properties.h"
+#include <rot3d/components/Rot3D.h>
+#include <rot3d/platform/Properties.h>
 
 namespace rot3d::render {
 

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Control.h"
-#include "platform/Font.h"
+#include <rot3d/platform/Component.h>
+#include <rot3d/platform/Control.h>
+#include <rot3d/platform/Font.h>
 
 class QWidget;
 
-namespace host {
+namespace rot3d::host {
 
 class TFormWindow;
 
@@ -128,4 +128,4 @@ class TForm : public platform::TComponent, public platform::TSurface {
   std::unique_ptr<TFormWindow> FWindow;
 };
 
-}  // namespace host
+}  // namespace rot3d::host

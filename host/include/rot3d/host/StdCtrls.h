@@ -3,14 +3,14 @@
 // the group frame.
 #include <string>
 
-#include "host/WinControl.h"
+#include <rot3d/host/WinControl.h>
 
 class QLabel;
 class QScrollBar;
 class QCheckBox;
 class QRadioButton;
 
-namespace host {
+namespace rot3d::host {
 
 enum class TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
 
@@ -121,4 +121,4 @@ class TRadioGroup : public TWinControl {
   std::string FCaption;
 };
 
-}  // namespace host
+}  // namespace rot3d::host

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Types.h"
+#include <rot3d/platform/Types.h>
 
-namespace platform {
+namespace rot3d::platform {
 
 // Where a canvas draws: a pixel buffer, the buffer position of the canvas's point (0, 0),
 // and the buffer pixels it may paint (always inside the buffer).
@@ -41,4 +41,4 @@ class TPixmap {
   std::vector<std::uint32_t> FPixels;
 };
 
-}  // namespace platform
+}  // namespace rot3d::platform

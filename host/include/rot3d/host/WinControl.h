@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Events.h"
-#include "platform/Font.h"
+#include <rot3d/platform/Component.h>
+#include <rot3d/platform/Events.h>
+#include <rot3d/platform/Font.h>
 
 class QWidget;
 
-namespace host {
+namespace rot3d::host {
 
 class TWinControl : public platform::TComponent {
  public:
@@ -68,4 +68,4 @@ class TWinControl : public platform::TComponent {
   bool FParentFont = true;
 };
 
-}  // namespace host
+}  // namespace rot3d::host

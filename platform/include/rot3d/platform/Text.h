@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace rot3d::platform {
 
 // The Unicode character a code-page byte stands for (undefined bytes map to themselves).
 char32_t AnsiToUnicode(unsigned char c);
@@ -12,4 +12,4 @@ std::string AnsiToUtf8(std::string_view ansi);
 // Characters the code page lacks become '?'; malformed UTF-8 bytes are taken as Latin-1.
 std::string Utf8ToAnsi(std::string_view utf8);
 
-}  // namespace platform
+}  // namespace rot3d::platform

@@ -3,14 +3,14 @@
 // surface through their Canvas. A surface is provided by a window host; TMemorySurface
 // is the headless one, so controls can be created, painted and inspected without any
 // window system.
-#include "platform/Canvas.h"
-#include "platform/Component.h"
-#include "platform/Events.h"
-#include "platform/Font.h"
-#include "platform/Menu.h"
-#include "platform/Pixmap.h"
+#include <rot3d/platform/Canvas.h>
+#include <rot3d/platform/Component.h>
+#include <rot3d/platform/Events.h>
+#include <rot3d/platform/Font.h>
+#include <rot3d/platform/Menu.h>
+#include <rot3d/platform/Pixmap.h>
 
-namespace platform {
+namespace rot3d::platform {
 
 class TSurface {
  public:
@@ -109,4 +109,4 @@ class TGraphicControl : public TComponent, private TCanvasObserver {
   TCanvas FCanvas;
 };
 
-}  // namespace platform
+}  // namespace rot3d::platform

@@ -28,10 +28,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/Errors.h"
+#include <rot3d/platform/Component.h>
+#include <rot3d/platform/Errors.h>
 
-namespace host {
+namespace rot3d::host {
 
 class TForm;
 
@@ -54,4 +54,4 @@ void RegisterClass() {
 // Applies a description to a freshly constructed form; raises EFormError.
 void LoadForm(TForm& form, std::string_view description);
 
-}  // namespace host
+}  // namespace rot3d::host

@@ -4,9 +4,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Pixmap.h"
+#include <rot3d/platform/Pixmap.h>
 
-namespace platform {
+namespace rot3d::platform {
 
 class TBitmap;
 
@@ -30,4 +30,4 @@ TClipboard& Clipboard();
 // Installs a new clipboard and returns the one it replaces.
 std::unique_ptr<TClipboard> SetClipboard(std::unique_ptr<TClipboard> clipboard);
 
-}  // namespace platform
+}  // namespace rot3d::platform

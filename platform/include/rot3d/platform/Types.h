@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-namespace platform {
+namespace rot3d::platform {
 
 struct TPoint {
   int X = 0;
@@ -53,4 +53,4 @@ class TSet {
   std::uint32_t Bits = 0;
 };
 
-}  // namespace platform
+}  // namespace rot3d::platform

@@ -2,12 +2,12 @@
 // Buttons: the speed button, which can stay down, and the bit button with a glyph.
 #include <string>
 
-#include "host/WinControl.h"
-#include "platform/Pixmap.h"
+#include <rot3d/host/WinControl.h>
+#include <rot3d/platform/Pixmap.h>
 
 class QPushButton;
 
-namespace host {
+namespace rot3d::host {
 
 // With GroupIndex 0 a plain button. Otherwise a click puts it down (releasing the other
 // buttons of its group on the same form); a click on a down button lets it up only when
@@ -69,4 +69,4 @@ class TBitBtn : public TWinControl {
 // Parses a glyph text as TBitBtn describes it; EPropertyError names the first fault.
 platform::TPixmap ParseGlyph(const std::string& text);
 
-}  // namespace host
+}  // namespace rot3d::host

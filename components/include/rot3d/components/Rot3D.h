@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Bitmap.h"
-#include "platform/Control.h"
+#include <rot3d/platform/Bitmap.h>
+#include <rot3d/platform/Control.h>
 
 namespace rot3d {
 

@@ -4,10 +4,10 @@
 // em size), a positive one the cell height (ascent plus descent).
 #include <string>
 
-#include "platform/Color.h"
-#include "platform/Types.h"
+#include <rot3d/platform/Color.h>
+#include <rot3d/platform/Types.h>
 
-namespace platform {
+namespace rot3d::platform {
 
 enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
@@ -35,4 +35,4 @@ class TFont {
   TFontStyles FStyle;
 };
 
-}  // namespace platform
+}  // namespace rot3d::platform

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace rot3d::host {
 
 class TForm;
 
@@ -73,4 +73,4 @@ class TApplication {
 TApplication& Application();
 TApplication* ApplicationOrNull() noexcept;
 
-}  // namespace host
+}  // namespace rot3d::host

@@ -2,9 +2,9 @@
 // The save-file dialog.
 #include <string>
 
-#include "platform/Component.h"
+#include <rot3d/platform/Component.h>
 
-namespace host {
+namespace rot3d::host {
 
 // Execute opens a modal dialog on the current directory with FileName in its name field.
 // A name holding a wildcard (* or ?) filters the listing and is not accepted; existing
@@ -27,4 +27,4 @@ class TSaveDialog : public platform::TComponent {
   std::string FTitle;
 };
 
-}  // namespace host
+}  // namespace rot3d::host

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-namespace platform {
+namespace rot3d::platform {
 
 // Raises EFCreateError("Cannot create file <fileName>") when the file cannot be created
 // (no such directory, no permission, a name the file system refuses, a directory of that
@@ -15,4 +15,4 @@ namespace platform {
 // symbolic link replaces the file it points to.
 void SaveFileSafely(const std::string& fileName, std::span<const std::uint8_t> bytes);
 
-}  // namespace platform
+}  // namespace rot3d::platform

@@ -2,9 +2,9 @@
 // Event types of the controls. Handlers receive the object that raised the event.
 #include <functional>
 
-#include "platform/Types.h"
+#include <rot3d/platform/Types.h>
 
-namespace platform {
+namespace rot3d::platform {
 
 class TObject;
 
@@ -17,4 +17,4 @@ using TNotifyEvent = std::function<void(TObject* sender)>;
 using TMouseEvent = std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
 using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
 
-}  // namespace platform
+}  // namespace rot3d::platform

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Pixmap.h"
+#include <rot3d/platform/Pixmap.h>
 
-namespace platform {
+namespace rot3d::platform {
 
 // An empty pixmap gives the 54 header bytes with a width or height of 0, which is how the
 // format spells it, but which most readers refuse. Raises Exception for a picture whose
 // file would exceed the format's 4 GiB.
 std::vector<std::uint8_t> EncodeBmp(const TPixmap& pixels);
 
-}  // namespace platform
+}  // namespace rot3d::platform

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
+#include <rot3d/platform/Component.h>
 
-namespace platform {
+namespace rot3d::platform {
 
 class TMenuItem : public TComponent {
  public:
@@ -39,4 +39,4 @@ class TPopupMenu : public TComponent {
   std::vector<TMenuItem*> FItems;
 };
 
-}  // namespace platform
+}  // namespace rot3d::platform

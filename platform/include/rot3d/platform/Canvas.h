@@ -8,12 +8,12 @@
 #include <span>
 #include <string>
 
-#include "platform/Color.h"
-#include "platform/Font.h"
-#include "platform/Pixmap.h"
-#include "platform/Types.h"
+#include <rot3d/platform/Color.h>
+#include <rot3d/platform/Font.h>
+#include <rot3d/platform/Pixmap.h>
+#include <rot3d/platform/Types.h>
 
-namespace platform {
+namespace rot3d::platform {
 
 class TBitmap;
 
@@ -121,4 +121,4 @@ class TCanvas {
   TPoint FPenPos;
 };
 
-}  // namespace platform
+}  // namespace rot3d::platform

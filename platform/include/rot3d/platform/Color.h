@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace rot3d::platform {
 
 using TColor = std::int32_t;
 
@@ -68,4 +68,4 @@ inline constexpr TColor PixelToColor(std::uint32_t pixel) {
 std::optional<TColor> IdentToColor(std::string_view name);
 std::string ColorToString(TColor color);  // the name when there is one, else the number
 
-}  // namespace platform
+}  // namespace rot3d::platform

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Properties.h"
+#include <rot3d/platform/Properties.h>
 
-namespace platform {
+namespace rot3d::platform {
 
 class TObject {
  public:
@@ -58,4 +58,4 @@ class TComponent : public TPersistent {
 void SetPropertyByName(TObject& object, std::string_view name, const TPropValue& value);
 TPropValue GetPropertyByName(const TObject& object, std::string_view name);
 
-}  // namespace platform
+}  // namespace rot3d::platform

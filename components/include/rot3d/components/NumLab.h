@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Control.h"
+#include <rot3d/platform/Control.h>
 
-namespace numlab {
+namespace rot3d::numlab {
 
 using platform::TColor;
 
@@ -159,4 +159,4 @@ class TNumLab : public platform::TGraphicControl {
   bool FParentShowHint = true;
 };
 
-}  // namespace numlab
+}  // namespace rot3d::numlab

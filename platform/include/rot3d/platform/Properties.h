@@ -11,13 +11,13 @@
 #include <variant>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Errors.h"
-#include "platform/Events.h"
-#include "platform/Font.h"
-#include "platform/Types.h"
+#include <rot3d/platform/Color.h>
+#include <rot3d/platform/Errors.h>
+#include <rot3d/platform/Events.h>
+#include <rot3d/platform/Font.h>
+#include <rot3d/platform/Types.h>
 
-namespace platform {
+namespace rot3d::platform {
 
 class TObject;
 class TComponent;
@@ -199,4 +199,4 @@ void AppendFontParts(std::vector<TPropInfo>& list) {
 }
 
 }  // namespace props
-}  // namespace platform
+}  // namespace rot3d::platform

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Canvas.h"
-#include "platform/Pixmap.h"
+#include <rot3d/platform/Canvas.h>
+#include <rot3d/platform/Pixmap.h>
 
-namespace platform {
+namespace rot3d::platform {
 
 class TBitmap {
  public:
@@ -38,4 +38,4 @@ class TBitmap {
   TCanvas FCanvas;
 };
 
-}  // namespace platform
+}  // namespace rot3d::platform

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace platform {
+namespace rot3d::platform {
 
 class Exception : public std::runtime_error {
  public:
@@ -35,4 +35,4 @@ class EPropertyError : public Exception {
   using Exception::Exception;
 };
 
-}  // namespace platform
+}  // namespace rot3d::platform

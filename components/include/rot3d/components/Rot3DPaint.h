@@ -2,8 +2,8 @@
 // The data layer of TRot3D's pictures as a function of the chart's state, so that it can be
 // drawn into any bitmap: DrawChart draws it into ChartBitmap between the hidden and the
 // front edges of the box.
-#include "components/Rot3D.h"
-#include "platform/Bitmap.h"
+#include <rot3d/components/Rot3D.h>
+#include <rot3d/platform/Bitmap.h>
 
 namespace rot3d {
 
