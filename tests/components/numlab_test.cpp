@@ -11,9 +11,13 @@
 #include <rot3d/components/Rot3D.h>
 #include <rot3d/platform/Errors.h>
 
+#include "../ThrownMessage.h"
+
 namespace {
 
 using namespace rot3d::numlab;
+using rot3d::platform::EConvertError;
+using rot3d::testing::MessageOf;
 using rot3d::platform::clBlack;
 using rot3d::platform::clGray;
 using rot3d::platform::clSilver;
@@ -324,16 +328,6 @@ TEST(NumLabCopy, CopyToALabelCopiesIntoIt) {
   ExpectSameFields(dest, src);
 }
 
-template <class F>
-std::string ConvertErrorOf(F&& action) {
-  try {
-    action();
-  } catch (const rot3d::platform::EConvertError& e) {
-    return e.Message();
-  }
-  return "no EConvertError";
-}
-
 TEST(NumLabCopy, FailsWithTheConversionErrorAndKeepsItsState) {
   CountingNumLab lab(nullptr);
   lab.SetValue(3);
@@ -342,12 +336,12 @@ TEST(NumLabCopy, FailsWithTheConversionErrorAndKeepsItsState) {
   TNumLab source(nullptr);
   TDerivedLab derived(nullptr);
 
-  EXPECT_EQ(ConvertErrorOf([&] { lab.CopyFrom(nullptr); }), "Cannot assign a nil to a TNumLab");
-  EXPECT_EQ(ConvertErrorOf([&] { plain.CopyFrom(&source); }), "Cannot assign a TNumLab to a TGraphicControl");
-  EXPECT_EQ(ConvertErrorOf([&] { source.CopyTo(plain); }), "Cannot assign a TNumLab to a TGraphicControl");
-  EXPECT_EQ(ConvertErrorOf([&] { lab.CopyFrom(&plain); }), "Cannot assign a TGraphicControl to a TNumLab");
+  EXPECT_EQ(MessageOf<EConvertError>([&] { lab.CopyFrom(nullptr); }), "Cannot assign a nil to a TNumLab");
+  EXPECT_EQ(MessageOf<EConvertError>([&] { plain.CopyFrom(&source); }), "Cannot assign a TNumLab to a TGraphicControl");
+  EXPECT_EQ(MessageOf<EConvertError>([&] { source.CopyTo(plain); }), "Cannot assign a TNumLab to a TGraphicControl");
+  EXPECT_EQ(MessageOf<EConvertError>([&] { lab.CopyFrom(&plain); }), "Cannot assign a TGraphicControl to a TNumLab");
   // CopyTo only copies into the source's own class or a base of it.
-  EXPECT_EQ(ConvertErrorOf([&] { source.CopyTo(derived); }), "Cannot assign a TNumLab to a TDerivedLab");
+  EXPECT_EQ(MessageOf<EConvertError>([&] { source.CopyTo(derived); }), "Cannot assign a TNumLab to a TDerivedLab");
 
   EXPECT_EQ(lab.Paints, 0);
   EXPECT_EQ(lab.Value(), 3.0);

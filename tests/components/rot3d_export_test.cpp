@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../TempDir.h"
+#include "../ThrownMessage.h"
 #include <rot3d/components/Rot3D.h>
 #include <rot3d/platform/BmpFile.h>
 #include <rot3d/platform/Clipboard.h>
@@ -17,6 +18,7 @@ namespace {
 
 using platform::TPixmap;
 using testing::ReadBytes;
+using testing::MessageOf;
 using testing::TempDir;
 
 struct NameCase {
@@ -163,12 +165,8 @@ TEST_F(ExportTest, UncreatableFileRaisesTheCreationErrorNamingTheFinalName) {
   chart.AddMarkedPoint(0, 0, 0, 9);
   chart.MakeVisible();  // no repaint: only the export draws the new point
   const std::string finalName = dir / "missing/chart.bmp";
-  try {
-    chart.SaveAsBMP(dir / "missing/chart.txt");
-    FAIL() << "no error raised";
-  } catch (const platform::EFCreateError& e) {
-    EXPECT_EQ(e.Message(), "Cannot create file " + finalName);
-  }
+  EXPECT_EQ(MessageOf<platform::EFCreateError>([&] { chart.SaveAsBMP(dir / "missing/chart.txt"); }),
+            "Cannot create file " + finalName);
   EXPECT_TRUE(dir.Names().empty());
   // ChartBitmap keeps the fresh picture: the one the next paint shows.
   const TPixmap drawn = chart.ChartBitmap().Pixels();

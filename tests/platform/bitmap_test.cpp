@@ -8,44 +8,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include <rot3d/platform/BmpFile.h>
 #include <rot3d/platform/Errors.h>
 
+#include "../TempDir.h"
+#include "../ThrownMessage.h"
+
 namespace rot3d::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "bitmap_test.XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    FPath = pattern;
-  }
-  ~TempDir() { fs::remove_all(FPath); }
-  const fs::path& Path() const { return FPath; }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(FPath)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  fs::path FPath;
-};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
+using testing::ReadText;
+using testing::MessageOf;
+using testing::TempDir;
+using testing::WriteText;
 
 // A colour per pixel with distinct red, green and blue bytes, so that swapped channels,
 // flipped rows or a wrong row padding all show.
@@ -141,15 +121,11 @@ TEST(BmpFile, EmptyPictureIsHeadersOnlyAndIsNotSaved) {
 
   TempDir dir;
   const std::string file = (dir.Path() / "empty.bmp").string();
-  WriteFile(file, "old");
+  WriteText(file, "old");
   TBitmap bitmap(0, 7);
-  try {
-    bitmap.SaveToFile(file);
-    ADD_FAILURE() << "saved an empty picture";
-  } catch (const EWriteError& e) {
-    EXPECT_EQ(e.Message(), "Cannot write file " + file + " (the picture is empty)");
-  }
-  EXPECT_EQ(ReadFile(file), "old");
+  EXPECT_EQ(MessageOf<EWriteError>([&] { bitmap.SaveToFile(file); }),
+            "Cannot write file " + file + " (the picture is empty)");
+  EXPECT_EQ(ReadText(file), "old");
 }
 
 // ---- Resizing --------------------------------------------------------------------------------
@@ -210,14 +186,14 @@ TEST(Bitmap, NegativeSizesCountAsZero) {
 TEST(BitmapSave, OverwritesWithTheUsualPermissions) {
   TempDir dir;
   const std::string file = (dir.Path() / "chart.bmp").string();
-  WriteFile(file, "old");
+  WriteText(file, "old");
   TBitmap bitmap(3, 3);
   FillPattern(bitmap);
   bitmap.SaveToFile(file);
   bitmap.SaveToFile(file);
   const std::vector<std::uint8_t> expected = EncodeBmp(bitmap.Pixels());
-  EXPECT_EQ(ReadFile(file), std::string(expected.begin(), expected.end()));
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"chart.bmp"});
+  EXPECT_EQ(ReadText(file), std::string(expected.begin(), expected.end()));
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"chart.bmp"});
 
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -229,13 +205,13 @@ TEST(BitmapSave, OverwritesWithTheUsualPermissions) {
 TEST(BitmapSave, OverwrittenFileKeepsItsPermissions) {
   TempDir dir;
   const std::string file = (dir.Path() / "chart.bmp").string();
-  WriteFile(file, "old");
+  WriteText(file, "old");
   ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
   TBitmap(2, 2).SaveToFile(file);
   struct stat st {};
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  EXPECT_EQ(ReadFile(file).size(), 54u + 2 * 8);
+  EXPECT_EQ(ReadText(file).size(), 54u + 2 * 8);
 }
 
 TEST(BitmapSave, SymbolicLinkKeepsPointingAtTheNewPicture) {
@@ -243,13 +219,13 @@ TEST(BitmapSave, SymbolicLinkKeepsPointingAtTheNewPicture) {
   fs::create_directory(dir.Path() / "real");
   const fs::path real = dir.Path() / "real" / "chart.bmp";
   const fs::path link = dir.Path() / "link.bmp";
-  WriteFile(real, "old");
+  WriteText(real.string(), "old");
   fs::create_symlink(real, link);
   TBitmap bitmap(3, 1);
   bitmap.SaveToFile(link.string());
   EXPECT_TRUE(fs::is_symlink(link));
   const std::vector<std::uint8_t> expected = EncodeBmp(bitmap.Pixels());
-  EXPECT_EQ(ReadFile(real), std::string(expected.begin(), expected.end()));
+  EXPECT_EQ(ReadText(real.string()), std::string(expected.begin(), expected.end()));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path() / "real"), fs::directory_iterator()), 1);
 }
 
@@ -258,7 +234,7 @@ TEST(BitmapSave, LongestNameTheFileSystemTakes) {
   const std::string file = (dir.Path() / (std::string(251, 'n') + ".bmp")).string();
   TBitmap(1, 1).SaveToFile(file);
   EXPECT_TRUE(fs::exists(file));
-  EXPECT_EQ(dir.Entries().size(), 1u);
+  EXPECT_EQ(dir.Names().size(), 1u);
 }
 
 TEST(BitmapSave, FileThatCannotBeCreatedRaisesTheCreateError) {
@@ -274,13 +250,8 @@ TEST(BitmapSave, FileThatCannotBeCreatedRaisesTheCreateError) {
   TBitmap bitmap(2, 2);
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    try {
-      bitmap.SaveToFile(name);
-      ADD_FAILURE() << "no error";
-    } catch (const EFCreateError& e) {
-      EXPECT_EQ(e.Message(), "Cannot create file " + name);
-    }
-    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"sub"});
+    EXPECT_EQ(MessageOf<EFCreateError>([&] { bitmap.SaveToFile(name); }), "Cannot create file " + name);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"sub"});
     EXPECT_TRUE(fs::is_empty(dir.Path() / "sub"));
   }
 }
@@ -308,20 +279,16 @@ class TFileSizeLimit {
 TEST(BitmapSave, FailedWriteLeavesTheOldFileAndNoTemporary) {
   TempDir dir;
   const std::string file = (dir.Path() / "chart.bmp").string();
-  WriteFile(file, "old picture");
+  WriteText(file, "old picture");
   TBitmap bitmap(100, 100);
   std::string message;
   {
     TFileSizeLimit limit(1000);
-    try {
-      bitmap.SaveToFile(file);
-    } catch (const EWriteError& e) {
-      message = e.Message();
-    }
+    message = MessageOf<EWriteError>([&] { bitmap.SaveToFile(file); });
   }
   EXPECT_EQ(message, "Cannot write file " + file + " (File too large)");
-  EXPECT_EQ(ReadFile(file), "old picture");
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"chart.bmp"});
+  EXPECT_EQ(ReadText(file), "old picture");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"chart.bmp"});
 }
 
 }  // namespace

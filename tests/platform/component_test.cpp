@@ -4,8 +4,12 @@
 
 #include <memory>
 
+#include "../ThrownMessage.h"
+
 namespace rot3d::platform {
 namespace {
+
+using rot3d::testing::MessageOf;
 
 // Writes its name into a shared log when destroyed.
 class TLogged : public TComponent {
@@ -83,12 +87,7 @@ class TOther : public TPersistent {
 };
 
 std::string CopyError(TPersistent& dest, const TPersistent* source) {
-  try {
-    dest.CopyFrom(source);
-  } catch (const EConvertError& e) {
-    return e.Message();
-  }
-  return "no error";
+  return MessageOf<EConvertError>([&] { dest.CopyFrom(source); });
 }
 
 TEST(Persistent, CopiesWhatItKnowsAndRefusesTheRest) {

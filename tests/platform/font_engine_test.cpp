@@ -1,19 +1,25 @@
 #include "FontEngine.h"
 
 #include <fontconfig/fontconfig.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include FT_TRUETYPE_TABLES_H
 
 #include <rot3d/platform/Errors.h>
 
+#include "../TempDir.h"
+#include "../ThrownMessage.h"
+
 namespace rot3d::platform {
 namespace {
+
+using rot3d::testing::MessageOf;
+using ::testing::HasSubstr;
 
 namespace fs = std::filesystem;
 
@@ -67,22 +73,17 @@ TDesign ReadDesign(const std::string& path) {
   return design;
 }
 
-// A fontconfig configuration of the test's own, in a scratch folder of this process.
+// A fontconfig configuration of the test's own, in a temporary folder.
 class TScratchConfig {
  public:
-  explicit TScratchConfig(const std::string& name)
-      : FFolder(fs::path(testing::TempDir()) / ("fonts-" + name + "-" + std::to_string(getpid()))) {
-    fs::remove_all(FFolder);
-    fs::create_directories(FFolder / "fonts");
-  }
-  ~TScratchConfig() { fs::remove_all(FFolder); }
+  TScratchConfig() { fs::create_directories(FontFolder()); }
 
-  fs::path FontFolder() const { return FFolder / "fonts"; }
+  fs::path FontFolder() const { return FFolder.Path() / "fonts"; }
 
   std::string Write(const std::string& body) const {
-    const fs::path file = FFolder / "fonts.conf";
+    const fs::path file = FFolder.Path() / "fonts.conf";
     std::ofstream(file) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
-                        << "<cachedir>" << (FFolder / "cache").string() << "</cachedir>\n"
+                        << "<cachedir>" << (FFolder.Path() / "cache").string() << "</cachedir>\n"
                         << body << "\n</fontconfig>\n";
     return file.string();
   }
@@ -91,10 +92,10 @@ class TScratchConfig {
   std::string WriteOwnFontsOnly() const { return Write("<dir>" + FontFolder().string() + "</dir>"); }
 
  private:
-  fs::path FFolder;
+  rot3d::testing::TempDir FFolder;
 };
 
-class FontEngineTest : public testing::Test {
+class FontEngineTest : public ::testing::Test {
  protected:
   TFontEngine Engine;
 };
@@ -126,7 +127,7 @@ TEST_F(FontEngineTest, ClassicAndUnknownFacesResolveToLiberationSans) {
 }
 
 TEST(FontEngineConfigTest, ClassicFaceStaysLiberationSansWhenSansSerifMeansAnotherFace) {
-  TScratchConfig scratch("generic");
+  TScratchConfig scratch;
   const std::string config = scratch.Write(
       "<include ignore_missing=\"no\">/etc/fonts/fonts.conf</include>\n"
       "<alias binding=\"strong\"><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>");
@@ -155,33 +156,23 @@ TEST(FontEngineConfigTest, ClassicFaceStaysLiberationSansWhenSansSerifMeansAnoth
 }
 
 TEST(FontEngineConfigTest, NoFontAtAllIsAnError) {
-  TScratchConfig scratch("none");
+  TScratchConfig scratch;
   TFontEngine engine(scratch.WriteOwnFontsOnly());
   EXPECT_THROW(engine.FindFace("MS Sans Serif", false, false), Exception);
-  try {
-    engine.Face(TFont());
-    ADD_FAILURE() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_NE(e.Message().find("MS Sans Serif"), std::string::npos) << e.Message();
-  }
+  EXPECT_THAT(MessageOf<Exception>([&] { engine.Face(TFont()); }), HasSubstr("MS Sans Serif"));
 }
 
 TEST(FontEngineConfigTest, VanishedFontFileIsAnError) {
-  TScratchConfig scratch("vanished");
+  TScratchConfig scratch;
   const std::string regular = TFontEngine().FindFace(DefaultFaceFamily, false, false).Path;
   fs::copy_file(regular, scratch.FontFolder() / "Vanishing.ttf");
   TFontEngine engine(scratch.WriteOwnFontsOnly());
   fs::remove(scratch.FontFolder() / "Vanishing.ttf");
-  try {
-    engine.Face(TFont());
-    ADD_FAILURE() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_NE(e.Message().find("Vanishing.ttf"), std::string::npos) << e.Message();
-  }
+  EXPECT_THAT(MessageOf<Exception>([&] { engine.Face(TFont()); }), HasSubstr("Vanishing.ttf"));
 }
 
 TEST(FontEngineConfigTest, StylesTheFileLacksAreSynthesised) {
-  TScratchConfig scratch("regular-only");
+  TScratchConfig scratch;
   const std::string regular = TFontEngine().FindFace(DefaultFaceFamily, false, false).Path;
   fs::copy_file(regular, scratch.FontFolder() / "Regular.ttf");
   TFontEngine engine(scratch.WriteOwnFontsOnly());

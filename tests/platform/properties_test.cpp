@@ -4,8 +4,12 @@
 
 #include <rot3d/platform/Component.h>
 
+#include "../ThrownMessage.h"
+
 namespace rot3d::platform {
 namespace {
+
+using rot3d::testing::MessageOf;
 
 enum class TWidgetStyle { stOne, stTwo, stThree };
 enum class TWidgetOption { opA, opB, opC };
@@ -145,12 +149,7 @@ TEST(Properties, BadWritesNameThePropertyAndChangeNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Property + " := " + PropValueToString(c.Value));
     TWidget w(nullptr);
-    try {
-      SetPropertyByName(w, c.Property, c.Value);
-      ADD_FAILURE() << "no error";
-    } catch (const EPropertyError& e) {
-      EXPECT_EQ(e.Message(), c.Message);
-    }
+    EXPECT_EQ(MessageOf<EPropertyError>([&] { SetPropertyByName(w, c.Property, c.Value); }), c.Message);
     EXPECT_EQ(w.Count(), 5);
     EXPECT_TRUE(w.Enabled());
     EXPECT_EQ(w.Color(), clWhite);
@@ -159,12 +158,7 @@ TEST(Properties, BadWritesNameThePropertyAndChangeNothing) {
     EXPECT_EQ(w.Buddy(), nullptr);
   }
   TWidget w(nullptr);
-  try {
-    GetPropertyByName(w, "Missing");
-    ADD_FAILURE() << "no error";
-  } catch (const EPropertyError& e) {
-    EXPECT_EQ(e.Message(), "TWidget has no property Missing");
-  }
+  EXPECT_EQ(MessageOf<EPropertyError>([&] { GetPropertyByName(w, "Missing"); }), "TWidget has no property Missing");
 }
 
 TEST(Properties, InheritedPropertiesComeFirst) {

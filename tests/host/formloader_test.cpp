@@ -1,6 +1,7 @@
 // Loading the main form from its description, and descriptions that must not load.
 #include <rot3d/host/FormLoader.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,7 +12,17 @@
 #include "Rot3data.h"
 #include <rot3d/host/Buttons.h>
 
+#include "../ThrownMessage.h"
+
 namespace {
+
+using rot3d::testing::MessageOf;
+using ::testing::HasSubstr;
+
+// The loader's error for a description of the demo's main form.
+std::string LoadError(const std::string& description) {
+  return MessageOf<rot3d::host::EFormError>([&] { demo::TForm1 form(nullptr, description); });
+}
 
 TEST(FormLoader, AppliesTheValuesAndBindsTheEventsWithoutRunningAHandler) {
   demo::TForm1 form(nullptr);
@@ -68,15 +79,10 @@ TEST_P(BrokenDescription, StopsWithAMessageNamingTheControlAndTheLine) {
   if (lineAt == std::string::npos) lineAt = description.rfind(c.At, at);  // a value that begins above
   ASSERT_NE(lineAt, std::string::npos) << c.At;
   const int line = 1 + static_cast<int>(std::count(description.begin(), description.begin() + static_cast<long>(lineAt), '\n'));
-  try {
-    demo::TForm1 form(nullptr, description);
-    ADD_FAILURE() << c.Fault << ": the form loaded";
-  } catch (const rot3d::host::EFormError& e) {
-    const std::string message = e.what();
-    EXPECT_NE(message.find("line " + std::to_string(line) + ","), std::string::npos) << message;
-    EXPECT_NE(message.find(c.Control), std::string::npos) << message;
-    EXPECT_NE(message.find(c.Detail), std::string::npos) << message;
-  }
+  const std::string message = LoadError(description);
+  EXPECT_THAT(message, HasSubstr("line " + std::to_string(line) + ","));
+  EXPECT_THAT(message, HasSubstr(c.Control));
+  EXPECT_THAT(message, HasSubstr(c.Detail));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,22 +120,12 @@ TEST(FormLoader, SyntaxErrorsNameTheLine) {
   std::string description(demo::Form1Description);
   const std::string find = "Caption: 3D Rotation of Data";
   description.replace(description.find(find), find.size(), "Caption: [3D Rotation of Data");
-  try {
-    demo::TForm1 form(nullptr, description);
-    ADD_FAILURE() << "the form loaded";
-  } catch (const rot3d::host::EFormError& e) {
-    EXPECT_NE(std::string(e.what()).find("Form description, line "), std::string::npos) << e.what();
-  }
+  EXPECT_THAT(LoadError(description), HasSubstr("Form description, line "));
 }
 
 TEST(FormLoader, EmptyOrNonMappingDescriptionsAreRefused) {
   for (const char* description : {"", "- just\n- a list\n", "plain text"}) {
-    try {
-      demo::TForm1 form(nullptr, description);
-      ADD_FAILURE() << "loaded: " << description;
-    } catch (const rot3d::host::EFormError& e) {
-      EXPECT_NE(std::string(e.what()).find("Form description, line 1, form"), std::string::npos) << e.what();
-    }
+    EXPECT_THAT(LoadError(description), HasSubstr("Form description, line 1, form")) << description;
   }
 }
 
@@ -142,12 +138,8 @@ TEST(FormLoader, DescriptionOfAnotherFormClassIsRefused) {
 TEST(FormLoader, MissingControlStopsTheStart) {
   std::string description(demo::Form1Description);
   description.replace(description.find("object: SBAngZ"), 14, "object: SBAngW");
-  try {
-    demo::TForm1 form(nullptr, description);
-    ADD_FAILURE() << "the form loaded";
-  } catch (const rot3d::platform::Exception& e) {
-    EXPECT_NE(std::string(e.what()).find("SBAngZ"), std::string::npos) << e.what();
-  }
+  EXPECT_THAT(MessageOf<rot3d::platform::Exception>([&] { demo::TForm1 form(nullptr, description); }),
+              HasSubstr("SBAngZ"));
 }
 
 struct TGlyphCase {
@@ -158,12 +150,8 @@ struct TGlyphCase {
 class BadGlyph : public ::testing::TestWithParam<TGlyphCase> {};
 
 TEST_P(BadGlyph, IsRefusedNamingTheRow) {
-  try {
-    rot3d::host::ParseGlyph(GetParam().Text);
-    ADD_FAILURE() << "accepted";
-  } catch (const rot3d::platform::EPropertyError& e) {
-    EXPECT_NE(std::string(e.what()).find(GetParam().Detail), std::string::npos) << e.what();
-  }
+  EXPECT_THAT(MessageOf<rot3d::platform::EPropertyError>([&] { rot3d::host::ParseGlyph(GetParam().Text); }),
+              HasSubstr(GetParam().Detail));
 }
 
 INSTANTIATE_TEST_SUITE_P(Glyphs, BadGlyph,
