@@ -5,19 +5,9 @@
 
 namespace rot3d {
 
-void TRot3D::CopyToClipboard() {
-  ClearChart();
-  DrawChart(false);
-  DrawFrame();
-  platform::Clipboard().Assign(FChartBitmap);
-}
+void TRot3D::CopyToClipboard() { platform::Clipboard().Assign(DrawPicture()); }
 
-void TRot3D::SaveAsBMP(std::string fileName) {
-  ClearChart();
-  DrawChart(false);
-  DrawFrame();
-  FChartBitmap.SaveToFile(BmpFileName(fileName));
-}
+void TRot3D::SaveAsBMP(std::string fileName) { DrawPicture().SaveToFile(BmpFileName(fileName)); }
 
 // The directory part ends at the last colon, backslash or slash; the file part loses
 // everything from its first dot on.

@@ -66,11 +66,11 @@ constexpr std::size_t ProjectionBlock = 256;
 // lies at least 1 / ViewDistance from an integer, far beyond its rounding error.
 class TItemProjection {
  public:
-  explicit TItemProjection(const TRot3D& chart)
-      : FMatrix(Doubles(chart.RotMatrix())),
-        FDistance(std::max<std::int32_t>(chart.ViewDistance(), 1)),  // always 400..20000 in fact
-        FCentX(chart.CentX()),
-        FCentY(chart.CentY()) {}
+  explicit TItemProjection(const TDataLayerState& state)
+      : FMatrix(Doubles(state.RotMatrix)),
+        FDistance(std::max<std::int32_t>(state.ViewDistance, 1)),  // always 400..20000 in fact
+        FCentX(state.CentX),
+        FCentY(state.CentY) {}
 
   TPoint operator()(std::int32_t x, std::int32_t y, std::int32_t z) const {
     const double dx = x, dy = y, dz = z;
@@ -139,10 +139,10 @@ constexpr std::array<TGlyphWriter, 25> GlyphWriters = []<std::size_t... G>(std::
 // a fast path when a glyph lies wholly inside the clip.
 class TMarkPainter {
  public:
-  TMarkPainter(const TRot3D& chart, TCanvas& canvas, bool monochrome)
-      : FChart(chart), FCanvas(canvas), FView(canvas.View()) {
+  TMarkPainter(const TDataLayerState& state, TCanvas& canvas, bool monochrome)
+      : FState(state), FCanvas(canvas), FView(canvas.View()) {
     for (std::size_t i = 0; i < FColors.size(); ++i) {
-      FColors[i] = monochrome ? platform::clBlack : chart.ColorTable()[i];
+      FColors[i] = monochrome ? platform::clBlack : state.ColorTable[i];
       FPixels[i] = platform::ColorToPixel(FColors[i]);
     }
   }
@@ -180,8 +180,8 @@ class TMarkPainter {
   // leaves the pen just right of the cell's top-right pixel.
   void CharacterMark(std::uint8_t code, TPoint p, TColor color) {
     platform::TFont& font = FCanvas.Font;
-    font.SetStyle(FChart.TextFontStyle());
-    font.SetSize(FChart.TextMarkSize());
+    font.SetStyle(FState.TextFontStyle);
+    font.SetSize(FState.TextMarkSize);
     font.SetColor(color);
     const std::string text(1, static_cast<char>(code));
     const platform::TSize extent = FCanvas.TextExtent(text);
@@ -189,7 +189,7 @@ class TMarkPainter {
     FCanvas.TextOut(p.X - extent.Width / 2, p.Y - extent.Height / 2, text);
   }
 
-  const TRot3D& FChart;
+  const TDataLayerState& FState;
   TCanvas& FCanvas;
   const TPixelView FView;
   std::array<TColor, 32> FColors{};
@@ -303,18 +303,18 @@ void Polyline(TCanvas& canvas, TColor color, std::initializer_list<TPoint> point
 
 }  // namespace
 
-void DrawDataLayer(const TRot3D& chart, TBitmap& bitmap, bool monochrome) {
-  const auto& xs = chart.ItemX();
-  const auto& ys = chart.ItemY();
-  const auto& zs = chart.ItemZ();
-  const auto& flags = chart.ItemFlags();
-  const auto& marks = chart.ItemMark();
-  const std::size_t count = std::min({chart.ItemCount(), xs.size(), ys.size(), zs.size(), flags.size(), marks.size()});
+void DrawDataLayer(const TDataLayerState& state, TBitmap& bitmap, bool monochrome) {
+  const auto xs = state.ItemX;
+  const auto ys = state.ItemY;
+  const auto zs = state.ItemZ;
+  const auto flags = state.ItemFlags;
+  const auto marks = state.ItemMark;
+  const std::size_t count = std::min({xs.size(), ys.size(), zs.size(), flags.size(), marks.size()});
   if (count == 0) return;
 
   TCanvas& canvas = bitmap.Canvas();
-  const TItemProjection project(chart);
-  TMarkPainter painter(chart, canvas, monochrome);
+  const TItemProjection project(state);
+  TMarkPainter painter(state, canvas, monochrome);
   std::array<TPoint, ProjectionBlock> points;
   for (std::size_t first = 0; first < count; first += points.size()) {
     const std::size_t n = std::min(points.size(), count - first);
@@ -342,12 +342,32 @@ void DrawDataLayer(const TRot3D& chart, TBitmap& bitmap, bool monochrome) {
   }
 }
 
-void TRot3D::Paint() {
+TDataLayerState TRot3D::DataLayerState() const {
+  const std::size_t n = FItemCount;
+  return {
+      .ItemX = std::span(FItemX).first(n),
+      .ItemY = std::span(FItemY).first(n),
+      .ItemZ = std::span(FItemZ).first(n),
+      .ItemFlags = std::span(FItemFlags).first(n),
+      .ItemMark = std::span(FItemMark).first(n),
+      .ColorTable = FColorTable,
+      .RotMatrix = FRotMatrix,
+      .ViewDistance = FViewDistance,
+      .CentX = FCentX,
+      .CentY = FCentY,
+      .TextFontStyle = FTextFontStyle,
+      .TextMarkSize = FTextMarkSize,
+  };
+}
+
+const TBitmap& TRot3D::DrawPicture() {
   ClearChart();
   DrawChart(false);
   DrawFrame();
-  Canvas().Draw(0, 0, FChartBitmap);
+  return FChartBitmap;
 }
+
+void TRot3D::Paint() { Canvas().Draw(0, 0, DrawPicture()); }
 
 // A plain fill of the whole bitmap. (A pen-outlined rectangle of the bitmap's size paints
 // the same pixels except on a 1 x 1 bitmap, where it would paint nothing.)
@@ -369,7 +389,7 @@ void TRot3D::DrawChart(bool Monochrome) {
   if (withBox) DrawFrontFaces(*this, canvas, box);
   if (FShowAxes) DrawAxes(*this, canvas);
   if (withBox) DrawCornerEdges(*this, canvas, box.BackCorner(), FColorCubeHidLin);
-  DrawDataLayer(*this, FChartBitmap, Monochrome);
+  DrawDataLayer(DataLayerState(), FChartBitmap, Monochrome);
   if (withBox) DrawCornerEdges(*this, canvas, box.FrontCorner, FColorCubeFrame);
 }
 

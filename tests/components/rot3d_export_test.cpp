@@ -126,6 +126,29 @@ TEST_F(ExportTest, ExportRedrawsThePictureButLeavesTheScreenAlone) {
   EXPECT_TRUE(ReadBytes(dir / "chart.bmp") == platform::EncodeBmp(Shown()));
 }
 
+// DrawPicture gives the shown picture without touching the screen, and a chart that has no
+// surface at all draws the same picture.
+TEST_F(ExportTest, DrawPictureGivesThePictureOnScreenWithOrWithoutASurface) {
+  chart.Paint();
+  const TPixmap shown = Shown();
+  const int flushes = surface.FlushCount();
+  EXPECT_TRUE(chart.DrawPicture().Pixels() == shown);
+  EXPECT_EQ(surface.FlushCount(), flushes);
+
+  TRot3D detached(nullptr);
+  detached.SetBounds(0, 0, 457, 345);
+  detached.SetColorScheme(TColorScheme::csBWG);
+  detached.SetViewAngles(170, -10, 15);
+  for (const DataItem& item : chart.DataList()) {
+    detached.SetDataColor(item.Color);
+    detached.AddMarkedPoint(item.X, item.Y, item.Z, item.Mark);
+  }
+  detached.MakeVisible();
+  const platform::TBitmap& picture = detached.DrawPicture();
+  EXPECT_EQ(&picture, &detached.ChartBitmap());
+  EXPECT_TRUE(picture.Pixels() == shown);
+}
+
 TEST_F(ExportTest, SecondCopyReplacesTheClipboardContent) {
   chart.SetColorChart(platform::clYellow);
   chart.CopyToClipboard();

@@ -556,7 +556,7 @@ TEST(Rot3DPaint, TheDataLayerPaintsWhatThePlainRulePaints) {
     }
     chart->MakeVisible();
     platform::TBitmap fast(width, height), plain(width, height);
-    DrawDataLayer(*chart, fast, false);
+    DrawDataLayer(chart->DataLayerState(), fast, false);
     PlainDataLayer(*chart, plain.Canvas());
     EXPECT_TRUE(SamePixels(fast.Pixels(), plain.Pixels()))
         << "view " << view << ": centre " << chart->CentX() << ", " << chart->CentY() << ", distance "
@@ -613,7 +613,7 @@ TEST(Rot3DPaint, MonochromeDrawsEveryItemInBlack) {
   platform::TBitmap mono(40, 30);
   mono.Canvas().Brush.SetColor(platform::clWhite);
   mono.Canvas().FillRect({0, 0, 40, 30});
-  DrawDataLayer(*chart, mono, true);
+  DrawDataLayer(chart->DataLayerState(), mono, true);
 
   int painted = 0;
   for (int y = 0; y < 30; ++y)

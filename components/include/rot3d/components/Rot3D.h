@@ -66,6 +66,8 @@ std::int32_t RoundHalfEven(double value);
 // The 25 built-in 7 x 7 glyphs, codes 1..25: seven row bytes each, bit 6 the leftmost column.
 extern const std::array<std::array<std::uint8_t, 7>, 25> MarkGlyphs;
 
+struct TDataLayerState;  // <rot3d/components/Rot3DPaint.h>
+
 class TRot3D : public platform::TGraphicControl {
  public:
   explicit TRot3D(platform::TComponent* owner);
@@ -134,7 +136,12 @@ class TRot3D : public platform::TGraphicControl {
   // Rebuilds the item arrays and ColorTable entries 16..31 from the whole list. No repaint.
   void MakeVisible();
 
-  // Picture export: the same three drawing steps as Paint, then the clipboard or a file.
+  // Draws the whole picture (background, box, axes, data and frame) into ChartBitmap at the
+  // control's size and returns it. Paint, CopyToClipboard and SaveAsBMP all draw through it;
+  // a caller without a surface (an export, a widget of another toolkit) uses it as well.
+  const platform::TBitmap& DrawPicture();
+
+  // Picture export: the picture of DrawPicture, then to the clipboard or a file.
   void CopyToClipboard();
   void SaveAsBMP(std::string fileName);
   // The file name SaveAsBMP writes for a given name: its extension replaced by ".bmp".
@@ -147,6 +154,9 @@ class TRot3D : public platform::TGraphicControl {
   // m31 x + m32 y + m33 z: smaller is nearer to the viewer.
   std::int32_t Depth(std::int32_t x, std::int32_t y, std::int32_t z) const;
   static void ClampScreenPoint(std::int32_t& px, std::int32_t& py);
+
+  // What the data layer draws from, as of now: valid until the next MakeVisible.
+  TDataLayerState DataLayerState() const;
 
   void Paint() override;
   void MouseMove(TShiftState shift, int x, int y) override;
