@@ -1,6 +1,5 @@
 #include "QtClipboard.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -8,6 +7,7 @@
 
 #include <rot3d/platform/Bitmap.h>
 #include <rot3d/platform/BmpFile.h>
+#include <rot3d/platform/PngFile.h>
 
 namespace rot3d::host {
 namespace {
@@ -21,23 +21,18 @@ QImage ToQImage(const platform::TPixmap& pixels) {
   return image;
 }
 
-QByteArray PngBytes(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
+QByteArray Bytes(const std::vector<std::uint8_t>& bytes) {
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
 }  // namespace
 
 void TQtClipboard::Assign(const platform::TBitmap& bitmap) {
   const QImage image = ToQImage(bitmap.Pixels());
-  const std::vector<std::uint8_t> bmp = platform::EncodeBmp(bitmap.Pixels());
   auto* data = new QMimeData;
   data->setImageData(image);
-  data->setData("image/png", PngBytes(image));
-  data->setData("image/bmp", QByteArray(reinterpret_cast<const char*>(bmp.data()), static_cast<qsizetype>(bmp.size())));
+  data->setData("image/png", Bytes(platform::EncodePng(bitmap.Pixels())));
+  data->setData("image/bmp", Bytes(platform::EncodeBmp(bitmap.Pixels())));
   QGuiApplication::clipboard()->setMimeData(data);  // takes ownership, replaces the old content
 }
 

@@ -1,6 +1,5 @@
 #include <rot3d/platform/Bitmap.h>
 
-#include <rot3d/platform/BmpFile.h>
 #include <rot3d/platform/Errors.h>
 #include <rot3d/platform/SafeSave.h>
 
@@ -13,9 +12,9 @@ void TBitmap::SetSize(int width, int height) {
   FCanvas.SetView(FPixels.View());
 }
 
-void TBitmap::SaveToFile(const std::string& fileName) const {
+void TBitmap::SaveToFile(const std::string& fileName, TImageFormat format, int scale) const {
   if (Width() == 0 || Height() == 0) throw EWriteError(fileName, "the picture is empty");
-  SaveFileSafely(fileName, EncodeBmp(FPixels));
+  SaveFileSafely(fileName, EncodeImage(FPixels, format, scale));
 }
 
 }  // namespace rot3d::platform

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <rot3d/platform/Canvas.h>
+#include <rot3d/platform/ImageFile.h>
 #include <rot3d/platform/Pixmap.h>
 
 namespace rot3d::platform {
@@ -27,11 +28,12 @@ class TBitmap {
   const TPixmap& Pixels() const { return FPixels; }
   std::uint32_t* ScanLine(int y) { return FPixels.Row(y); }
 
-  // Writes a 24-bit Windows BMP through a temporary file renamed over the target, so
-  // that a failed save leaves any earlier file untouched. Raises EFCreateError when the
-  // file cannot be created and EWriteError when writing fails. A bitmap without pixels
-  // has no readable BMP form: saving it raises EWriteError and leaves the target alone.
-  void SaveToFile(const std::string& fileName) const;
+  // Writes a 24-bit Windows BMP (or an 8-bit RGB PNG), enlarged by `scale`, through a
+  // temporary file renamed over the target, so that a failed save leaves any earlier file
+  // untouched. Raises EFCreateError when the file cannot be created and EWriteError when
+  // writing fails. A bitmap without pixels has no readable picture file: saving it raises
+  // EWriteError and leaves the target alone.
+  void SaveToFile(const std::string& fileName, TImageFormat format = TImageFormat::ifBmp, int scale = 1) const;
 
  private:
   TPixmap FPixels;
