@@ -25,32 +25,53 @@ std::string BaseNameOf(const std::string& fileName) {
   return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
 }
 
-// The temporary file, removed again unless it has been renamed over the target.
-class TTempFile {
- public:
-  // Like mkstemp, but with the permissions of a normally created file (0666 less the
-  // umask), so that the renamed file does not end up private to its owner.
-  explicit TTempFile(const std::string& fileName) {
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    // A part of the name keeps the temporary file recognisable and within NAME_MAX.
-    const std::string prefix = DirectoryOf(fileName) + "/." + BaseNameOf(fileName).substr(0, 64) + ".";
-    for (int attempt = 0; attempt < 100 && FFd < 0; ++attempt) {
-      FName = prefix + std::to_string(random() % 1000000000) + ".tmp";
-      FFd = ::open(FName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (FFd < 0 && errno != EEXIST) break;
-    }
-    FCreated = FFd >= 0;
+// Calls create with fresh hidden names beside the target until one is not taken yet;
+// returns whether create succeeded. A part of the target's name keeps the hidden file
+// recognisable and within NAME_MAX.
+template <class Create>
+bool CreateHiddenName(const std::string& target, std::string& name, Create create) {
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  const std::string prefix = DirectoryOf(target) + "/." + BaseNameOf(target).substr(0, 64) + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = prefix + std::to_string(random() % 1000000000) + ".tmp";
+    if (create(name.c_str())) return true;
+    if (errno != EEXIST) break;
   }
-  bool Created() const { return FCreated; }
-  TTempFile(const TTempFile&) = delete;
-  TTempFile& operator=(const TTempFile&) = delete;
-  ~TTempFile() {
+  name.clear();
+  return false;
+}
+
+// Errors of an O_TMPFILE open that mean only that the file system (or the kernel) has no
+// unnamed files.
+bool NoUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+// The new contents until they take the target's name. Files are created like any other
+// (0666 less the umask), so that the saved file does not end up private to its owner.
+// A named one is removed again unless it has been renamed over the target.
+class TStagedFile {
+ public:
+  TStagedFile(TTempFile kind, const std::string& target) {
+    if (kind == TTempFile::UnnamedWherePossible)
+      FFd = ::open(DirectoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    else
+      CreateHiddenName(target, FName, [this](const char* name) {
+        FFd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        return FFd >= 0;
+      });
+    FOpenError = FFd < 0 ? errno : 0;
+  }
+  TStagedFile(const TStagedFile&) = delete;
+  TStagedFile& operator=(const TStagedFile&) = delete;
+  ~TStagedFile() {
     if (FFd >= 0) ::close(FFd);
-    if (FCreated && !FRenamed) ::unlink(FName.c_str());
+    if (!FName.empty() && !FRenamed) ::unlink(FName.c_str());
   }
 
-  // Returns 0 or the errno of the first failure.
+  bool Opened() const { return FFd >= 0; }
+  int OpenError() const { return FOpenError; }
+
+  // Returns 0 or the errno of the first failure; the bytes are on the disk after it.
   int WriteAll(std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
       const ssize_t n = ::write(FFd, bytes.data(), bytes.size());
@@ -59,33 +80,49 @@ class TTempFile {
       if (n == 0) return EIO;
       bytes = bytes.subspan(static_cast<std::size_t>(n));
     }
-    if (::fsync(FFd) != 0) return errno;
-    const int fd = FFd;
-    FFd = -1;
-    return ::close(fd) == 0 ? 0 : errno;
+    return ::fsync(FFd) == 0 ? 0 : errno;
   }
 
   // Returns 0 or the errno of the failure.
   int SetMode(mode_t mode) { return ::fchmod(FFd, mode) == 0 ? 0 : errno; }
 
-  bool RenameTo(const std::string& fileName) {
-    FRenamed = ::rename(FName.c_str(), fileName.c_str()) == 0;
+  // Gives an unnamed file a hidden name beside the target, through /proc or, without
+  // it, by the privilege to link any open file; returns whether it has a name.
+  bool Name(const std::string& target) {
+    if (!FName.empty()) return true;
+    const std::string self = "/proc/self/fd/" + std::to_string(FFd);
+    return CreateHiddenName(target, FName, [&](const char* name) {
+      return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0 ||
+             (errno != EEXIST && ::linkat(FFd, "", AT_FDCWD, name, AT_EMPTY_PATH) == 0);
+    });
+  }
+
+  // Returns 0 or the errno of the failure.
+  int Close() {
+    const int fd = FFd;
+    FFd = -1;
+    return ::close(fd) == 0 ? 0 : errno;
+  }
+
+  bool RenameTo(const std::string& target) {
+    FRenamed = ::rename(FName.c_str(), target.c_str()) == 0;
     return FRenamed;
   }
 
  private:
-  std::string FName;
+  std::string FName;  // empty while unnamed
   int FFd = -1;
-  bool FCreated = false;
+  int FOpenError = 0;
   bool FRenamed = false;
 };
 
-// A target we could not have opened for writing: a directory or a write-protected file.
+// A target we could not have opened for writing as a plain file: a directory, a FIFO, a
+// socket, a device or a write-protected file.
 bool CannotReplace(const std::string& fileName) {
   if (fileName.empty() || fileName.back() == '/') return true;
   struct stat st {};
   if (::stat(fileName.c_str(), &st) != 0) return false;
-  return S_ISDIR(st.st_mode) || ::access(fileName.c_str(), W_OK) != 0;
+  return !S_ISREG(st.st_mode) || ::access(fileName.c_str(), W_OK) != 0;
 }
 
 // Writing through a symbolic link updates the file it points to; renaming over the link
@@ -100,20 +137,42 @@ std::string ResolvedTarget(const std::string& fileName) {
   return target;
 }
 
-}  // namespace
-
-void SaveFileSafely(const std::string& fileName, std::span<const std::uint8_t> bytes) {
-  if (CannotReplace(fileName)) throw EFCreateError(fileName);
-  const std::string target = ResolvedTarget(fileName);
-  TTempFile temp(target);
-  if (!temp.Created()) throw EFCreateError(fileName);
-  // An overwritten file keeps its permissions, as it would when truncated and rewritten.
+// Writes the bytes, with the mode of the file they replace: an overwritten file keeps its
+// permissions, as it would when truncated and rewritten.
+void Fill(TStagedFile& file, const std::string& target, const std::string& fileName,
+          std::span<const std::uint8_t> bytes) {
   struct stat old {};
   if (::stat(target.c_str(), &old) == 0)
-    if (const int error = temp.SetMode(old.st_mode & 07777)) throw EWriteError(fileName, std::strerror(error));
-  if (const int error = temp.WriteAll(bytes)) throw EWriteError(fileName, std::strerror(error));
-  // The name itself is made only here: a name the file system refuses fails now.
-  if (!temp.RenameTo(target)) throw EFCreateError(fileName);
+    if (const int error = file.SetMode(old.st_mode & 07777)) throw EWriteError(fileName, std::strerror(error));
+  if (const int error = file.WriteAll(bytes)) throw EWriteError(fileName, std::strerror(error));
+}
+
+// The named, complete file takes the target's place.
+void Publish(TStagedFile& file, const std::string& target, const std::string& fileName) {
+  if (const int error = file.Close()) throw EWriteError(fileName, std::strerror(error));
+  // A name the file system refuses fails only here.
+  if (!file.RenameTo(target)) throw EFCreateError(fileName);
+}
+
+}  // namespace
+
+void SaveFileSafely(const std::string& fileName, std::span<const std::uint8_t> bytes, TTempFile temp) {
+  if (CannotReplace(fileName)) throw EFCreateError(fileName);
+  const std::string target = ResolvedTarget(fileName);
+  if (temp == TTempFile::UnnamedWherePossible) {
+    TStagedFile unnamed(TTempFile::UnnamedWherePossible, target);
+    if (unnamed.Opened()) {
+      Fill(unnamed, target, fileName, bytes);
+      if (unnamed.Name(target)) return Publish(unnamed, target, fileName);
+      // Nothing here can name an unnamed file (no /proc, no privilege): write a named one.
+    } else if (!NoUnnamedFiles(unnamed.OpenError())) {
+      throw EFCreateError(fileName);
+    }
+  }
+  TStagedFile named(TTempFile::Named, target);
+  if (!named.Opened()) throw EFCreateError(fileName);
+  Fill(named, target, fileName, bytes);
+  Publish(named, target, fileName);
 }
 
 }  // namespace rot3d::platform

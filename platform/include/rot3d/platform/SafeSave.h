@@ -8,11 +8,23 @@
 
 namespace rot3d::platform {
 
+// Where the new contents wait until they are complete.
+enum class TTempFile {
+  // An unnamed file (O_TMPFILE) that gets a name only once it is complete, so that even
+  // a killed save leaves nothing; file systems without unnamed files get a Named one.
+  UnnamedWherePossible,
+  // A hidden file named after the target, removed on failure but left behind by a
+  // process killed during the save.
+  Named,
+};
+
 // Raises EFCreateError("Cannot create file <fileName>") when the file cannot be created
-// (no such directory, no permission, a name the file system refuses, a directory of that
-// name) and EWriteError("Cannot write file <fileName> (reason)") when writing fails. An
-// existing file keeps its permissions; a new one gets 0666 less the umask. Writing to a
-// symbolic link replaces the file it points to.
-void SaveFileSafely(const std::string& fileName, std::span<const std::uint8_t> bytes);
+// (no such directory, no permission, a name the file system refuses, a directory, FIFO,
+// socket or device of that name, where nothing is touched) and
+// EWriteError("Cannot write file <fileName> (reason)") when writing fails. An existing
+// file keeps its permissions; a new one gets 0666 less the umask. Writing to a symbolic
+// link replaces the file it points to.
+void SaveFileSafely(const std::string& fileName, std::span<const std::uint8_t> bytes,
+                    TTempFile temp = TTempFile::UnnamedWherePossible);
 
 }  // namespace rot3d::platform
