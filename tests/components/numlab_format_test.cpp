@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
+
+#include "../TempDir.h"
 
 #include <rot3d/components/NumLab.h>
 
@@ -217,21 +222,51 @@ TEST(DecimalSeparator, IsThePointInTheClassicLocale) {
   std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
-// Runs only where a locale with a decimal comma is installed.
+// A locale with a decimal comma, compiled by localedef from the system's locale sources
+// (Debian's locales package) into a folder of its own, which LOCPATH names while it lives.
+class TCommaLocale {
+ public:
+  static constexpr const char* Name = "de_DE.ISO-8859-1";
+
+  TCommaLocale() {
+    const std::string command = "localedef -i de_DE -f ISO-8859-1 '" + FDir / Name + "' 2>&1";
+    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+      char buffer[512];
+      while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) FOutput.append(buffer, n);
+      ::pclose(pipe);
+    }
+    if (const char* old = std::getenv("LOCPATH")) FOldPath = old;
+    ::setenv("LOCPATH", FDir.Path().c_str(), 1);
+  }
+  ~TCommaLocale() {
+    if (FOldPath)
+      ::setenv("LOCPATH", FOldPath->c_str(), 1);
+    else
+      ::unsetenv("LOCPATH");
+  }
+  TCommaLocale(const TCommaLocale&) = delete;
+  TCommaLocale& operator=(const TCommaLocale&) = delete;
+
+  const std::string& LocaledefOutput() const { return FOutput; }
+
+ private:
+  rot3d::testing::TempDir FDir;
+  std::string FOutput;
+  std::optional<std::string> FOldPath;
+};
+
 TEST(DecimalSeparator, FollowsTheNumericLocale) {
   const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-  bool found = false;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"})
-    if (std::setlocale(LC_NUMERIC, name)) {
-      found = true;
-      break;
-    }
-  if (!found) GTEST_SKIP() << "no locale with a decimal comma here";
+  TCommaLocale comma;
+  ASSERT_TRUE(std::setlocale(LC_NUMERIC, TCommaLocale::Name))
+      << "no locale " << TCommaLocale::Name << " (localedef needs the locales package): "
+      << comma.LocaledefOutput();
   EXPECT_EQ(rot3d::numlab::DecimalSeparator(), ',');
   rot3d::numlab::TNumLab lab(nullptr);
   lab.SetValue(0.8);
   EXPECT_EQ(lab.NumberText(), "0,80");
   std::setlocale(LC_NUMERIC, saved.c_str());
+  EXPECT_EQ(rot3d::numlab::DecimalSeparator(), '.');
 }
 
 }  // namespace
