@@ -1,11 +1,15 @@
-// Appending a million marked points and rescaling them, with the heap bytes per item
-// that the data list and the item arrays hold together.
+// Appending a million marked points, one call each and in bulk, and rescaling them, with
+// the heap bytes per item that the data list and the item arrays hold together. The floor
+// of the bulk append is a plain copy of its input in the same run (counter "copies").
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <random>
+#include <span>
 #include <vector>
 
 #include <rot3d/components/Rot3D.h>
@@ -60,7 +64,7 @@ void BM_AppendMarkedPoints(benchmark::State& state) {
     auto chart = std::make_unique<QuietChart>();
     state.ResumeTiming();
     Fill(*chart);
-    benchmark::DoNotOptimize(chart->DataList().size());
+    benchmark::DoNotOptimize(chart->DataList().Size());
     state.PauseTiming();
     listBytes = HeapInUse() - before;
     chart.reset();
@@ -70,6 +74,45 @@ void BM_AppendMarkedPoints(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Items));
 }
 BENCHMARK(BM_AppendMarkedPoints)->Unit(benchmark::kMillisecond);
+
+std::span<const double> Interleaved() {
+  const auto& points = Points();
+  return {&points.front().X, 3 * points.size()};
+}
+
+// The input copied once into fresh memory: what the bulk append cannot beat.
+double CopySeconds() {
+  const auto values = Interleaved();
+  std::vector<double> to(values.size());
+  const auto start = std::chrono::steady_clock::now();
+  std::memcpy(to.data(), values.data(), values.size_bytes());
+  benchmark::DoNotOptimize(to.data());
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_AddMarkedPointsInBulk(benchmark::State& state) {
+  const auto points = rot3d::TPointArrays::Interleaved(Interleaved());
+  std::size_t listBytes = 0;
+  double bulk = 0, copy = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    copy += CopySeconds();
+    const std::size_t before = HeapInUse();
+    auto chart = std::make_unique<QuietChart>();
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    chart->AddMarkedPoints(points, 9);
+    bulk += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
+    listBytes = HeapInUse() - before;
+    chart.reset();
+    state.ResumeTiming();
+  }
+  state.counters["bytes_per_item"] = static_cast<double>(listBytes) / Items;
+  state.counters["copies"] = bulk / copy;
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Items));
+}
+BENCHMARK(BM_AddMarkedPointsInBulk)->Unit(benchmark::kMillisecond);
 
 void BM_MakeVisible(benchmark::State& state) {
   Points();

@@ -134,7 +134,7 @@ TRot3D::TRot3D(TComponent* owner) : TGraphicControl(owner) {
 
 TRot3D::~TRot3D() {
   // Data list first, then the item arrays; ChartBitmap goes with the members.
-  std::deque<DataItem>().swap(FData);
+  FData.Clear();
   std::vector<std::int16_t>().swap(FItemX);
   std::vector<std::int16_t>().swap(FItemY);
   std::vector<std::int16_t>().swap(FItemZ);
@@ -268,52 +268,68 @@ void TRot3D::SetViewAngles(double ax, double ay, double az) {
 
 // ---- Data list -----------------------------------------------------------------------
 
-void TRot3D::Append(const DataItem& item) { FData.push_back(item); }
-
-namespace {
-
-DataItem Point(TItemKind kind, double x, double y, double z, TColor color) {
-  DataItem item;
-  item.Kind = kind;
-  item.X = x;
-  item.Y = y;
-  item.Z = z;
-  item.Color = color;
-  return item;
-}
-
-}  // namespace
-
 void TRot3D::AddMarkedPoint(double x, double y, double z, std::uint8_t mark) {
-  DataItem item = Point(ikMark, x, y, z, FDataColor);
-  item.Mark = mark;
-  Append(item);
+  FData.AddMarkedPoint(x, y, z, FDataColor, mark);
 }
 
-void TRot3D::AddMoveTo(double x, double y, double z) { Append(Point(ikMoveTo, x, y, z, FDataColor)); }
+void TRot3D::AddMoveTo(double x, double y, double z) { FData.AddMoveTo(x, y, z, FDataColor); }
 
-void TRot3D::AddDrawTo(double x, double y, double z) { Append(Point(ikDrawTo, x, y, z, FDataColor)); }
+void TRot3D::AddDrawTo(double x, double y, double z) { FData.AddDrawTo(x, y, z, FDataColor); }
 
 void TRot3D::AddLine(double x1, double y1, double z1, double x2, double y2, double z2) {
-  DataItem item = Point(ikLine, x1, y1, z1, FDataColor);
-  item.End = {x2, y2, z2};
-  Append(item);
+  FData.AddLine(x1, y1, z1, x2, y2, z2, FDataColor);
+}
+
+void TRot3D::AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8_t> marks) {
+  FData.AddMarkedPoints(points, marks, FDataColor);
+}
+
+void TRot3D::AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8_t> marks,
+                             TPointValues<TColor> colors) {
+  FData.AddMarkedPoints(points, marks, colors);
 }
 
 // ---- Rescaling -----------------------------------------------------------------------
 
 namespace {
 
+// Calls visit(index, item) for every item in list order, where item holds the coordinates,
+// colour, kind and mark, and for an ikLine item its second end point.
+template <class Visit>
+void ForEachItem(const TDataList& data, Visit visit) {
+  const auto lineEnds = data.LineEnds();
+  auto nextEnd = lineEnds.begin();
+  std::size_t index = 0;
+  for (std::size_t b = 0; b < data.BlockCount(); ++b) {
+    const TDataList::TBlockView block = data.Block(b);
+    for (std::size_t i = 0; i < block.X.size(); ++i, ++index) {
+      DataItem item;
+      item.X = block.X[i];
+      item.Y = block.Y[i];
+      item.Z = block.Z[i];
+      item.Color = block.Color[i];
+      item.Kind = block.Kind[i];
+      if (item.Kind == ikMark) item.Mark = block.Mark[i];
+      if (item.Kind == ikLine) {
+        item.End = {nextEnd->X2, nextEnd->Y2, nextEnd->Z2};
+        ++nextEnd;
+      }
+      visit(index, item);
+    }
+  }
+}
+
 // The mean of one coordinate over the scalable items. When the plain sum overflows, the
 // terms are divided by the count first, which keeps every partial sum within the range.
 template <class Coord>
-double Mean(const std::deque<DataItem>& data, const AxisStats& stats, std::size_t count, Coord coord) {
+double Mean(const TDataList& data, const AxisStats& stats, std::size_t count, Coord coord) {
   if (count == 0) return 0;
   double mean = stats.Sum / static_cast<double>(count);
   if (!std::isfinite(mean)) {
     mean = 0;
-    for (const DataItem& item : data)
+    ForEachItem(data, [&](std::size_t, const DataItem& item) {
       if (IsScalable(item)) mean += coord(item) / static_cast<double>(count);
+    });
   }
   return std::clamp(mean, stats.Min, stats.Max);
 }
@@ -333,8 +349,8 @@ void TRot3D::MakeVisible() {
   // Pass one: statistics of the items that can be scaled.
   AxisStats sx, sy, sz;
   std::size_t scalable = 0;
-  for (const DataItem& item : FData) {
-    if (!IsScalable(item)) continue;
+  ForEachItem(FData, [&](std::size_t, const DataItem& item) {
+    if (!IsScalable(item)) return;
     ++scalable;
     sx.Add(item.X);
     sy.Add(item.Y);
@@ -344,12 +360,12 @@ void TRot3D::MakeVisible() {
       sy.Widen(item.End.Y2);
       sz.Widen(item.End.Z2);
     }
-  }
+  });
   const AxisScale scaleX(sx, Mean(FData, sx, scalable, [](const DataItem& d) { return d.X; }));
   const AxisScale scaleY(sy, Mean(FData, sy, scalable, [](const DataItem& d) { return d.Y; }));
   const AxisScale scaleZ(sz, Mean(FData, sz, scalable, [](const DataItem& d) { return d.Z; }));
 
-  FItemCount = FData.size();
+  FItemCount = FData.Size();
   FItemX = std::vector<std::int16_t>(FItemCount);
   FItemY = std::vector<std::int16_t>(FItemCount);
   FItemZ = std::vector<std::int16_t>(FItemCount);
@@ -359,21 +375,18 @@ void TRot3D::MakeVisible() {
   // Pass two: conversion. An item that cannot be scaled stays at the origin with no draw
   // kind and no colour, so it is kept but never drawn.
   int lastColor = FirstFreeColor - 1;
-  std::size_t i = 0;
-  for (const DataItem& item : FData) {
-    if (IsScalable(item)) {
-      FItemX[i] = scaleX(item.X);
-      FItemY[i] = scaleY(item.Y);
-      FItemZ[i] = scaleZ(item.Z);
-      const auto end = FColorTable.begin() + lastColor + 1;
-      auto found = std::find(FColorTable.begin(), end, item.Color);
-      if (found == end && lastColor < LastColor) FColorTable[++lastColor] = item.Color;
-      const int index = found != end ? static_cast<int>(found - FColorTable.begin()) : lastColor;
-      FItemFlags[i] = static_cast<std::uint8_t>(index | DrawKind(item));
-      if (item.Kind == ikMark) FItemMark[i] = item.Mark;
-    }
-    ++i;
-  }
+  ForEachItem(FData, [&](std::size_t i, const DataItem& item) {
+    if (!IsScalable(item)) return;
+    FItemX[i] = scaleX(item.X);
+    FItemY[i] = scaleY(item.Y);
+    FItemZ[i] = scaleZ(item.Z);
+    const auto end = FColorTable.begin() + lastColor + 1;
+    auto found = std::find(FColorTable.begin(), end, item.Color);
+    if (found == end && lastColor < LastColor) FColorTable[++lastColor] = item.Color;
+    const int index = found != end ? static_cast<int>(found - FColorTable.begin()) : lastColor;
+    FItemFlags[i] = static_cast<std::uint8_t>(index | DrawKind(item));
+    if (item.Kind == ikMark) FItemMark[i] = item.Mark;
+  });
 }
 
 }  // namespace rot3d

@@ -41,7 +41,7 @@ TEST_F(Rot3DData, AppendingFillsTheRecordInOrder) {
   chart.AddLine(1, 1, 1, 2, 2, 2);
 
   const auto& d = chart.DataList();
-  ASSERT_EQ(d.size(), 4u);
+  ASSERT_EQ(d.Size(), 4u);
   EXPECT_EQ(d[0].Kind, ikMark);
   EXPECT_EQ(d[0].Mark, 7);
   EXPECT_EQ(d[0].Color, clRed);
@@ -204,7 +204,7 @@ TEST_F(Rot3DData, ItemsAppendedAfterMakeVisibleWaitForTheNextOne) {
   EXPECT_EQ(chart.ItemCount(), 2u);
   EXPECT_EQ(X(), (std::vector<std::int16_t>{-500, 500}));
   EXPECT_EQ(chart.ColorTable()[16], clBlack);
-  EXPECT_EQ(chart.DataList().size(), 3u);
+  EXPECT_EQ(chart.DataList().Size(), 3u);
 
   chart.MakeVisible();
   EXPECT_EQ(chart.ItemCount(), 3u);
@@ -259,7 +259,7 @@ TEST_F(Rot3DData, NonFiniteItemsAreKeptButNotDrawn) {
     c.SetDataColor(clBlue);
     c.AddMarkedPoint(10, 20, 30, 1);
     c.MakeVisible();
-    EXPECT_EQ(c.DataList().size(), 3u) << k.Name;
+    EXPECT_EQ(c.DataList().Size(), 3u) << k.Name;
     ASSERT_EQ(c.ItemCount(), 3u) << k.Name;
     EXPECT_EQ(c.ItemX(), (std::vector<std::int16_t>{-500, 0, 500})) << k.Name;
     EXPECT_EQ(c.ItemY(), (std::vector<std::int16_t>{-500, 0, 500})) << k.Name;

@@ -54,7 +54,7 @@ TEST(Rot3DNew, ReadsItsDefaults) {
   EXPECT_EQ(c.ItemCount(), 0u);
   EXPECT_TRUE(c.ItemX().empty());
   EXPECT_TRUE(c.ItemFlags().empty());
-  EXPECT_TRUE(c.DataList().empty());
+  EXPECT_TRUE(c.DataList().Empty());
   EXPECT_EQ(c.MouseStartX(), 0);
   EXPECT_EQ(c.MouseStartY(), 0);
   EXPECT_EQ(c.CentStartX(), 0);

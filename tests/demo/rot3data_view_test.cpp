@@ -63,7 +63,7 @@ TEST_F(DemoForm, FirstPictureOnTheScreenHoldsBothGroupsOfPoints) {
 
 TEST_F(DemoForm, DemoCloudFollowsItsFormulas) {
   const auto& items = form->Rot3D1->DataList();
-  ASSERT_EQ(items.size(), 150u);
+  ASSERT_EQ(items.Size(), 150u);
   for (std::size_t i = 0; i < 100; ++i) {
     const auto& p = items[i];
     EXPECT_EQ(p.Color, rot3d::platform::clBlue);
@@ -108,7 +108,7 @@ TEST_F(DemoForm, SwitchingToAnotherWindowAndBackKeepsTheCloud) {
 TEST_F(DemoForm, ASecondActivationWouldAppendADifferentCloud) {
   form->FormActivate(nullptr);
   const auto& items = form->Rot3D1->DataList();
-  ASSERT_EQ(items.size(), 300u);
+  ASSERT_EQ(items.Size(), 300u);
   EXPECT_EQ(form->Rot3D1->ItemCount(), 300u);
   EXPECT_NE(items[0].X, items[150].X);
 }

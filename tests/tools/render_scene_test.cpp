@@ -160,7 +160,7 @@ TEST(BuildChartTest, ItemsAreAppendedWithTheirColoursAndMadeVisible) {
       {"kind": "drawto", "x": 1, "y": 1, "z": 1, "color": "clLime"},
       {"kind": "line", "x2": 1, "y2": 2, "z2": 3}])")));
   const auto& list = chart->DataList();
-  ASSERT_GE(list.size(), 4u);
+  ASSERT_GE(list.Size(), 4u);
   EXPECT_EQ(list[0].Kind, ikMark);
   EXPECT_EQ(list[0].X, 1.5);
   EXPECT_EQ(list[0].Mark, 10);

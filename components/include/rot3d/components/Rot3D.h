@@ -6,10 +6,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <rot3d/components/DataList.h>
 #include <rot3d/platform/Bitmap.h>
 #include <rot3d/platform/Control.h>
 
@@ -32,27 +33,12 @@ inline constexpr double MaxMagnification = 5.0;
 // Projected data points are held to -ScreenLimit..ScreenLimit on each axis.
 inline constexpr std::int32_t ScreenLimit = 30000;
 
-// Item kinds of the data list.
-enum TItemKind : std::uint8_t { ikEnd = 0, ikMark = 1, ikDrawTo = 2, ikLine = 3, ikMoveTo = 4 };
-
 // Draw kinds in bits 5..7 of ItemFlags; bits 0..4 hold the ColorTable index.
 inline constexpr std::uint8_t dkMoveTo = 0x20;
 inline constexpr std::uint8_t dkLineTo = 0x40;
 inline constexpr std::uint8_t dkMark = 0x60;
 inline constexpr std::uint8_t DrawKindMask = 0xE0;
 inline constexpr std::uint8_t ColorIndexMask = 0x1F;
-
-// One appended data item, in the caller's units.
-struct DataItem {
-  double X = 0, Y = 0, Z = 0;
-  TColor Color = 0;
-  std::uint8_t Kind = ikEnd;
-  union {
-    std::uint8_t Mark;               // ikMark
-    struct { double X2, Y2, Z2; } End;  // ikLine: the second end point
-  };
-  DataItem() : End{0, 0, 0} {}
-};
 
 struct TPoint3 {
   std::int32_t X = 0, Y = 0, Z = 0;
@@ -126,13 +112,23 @@ class TRot3D : public platform::TGraphicControl {
   // Sets all three angles with one matrix computation and one repaint (none when all equal).
   void SetViewAngles(double ax, double ay, double az);
 
-  // Data list. Appending neither rescales nor repaints: items show after the next MakeVisible.
+  // Data list. Changing it neither rescales nor repaints: the picture follows at the next
+  // MakeVisible. Each per-item append gives its item the colour DataColor.
   TColor DataColor() const { return FDataColor; }
   void SetDataColor(TColor color) { FDataColor = color; }
   void AddMarkedPoint(double x, double y, double z, std::uint8_t mark);
   void AddMoveTo(double x, double y, double z);
   void AddDrawTo(double x, double y, double z);
   void AddLine(double x1, double y1, double z1, double x2, double y2, double z2);
+  // The same items as one AddMarkedPoint per point. The first form colours them with
+  // DataColor; the second with the colours given, and neither reads nor changes DataColor.
+  // Errors as TDataList::AddMarkedPoints.
+  void AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8_t> marks);
+  void AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8_t> marks, TPointValues<TColor> colors);
+  // Replaces the whole list by one built elsewhere (a reader on another thread, say).
+  void SetDataList(TDataList list) { FData = std::move(list); }
+  void ClearData() { FData.Clear(); }
+  const TDataList& DataList() const { return FData; }
   // Rebuilds the item arrays and ColorTable entries 16..31 from the whole list. No repaint.
   void MakeVisible();
 
@@ -176,7 +172,6 @@ class TRot3D : public platform::TGraphicControl {
   const std::vector<std::int16_t>& ItemZ() const { return FItemZ; }
   const std::vector<std::uint8_t>& ItemFlags() const { return FItemFlags; }
   const std::vector<std::uint8_t>& ItemMark() const { return FItemMark; }
-  const std::deque<DataItem>& DataList() const { return FData; }
   std::int16_t MouseStartX() const { return FMouseStartX; }
   std::int16_t MouseStartY() const { return FMouseStartY; }
   std::int16_t CentStartX() const { return FCentStartX; }
@@ -186,7 +181,6 @@ class TRot3D : public platform::TGraphicControl {
 
  private:
   void Repaint();  // the synchronous repaint every accepted write ends with
-  void Append(const DataItem& item);
 
   // One helper per write rule shape.
   template <class T>
@@ -211,7 +205,7 @@ class TRot3D : public platform::TGraphicControl {
   double FViewAngleX = 0, FViewAngleY = 0, FViewAngleZ = 0;
   platform::TBitmap FChartBitmap;
   MouseActMode FMouseAction = MouseActMode::maRotate;
-  std::deque<DataItem> FData;  // the data list, in append order
+  TDataList FData;
   TColor FDataColor = 0;
   TColor FColorFrame = 0;
   TColor FColorChart = 0;

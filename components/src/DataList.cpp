@@ -1,0 +1,184 @@
+#include <rot3d/components/DataList.h>
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace rot3d {
+
+// ---- Point arrays --------------------------------------------------------------------
+
+TPointArrays TPointArrays::Interleaved(std::span<const double> values, std::size_t rowLength) {
+  if (rowLength < 3) throw std::invalid_argument("point rows: " + std::to_string(rowLength) + " values a row, at least 3 needed");
+  if (values.size() % rowLength != 0)
+    throw std::invalid_argument("point rows: " + std::to_string(values.size()) + " values are no whole number of rows of " +
+                                std::to_string(rowLength));
+  const auto stride = static_cast<std::ptrdiff_t>(rowLength);
+  const double* data = values.data();
+  return {values.size() / rowLength, {data, stride}, {data + 1, stride}, {data + 2, stride}};
+}
+
+TPointArrays TPointArrays::Columns(std::span<const double> x, std::span<const double> y, std::span<const double> z) {
+  if (y.size() != x.size() || z.size() != x.size())
+    throw std::invalid_argument("point columns: lengths " + std::to_string(x.size()) + ", " + std::to_string(y.size()) +
+                                " and " + std::to_string(z.size()) + " differ");
+  return {x.size(), {x.data(), 1}, {y.data(), 1}, {z.data(), 1}};
+}
+
+// ---- Storage -------------------------------------------------------------------------
+
+struct TDataList::TBlock {
+  std::array<double, BlockSize> X, Y, Z;
+  std::array<TColor, BlockSize> Color;
+  std::array<std::uint8_t, BlockSize> Kind, Mark;
+};
+
+TDataList::TDataList() = default;
+// A list moved from is left empty.
+TDataList::TDataList(TDataList&& other) noexcept
+    : FBlocks(std::move(other.FBlocks)), FSize(std::exchange(other.FSize, 0)), FLineEnds(std::move(other.FLineEnds)) {
+  other.FBlocks.clear();
+  other.FLineEnds.clear();
+}
+
+TDataList& TDataList::operator=(TDataList&& other) noexcept {
+  TDataList moved(std::move(other));
+  std::swap(FBlocks, moved.FBlocks);
+  std::swap(FSize, moved.FSize);
+  std::swap(FLineEnds, moved.FLineEnds);
+  return *this;
+}
+TDataList::~TDataList() = default;
+
+void TDataList::Grow(std::size_t n) {
+  const std::size_t blocks = (FSize + n + BlockSize - 1) / BlockSize;
+  FBlocks.reserve(blocks);
+  while (FBlocks.size() < blocks) FBlocks.push_back(std::make_unique_for_overwrite<TBlock>());
+}
+
+void TDataList::Put(std::size_t index, double x, double y, double z, TColor color, TItemKind kind, std::uint8_t mark) {
+  TBlock& block = *FBlocks[index / BlockSize];
+  const std::size_t i = index % BlockSize;
+  block.X[i] = x;
+  block.Y[i] = y;
+  block.Z[i] = z;
+  block.Color[i] = color;
+  block.Kind[i] = kind;
+  block.Mark[i] = mark;
+}
+
+void TDataList::Append(double x, double y, double z, TColor color, TItemKind kind, std::uint8_t mark) {
+  Grow(1);
+  Put(FSize, x, y, z, color, kind, mark);
+  ++FSize;
+}
+
+// ---- Appending -----------------------------------------------------------------------
+
+void TDataList::AddMarkedPoint(double x, double y, double z, TColor color, std::uint8_t mark) {
+  Append(x, y, z, color, ikMark, mark);
+}
+
+void TDataList::AddMoveTo(double x, double y, double z, TColor color) { Append(x, y, z, color, ikMoveTo, 0); }
+
+void TDataList::AddDrawTo(double x, double y, double z, TColor color) { Append(x, y, z, color, ikDrawTo, 0); }
+
+void TDataList::AddLine(double x1, double y1, double z1, double x2, double y2, double z2, TColor color) {
+  FLineEnds.reserve(FLineEnds.size() + 1);  // so that the push below cannot fail after the append
+  Append(x1, y1, z1, color, ikLine, 0);
+  FLineEnds.push_back({FSize - 1, x2, y2, z2});
+}
+
+namespace {
+
+template <class T>
+void CheckCount(const TPointValues<T>& values, std::size_t points, const char* what) {
+  if (values.PerPoint() && values.Count() != points)
+    throw std::invalid_argument(std::string("marked points: ") + std::to_string(values.Count()) + " " + what + " for " +
+                                std::to_string(points) + " points");
+}
+
+// Copies count values from a strided column into a block's array.
+template <class T>
+void CopyColumn(T* to, TStrided<T> from, std::size_t first, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) to[i] = from[first + i];
+}
+
+template <class T>
+void CopyValues(T* to, const TPointValues<T>& from, std::size_t first, std::size_t count) {
+  if (!from.PerPoint()) {
+    std::fill_n(to, count, from[0]);
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) to[i] = from[first + i];
+}
+
+}  // namespace
+
+void TDataList::AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8_t> marks,
+                                TPointValues<TColor> colors) {
+  CheckCount(marks, points.Count, "marks");
+  CheckCount(colors, points.Count, "colours");
+  Grow(points.Count);
+  // Block by block, one column at a time: each loop is a plain strided copy.
+  for (std::size_t done = 0; done < points.Count;) {
+    TBlock& block = *FBlocks[FSize / BlockSize];
+    const std::size_t at = FSize % BlockSize;
+    const std::size_t n = std::min(BlockSize - at, points.Count - done);
+    CopyColumn(&block.X[at], points.X, done, n);
+    CopyColumn(&block.Y[at], points.Y, done, n);
+    CopyColumn(&block.Z[at], points.Z, done, n);
+    CopyValues(&block.Color[at], colors, done, n);
+    CopyValues(&block.Mark[at], marks, done, n);
+    std::fill_n(&block.Kind[at], n, std::uint8_t{ikMark});
+    FSize += n;
+    done += n;
+  }
+}
+
+// ---- Reading -------------------------------------------------------------------------
+
+DataItem TDataList::operator[](std::size_t index) const {
+  const TBlock& block = *FBlocks[index / BlockSize];
+  const std::size_t i = index % BlockSize;
+  DataItem item;
+  item.X = block.X[i];
+  item.Y = block.Y[i];
+  item.Z = block.Z[i];
+  item.Color = block.Color[i];
+  item.Kind = block.Kind[i];
+  if (item.Kind == ikMark) item.Mark = block.Mark[i];
+  if (item.Kind == ikLine) {
+    const auto end = std::lower_bound(FLineEnds.begin(), FLineEnds.end(), index,
+                                      [](const TLineEnd& e, std::size_t k) { return e.Index < k; });
+    item.End = {end->X2, end->Y2, end->Z2};
+  }
+  return item;
+}
+
+TDataList::TBlockView TDataList::Block(std::size_t block) const {
+  const TBlock& b = *FBlocks[block];
+  const std::size_t n = std::min(BlockSize, FSize - block * BlockSize);
+  return {{b.X.data(), n}, {b.Y.data(), n}, {b.Z.data(), n}, {b.Color.data(), n}, {b.Kind.data(), n}, {b.Mark.data(), n}};
+}
+
+// ---- Removing ------------------------------------------------------------------------
+
+void TDataList::Clear() {
+  FBlocks.clear();
+  FBlocks.shrink_to_fit();
+  FSize = 0;
+  FLineEnds.clear();
+  FLineEnds.shrink_to_fit();
+}
+
+void TDataList::Truncate(std::size_t size) {
+  if (size >= FSize) return;
+  FSize = size;
+  FBlocks.resize((size + BlockSize - 1) / BlockSize);
+  while (!FLineEnds.empty() && FLineEnds.back().Index >= size) FLineEnds.pop_back();
+}
+
+}  // namespace rot3d
