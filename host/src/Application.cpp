@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "PlatformStart.h"
 #include "QtClipboard.h"
 #include "QtConvert.h"
 #include <rot3d/host/Form.h>
@@ -34,9 +35,11 @@ void PinScaling() {
 struct TApplication::TQtState {
   // Qt's own widgets (the file dialog) keep settings in the user's configuration; here
   // they last one run, as nothing of the program is kept between runs.
-  TQtState(int& argc, char** argv) : App(argc, argv) {
+  TQtState(int& argc, char** argv) : Start(argc > 0 ? argv[0] : nullptr), App(argc, argv) {
+    Start.Done();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Settings.path());
   }
+  TPlatformStart Start;
   QApplication App;
   QTemporaryDir Settings;
 };
