@@ -15,25 +15,24 @@ const platform::TClassInfo& TNumLab::StaticClassInfo() {
       &platform::TGraphicControl::StaticClassInfo(),
       {
           props::Boolean("ParentFont", &C::ParentFont, &C::SetParentFont),
-          props::Integer("LeftSpace", &C::LeftSpace, &C::SetLeftSpace),
+          props::Integer("LeftSpace", &C::LeftSpace, &C::SetLeftSpace)
+              .WithRange({.Low = 0, .HighProperty = "Width", .BelowIgnored = true}),
           props::Boolean("Empty", &C::Empty, &C::SetEmpty),
-          props::Enumeration("FrameStyle", {"fsNone", "fsSimple", "fsLowered", "fsRaised", "fsEmbossed", "fsEngraved"},
-                             &C::FrameStyle, &C::SetFrameStyle),
+          props::Enumeration("FrameStyle", &C::FrameStyle, &C::SetFrameStyle),
           props::Integer("LabelWidth", &C::LabelWidth, &C::SetLabelWidth),
           props::Boolean("ParentShowHint", &C::ParentShowHint, &C::SetParentShowHint),
-          props::Integer("Precision", &C::Precision, &C::SetPrecision),
+          props::Integer("Precision", &C::Precision, &C::SetPrecision)
+              .WithRange({.Low = 0, .High = MaxPrecision, .BelowIgnored = true}),
           props::String("LeftText", &C::LeftText, &C::SetLeftText),
           props::String("RightText", &C::RightText, &C::SetRightText),
           props::Float("Value", &C::Value, &C::SetValue),
-          props::Enumeration("Alignment", {"taLeftJustify", "taRightJustify", "taCenter"}, &C::Alignment,
-                             &C::SetAlignment),
-          props::Enumeration("DisplayType", {"dtFloat", "dtFixP", "dtExp", "dtHex", "dtZeroInt", "dtInt"},
-                             &C::DisplayType, &C::SetDisplayType),
+          props::Enumeration("Alignment", &C::Alignment, &C::SetAlignment),
+          props::Enumeration("DisplayType", &C::DisplayType, &C::SetDisplayType),
           props::Color("ColorLabBakG", &C::ColorLabBakG, &C::SetColorLabBakG),
           props::Color("ColorLabText", &C::ColorLabText, &C::SetColorLabText),
           props::Color("ColorOutBakG", &C::ColorOutBakG, &C::SetColorOutBakG),
           props::Color("ColorOutText", &C::ColorOutText, &C::SetColorOutText),
-          props::Enumeration("ColorScheme", {"csBWG", "csSytem"}, &C::ColorScheme, &C::SetColorScheme),
+          props::Enumeration("ColorScheme", &C::ColorScheme, &C::SetColorScheme),
           props::String("OverflowIndicator", &C::OverflowIndicator, &C::SetOverflowIndicator),
       }};
   return info;

@@ -20,8 +20,8 @@ const platform::TClassInfo& TForm::StaticClassInfo() {
                            {
                                props::Integer("Left", &C::Left, &C::SetLeft),
                                props::Integer("Top", &C::Top, &C::SetTop),
-                               props::Integer("Width", &C::Width, &C::SetWidth),
-                               props::Integer("Height", &C::Height, &C::SetHeight),
+                               props::Integer("Width", &C::Width, &C::SetWidth).WithRange(platform::ControlSizeRange),
+                               props::Integer("Height", &C::Height, &C::SetHeight).WithRange(platform::ControlSizeRange),
                                props::String("Caption", &C::Caption, &C::SetCaption),
                                props::Color("Color", &C::Color, &C::SetColor),
                                props::Boolean("Scaled", &C::Scaled, &C::SetScaled),
@@ -57,12 +57,12 @@ void TForm::SetTop(int top) {
 }
 
 void TForm::SetWidth(int width) {
-  FWidth = std::clamp(width, 0, 32767);
+  FWidth = std::clamp(width, 0, platform::MaxControlSize);
   ApplyGeometry();
 }
 
 void TForm::SetHeight(int height) {
-  FHeight = std::clamp(height, 0, 32767);
+  FHeight = std::clamp(height, 0, platform::MaxControlSize);
   ApplyGeometry();
 }
 

@@ -22,24 +22,27 @@ using platform::TPropInfo;
 using platform::TPropType;
 using platform::TPropValue;
 
-std::map<std::string, TComponentFactory>& Registry() {
-  static std::map<std::string, TComponentFactory> registry = [] {
-    std::map<std::string, TComponentFactory> r;
-    auto add = [&r]<class T>(T*) { r[T::StaticClassInfo().Name] = [](TComponent* o) { return new T(o); }; };
-    add(static_cast<TLabel*>(nullptr));
-    add(static_cast<TScrollBar*>(nullptr));
-    add(static_cast<TCheckBox*>(nullptr));
-    add(static_cast<TRadioButton*>(nullptr));
-    add(static_cast<TRadioGroup*>(nullptr));
-    add(static_cast<TSpeedButton*>(nullptr));
-    add(static_cast<TBitBtn*>(nullptr));
-    add(static_cast<TSaveDialog*>(nullptr));
-    add(static_cast<platform::TPopupMenu*>(nullptr));
-    add(static_cast<platform::TMenuItem*>(nullptr));
-    return r;
-  }();
+using TRegistry = std::map<std::string, TComponentFactory>;
+
+TRegistry& Registry() {
+  static TRegistry registry;
   return registry;
 }
+
+// The host's own classes are there from the start; a program adds its other controls.
+[[maybe_unused]] const bool StandardClassesRegistered = [] {
+  RegisterClass<TLabel>();
+  RegisterClass<TScrollBar>();
+  RegisterClass<TCheckBox>();
+  RegisterClass<TRadioButton>();
+  RegisterClass<TRadioGroup>();
+  RegisterClass<TSpeedButton>();
+  RegisterClass<TBitBtn>();
+  RegisterClass<TSaveDialog>();
+  RegisterClass<platform::TPopupMenu>();
+  RegisterClass<platform::TMenuItem>();
+  return true;
+}();
 
 int LineOf(const YAML::Node& node) { return std::max(1, node.Mark().line + 1); }  // an empty node has no mark
 
@@ -132,7 +135,7 @@ class TLoader {
   struct TPending {
     TComponent* Component;
     TSubject Subject;
-    std::string Name;  // property or event
+    YAML::Node Key;  // the property's or event's name
     YAML::Node Value;
   };
 
@@ -183,18 +186,28 @@ class TLoader {
     if (!properties) return;
     if (!properties.IsMap()) Fail(properties, subject, "properties must be a mapping");
     for (const auto& entry : properties) {
-      const std::string key = entry.first.as<std::string>("");
-      const TPropInfo* prop = component.ClassInfo().FindProperty(key);
-      if (!prop || key == "Name") Fail(entry.first, subject, "unknown property " + key);
-      if (prop->Type == TPropType::Component) {
+      const YAML::Node& key = entry.first;
+      if (key.as<std::string>("") == "Name") Fail(key, subject, "property Name: given by the object key");
+      const TPropInfo* prop = component.ClassInfo().FindProperty(key.as<std::string>(""));
+      if (prop && prop->Type == TPropType::Component) {  // written once every control exists
         FReferences.push_back({&component, subject, key, entry.second});
         continue;
       }
-      try {
-        prop->Write(component, ToPropValue(*prop, entry.second));
-      } catch (const platform::Exception& e) {
-        Fail(entry.second, subject, "property " + key + ": " + e.Message());
-      }
+      WriteProperty(component, subject, key, entry.second,
+                    [&value = entry.second](const TPropInfo& p) { return ToPropValue(p, value); });
+    }
+  }
+
+  // Through the one path for writes by name; its message goes on the line of the name when
+  // the name is unknown, else on the line of the value.
+  void WriteProperty(TComponent& component, const TSubject& subject, const YAML::Node& key, const YAML::Node& value,
+                     const platform::TPropValueMaker& makeValue) {
+    try {
+      platform::SetPropertyByName(component, key.as<std::string>(""), makeValue);
+    } catch (const platform::EUnknownProperty& e) {
+      Fail(key, subject, e.Message());
+    } catch (const platform::EPropertyError& e) {
+      Fail(value, subject, e.Message());
     }
   }
 
@@ -202,35 +215,33 @@ class TLoader {
     if (!events) return;
     if (!events.IsMap()) Fail(events, subject, "events must be a mapping");
     for (const auto& entry : events) {
-      const std::string key = entry.first.as<std::string>("");
-      if (!component.ClassInfo().FindEvent(key)) Fail(entry.first, subject, "unknown event " + key);
-      FEvents.push_back({&component, subject, key, entry.second});
+      const std::string name = entry.first.as<std::string>("");
+      if (!component.ClassInfo().FindEvent(name)) Fail(entry.first, subject, "unknown event " + name);
+      FEvents.push_back({&component, subject, entry.first, entry.second});
     }
   }
 
   void ResolveReferences() {
-    for (const TPending& ref : FReferences) {
-      if (!ref.Value.IsScalar()) Fail(ref.Value, ref.Subject, "property " + ref.Name + ": a control name expected");
-      TComponent* target = FForm.FindComponent(ref.Value.Scalar());
-      if (!target) Fail(ref.Value, ref.Subject, "property " + ref.Name + ": no control named " + ref.Value.Scalar());
-      try {
-        ref.Component->ClassInfo().FindProperty(ref.Name)->Write(*ref.Component, TPropValue{target});
-      } catch (const platform::Exception& e) {
-        Fail(ref.Value, ref.Subject, "property " + ref.Name + ": " + e.Message());
-      }
-    }
+    for (const TPending& ref : FReferences)
+      WriteProperty(*ref.Component, ref.Subject, ref.Key, ref.Value, [&](const TPropInfo&) -> TPropValue {
+        if (!ref.Value.IsScalar()) throw platform::EPropertyError("a control name expected");
+        TComponent* target = FForm.FindComponent(ref.Value.Scalar());
+        if (!target) throw platform::EPropertyError("no control named " + ref.Value.Scalar());
+        return target;
+      });
   }
 
   void BindEvents() {
     for (const TPending& event : FEvents) {
-      if (!event.Value.IsScalar()) Fail(event.Value, event.Subject, "event " + event.Name + ": a handler name expected");
+      const std::string name = event.Key.Scalar();
+      if (!event.Value.IsScalar()) Fail(event.Value, event.Subject, "event " + name + ": a handler name expected");
       const std::string& handlerName = event.Value.Scalar();
       const platform::TEventHandler* handler = FForm.FindHandler(handlerName);
-      if (!handler) Fail(event.Value, event.Subject, "event " + event.Name + ": unknown handler " + handlerName);
+      if (!handler) Fail(event.Value, event.Subject, "event " + name + ": unknown handler " + handlerName);
       try {
-        event.Component->ClassInfo().FindEvent(event.Name)->Bind(*event.Component, *handler);
+        event.Component->ClassInfo().FindEvent(name)->Bind(*event.Component, *handler);
       } catch (const platform::Exception&) {
-        Fail(event.Value, event.Subject, "event " + event.Name + ": the handler " + handlerName + " does not fit it");
+        Fail(event.Value, event.Subject, "event " + name + ": the handler " + handlerName + " does not fit it");
       }
     }
   }

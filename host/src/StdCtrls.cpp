@@ -21,8 +21,7 @@ const platform::TClassInfo& TLabel::StaticClassInfo() {
       "TLabel",
       &TWinControl::StaticClassInfo(),
       {props::String("Caption", &C::Caption, &C::SetCaption),
-       props::Enumeration("Alignment", {"taLeftJustify", "taRightJustify", "taCenter"}, &C::Alignment,
-                          &C::SetAlignment),
+       props::Enumeration("Alignment", &C::Alignment, &C::SetAlignment),
        props::Boolean("AutoSize", &C::AutoSize, &C::SetAutoSize)}};
   return info;
 }
@@ -78,7 +77,7 @@ const platform::TClassInfo& TScrollBar::StaticClassInfo() {
   static const platform::TClassInfo info{
       "TScrollBar",
       &TWinControl::StaticClassInfo(),
-      {props::Enumeration("Kind", {"sbHorizontal", "sbVertical"}, &C::Kind, &C::SetKind),
+      {props::Enumeration("Kind", &C::Kind, &C::SetKind),
        props::Integer("Min", &C::Min, &C::SetMin),
        props::Integer("Max", &C::Max, &C::SetMax),
        props::Integer("Position", &C::Position, &C::SetPosition),
@@ -142,7 +141,7 @@ const platform::TClassInfo& TCheckBox::StaticClassInfo() {
       "TCheckBox",
       &TWinControl::StaticClassInfo(),
       {props::String("Caption", &C::Caption, &C::SetCaption),
-       props::Enumeration("State", {"cbUnchecked", "cbChecked", "cbGrayed"}, &C::State, &C::SetState),
+       props::Enumeration("State", &C::State, &C::SetState),
        props::Boolean("Checked", &C::Checked, &C::SetChecked)},
       {props::Event("OnClick", platform::TEventType::Notify, &C::OnClick)}};
   return info;

@@ -24,8 +24,8 @@ const platform::TClassInfo& TWinControl::StaticClassInfo() {
                            {
                                props::Integer("Left", &C::Left, &C::SetLeft),
                                props::Integer("Top", &C::Top, &C::SetTop),
-                               props::Integer("Width", &C::Width, &C::SetWidth),
-                               props::Integer("Height", &C::Height, &C::SetHeight),
+                               props::Integer("Width", &C::Width, &C::SetWidth).WithRange(platform::ControlSizeRange),
+                               props::Integer("Height", &C::Height, &C::SetHeight).WithRange(platform::ControlSizeRange),
                                props::Boolean("Visible", &C::Visible, &C::SetVisible),
                                props::Boolean("Enabled", &C::Enabled, &C::SetEnabled),
                                props::Integer("TabOrder", &C::TabOrder, &C::SetTabOrder),
@@ -56,8 +56,8 @@ QWidget* TWinControl::Handle() const { return FWidget->Widget.data(); }
 void TWinControl::SetBounds(int left, int top, int width, int height) {
   FLeft = left;
   FTop = top;
-  FWidth = std::clamp(width, 0, 32767);
-  FHeight = std::clamp(height, 0, 32767);
+  FWidth = std::clamp(width, 0, platform::MaxControlSize);
+  FHeight = std::clamp(height, 0, platform::MaxControlSize);
   if (QWidget* w = Handle()) w->setGeometry(FLeft, FTop, FWidth, FHeight);
 }
 

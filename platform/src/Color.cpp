@@ -62,6 +62,12 @@ std::optional<TColor> IdentToColor(std::string_view name) {
   return std::nullopt;
 }
 
+std::vector<std::string> ColorIdents() {
+  std::vector<std::string> names;
+  for (const auto& [ident, color] : ColorNames) names.emplace_back(ident);
+  return names;
+}
+
 std::string ColorToString(TColor color) {
   for (const auto& [ident, value] : ColorNames)
     if (value == color) return ident;

@@ -43,20 +43,4 @@ TComponent* TComponent::FindComponent(const std::string& name) const {
   return it == FComponents.end() ? nullptr : *it;
 }
 
-void SetPropertyByName(TObject& object, std::string_view name, const TPropValue& value) {
-  const TPropInfo* prop = object.ClassInfo().FindProperty(name);
-  if (!prop) throw EPropertyError(object.ClassName() + " has no property " + std::string(name));
-  try {
-    prop->Write(object, value);
-  } catch (const EPropertyError& e) {
-    throw EPropertyError("property " + std::string(name) + ": " + e.Message());
-  }
-}
-
-TPropValue GetPropertyByName(const TObject& object, std::string_view name) {
-  const TPropInfo* prop = object.ClassInfo().FindProperty(name);
-  if (!prop) throw EPropertyError(object.ClassName() + " has no property " + std::string(name));
-  return prop->Read(object);
-}
-
 }  // namespace rot3d::platform

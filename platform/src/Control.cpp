@@ -3,12 +3,6 @@
 #include <algorithm>
 
 namespace rot3d::platform {
-namespace {
-
-constexpr int MaxSize = 32767;
-
-}  // namespace
-
 const TClassInfo& TGraphicControl::StaticClassInfo() {
   using C = TGraphicControl;
   static const TClassInfo info = [] {
@@ -17,8 +11,8 @@ const TClassInfo& TGraphicControl::StaticClassInfo() {
                  {
                      props::Integer("Left", &C::Left, &C::SetLeft),
                      props::Integer("Top", &C::Top, &C::SetTop),
-                     props::Integer("Width", &C::Width, &C::SetWidth),
-                     props::Integer("Height", &C::Height, &C::SetHeight),
+                     props::Integer("Width", &C::Width, &C::SetWidth).WithRange(ControlSizeRange),
+                     props::Integer("Height", &C::Height, &C::SetHeight).WithRange(ControlSizeRange),
                      props::Boolean("Visible", &C::Visible, &C::SetVisible),
                      props::String("Hint", &C::Hint, &C::SetHint),
                      props::Boolean("ShowHint", &C::ShowHint, &C::SetShowHint),
@@ -40,8 +34,8 @@ const TClassInfo& TGraphicControl::StaticClassInfo() {
 TGraphicControl::TGraphicControl(TComponent* owner) : TComponent(owner) {}
 
 void TGraphicControl::SetBounds(int left, int top, int width, int height) {
-  width = std::clamp(width, 0, MaxSize);
-  height = std::clamp(height, 0, MaxSize);
+  width = std::clamp(width, 0, MaxControlSize);
+  height = std::clamp(height, 0, MaxControlSize);
   // Far positions are pulled in just enough that the right and bottom edges stay representable.
   left = std::min(left, std::numeric_limits<int>::max() - width);
   top = std::min(top, std::numeric_limits<int>::max() - height);

@@ -1,8 +1,42 @@
 #include <rot3d/platform/Properties.h>
 
+#include <charconv>
 #include <cmath>
 
+#include <rot3d/platform/Component.h>
+#include <rot3d/platform/Text.h>
+
 namespace rot3d::platform {
+namespace {
+
+// The shortest text that reads back as `value`: 2000, 0.1.
+std::string ShortestText(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+const TPropInfo& PublishedProperty(const TClassInfo& info, std::string_view name) {
+  if (const TPropInfo* prop = info.FindProperty(name)) return *prop;
+  std::vector<std::string> names;
+  for (const TPropInfo* p : info.AllProperties()) names.push_back(p->Name);
+  const std::string nearest = NearestName(name, names);
+  throw EUnknownProperty("property " + std::string(name) + ": unknown" +
+                         (nearest.empty() ? "" : "; did you mean " + nearest + "?"));
+}
+
+}  // namespace
+
+std::string TPropRange::Text() const {
+  std::string text = ShortestText(Low) + ".." + (HighProperty.empty() ? ShortestText(High) : std::string(HighProperty));
+  return BelowIgnored ? text + " (below " + ShortestText(Low) + " ignored)" : text;
+}
 
 std::vector<const TPropInfo*> TClassInfo::AllProperties() const {
   std::vector<const TPropInfo*> all = Parent ? Parent->AllProperties() : std::vector<const TPropInfo*>{};
@@ -44,14 +78,35 @@ std::string PropValueToString(const TPropValue& value) {
   return std::visit(Visitor{}, value);
 }
 
+void SetPropertyByName(TObject& object, std::string_view name, const TPropValue& value) {
+  SetPropertyByName(object, name, [&value](const TPropInfo&) { return value; });
+}
+
+void SetPropertyByName(TObject& object, std::string_view name, const TPropValueMaker& makeValue) {
+  const TPropInfo& prop = PublishedProperty(object.ClassInfo(), name);
+  try {
+    prop.Write(object, makeValue(prop));
+  } catch (const Exception& e) {
+    throw EPropertyError("property " + prop.Name + ": " + e.Message());
+  }
+}
+
+TPropValue GetPropertyByName(const TObject& object, std::string_view name) {
+  return PublishedProperty(object.ClassInfo(), name).Read(object);
+}
+
+std::vector<TPropListing> ListProperties(const TObject& fresh) {
+  std::vector<TPropListing> listing;
+  for (const TPropInfo* prop : fresh.ClassInfo().AllProperties()) listing.push_back({prop, prop->Read(fresh)});
+  return listing;
+}
+
 namespace props {
 
 std::vector<TPropInfo> FontParts(std::function<const TFont&(const TObject&)> get,
                                  std::function<void(TObject&, const TFont&)> set) {
   constexpr int MaxHeight = 32767;
-  static const std::vector<std::string> styleNames = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
-  const auto part = [&](std::string name, TPropType type, auto read, auto change) {
-    TPropInfo p{std::move(name), type, -MaxHeight, MaxHeight};
+  const auto part = [&](TPropInfo p, auto read, auto change) {
     p.Read = [get, read](const TObject& o) { return TPropValue{read(get(o))}; };
     p.Write = [get, set, change](TObject& o, const TPropValue& v) {
       TFont font = get(o);
@@ -63,24 +118,28 @@ std::vector<TPropInfo> FontParts(std::function<const TFont&(const TObject&)> get
   const auto toHeight = [](const TPropValue& v) {
     return static_cast<int>(propvalue::ToInteger(v, -MaxHeight, MaxHeight));
   };
+  TPropInfo style{"Font.Style", TPropType::Set};
+  SetEnumNames<TFontStyle>(style);
+  const std::vector<std::string> styleNames = style.Names;
   std::vector<TPropInfo> parts;
   parts.push_back(part(
-      "Font.Name", TPropType::String, [](const TFont& f) { return f.Name(); },
+      {"Font.Name", TPropType::String}, [](const TFont& f) { return f.Name(); },
       [](TFont& f, const TPropValue& v) { f.SetName(propvalue::ToString(v)); }));
   parts.push_back(part(
-      "Font.Height", TPropType::Integer, [](const TFont& f) { return std::int64_t{f.Height()}; },
+      {"Font.Height", TPropType::Integer, -MaxHeight, MaxHeight}, [](const TFont& f) { return std::int64_t{f.Height()}; },
       [toHeight](TFont& f, const TPropValue& v) { f.SetHeight(toHeight(v)); }));
   parts.push_back(part(
-      "Font.Size", TPropType::Integer, [](const TFont& f) { return std::int64_t{f.Size()}; },
+      {"Font.Size", TPropType::Integer, -MaxHeight, MaxHeight}, [](const TFont& f) { return std::int64_t{f.Size()}; },
       [toHeight](TFont& f, const TPropValue& v) { f.SetSize(toHeight(v)); }));
   parts.push_back(part(
-      "Font.Color", TPropType::Color, [](const TFont& f) { return std::int64_t{f.Color()}; },
+      {"Font.Color", TPropType::Color, std::numeric_limits<TColor>::min(), std::numeric_limits<TColor>::max()},
+      [](const TFont& f) { return std::int64_t{f.Color()}; },
       [](TFont& f, const TPropValue& v) { f.SetColor(propvalue::ToColor(v)); }));
   parts.push_back(part(
-      "Font.Style", TPropType::Set,
-      [](const TFont& f) { return propvalue::SetBitsToNames(f.Style().ToBits(), styleNames); },
-      [](TFont& f, const TPropValue& v) { f.SetStyle(TFontStyles::FromBits(propvalue::ToSetBits(v, styleNames))); }));
-  parts.back().Names = styleNames;
+      std::move(style), [styleNames](const TFont& f) { return propvalue::SetBitsToNames(f.Style().ToBits(), styleNames); },
+      [styleNames](TFont& f, const TPropValue& v) {
+        f.SetStyle(TFontStyles::FromBits(propvalue::ToSetBits(v, styleNames)));
+      }));
   return parts;
 }
 
@@ -116,7 +175,8 @@ std::string ToString(const TPropValue& v) {
 TColor ToColor(const TPropValue& v) {
   if (const std::string* s = std::get_if<std::string>(&v)) {
     if (auto color = IdentToColor(*s)) return *color;
-    throw EPropertyError("unknown colour " + *s);
+    const std::string nearest = NearestName(*s, ColorIdents());
+    throw EPropertyError("unknown colour " + *s + (nearest.empty() ? "" : "; did you mean " + nearest + "?"));
   }
   if (std::get_if<std::int64_t>(&v))
     return static_cast<TColor>(ToInteger(v, std::numeric_limits<TColor>::min(), std::numeric_limits<TColor>::max()));
@@ -128,7 +188,7 @@ int ToOrdinal(const TPropValue& v, const std::vector<std::string>& names) {
   if (!s) throw EPropertyError("an identifier expected, not " + PropValueToString(v));
   for (std::size_t i = 0; i < names.size(); ++i)
     if (names[i] == *s) return static_cast<int>(i);
-  throw EPropertyError("unknown value " + *s);
+  throw EPropertyError("unknown value " + *s + "; the values are " + Joined(names));
 }
 
 std::uint32_t ToSetBits(const TPropValue& v, const std::vector<std::string>& names) {

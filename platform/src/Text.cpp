@@ -1,6 +1,8 @@
 #include <rot3d/platform/Text.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace rot3d::platform {
 namespace {
@@ -88,6 +90,41 @@ std::string Utf8ToAnsi(std::string_view utf8) {
     utf8.remove_prefix(length);
   }
   return out;
+}
+
+namespace {
+
+char Folded(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+// Edits from a to b: insertions, deletions, substitutions and swaps of neighbours.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  const std::size_t width = b.size() + 1;
+  std::vector<std::size_t> d((a.size() + 1) * width);
+  const auto at = [&](std::size_t i, std::size_t j) -> std::size_t& { return d[i * width + j]; };
+  for (std::size_t i = 0; i <= a.size(); ++i) at(i, 0) = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) at(0, j) = j;
+  for (std::size_t i = 1; i <= a.size(); ++i)
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t cost = Folded(a[i - 1]) == Folded(b[j - 1]) ? 0 : 1;
+      at(i, j) = std::min({at(i - 1, j) + 1, at(i, j - 1) + 1, at(i - 1, j - 1) + cost});
+      if (i > 1 && j > 1 && Folded(a[i - 1]) == Folded(b[j - 2]) && Folded(a[i - 2]) == Folded(b[j - 1]))
+        at(i, j) = std::min(at(i, j), at(i - 2, j - 2) + 1);
+    }
+  return at(a.size(), b.size());
+}
+
+}  // namespace
+
+std::string NearestName(std::string_view name, const std::vector<std::string>& candidates) {
+  const std::size_t allowed = std::clamp<std::size_t>(name.size() / 3, 1, 3);
+  std::string nearest;
+  std::size_t best = allowed + 1;
+  for (const std::string& candidate : candidates)
+    if (const std::size_t distance = EditDistance(name, candidate); distance < best) {
+      best = distance;
+      nearest = candidate;
+    }
+  return nearest;
 }
 
 }  // namespace rot3d::platform

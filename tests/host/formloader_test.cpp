@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, BrokenDescription,
     ::testing::Values(
         TBroken{"unknown class", "class: TRot3D", "class: TRot4D", "Rot3D1", "unknown class TRot4D"},
-        TBroken{"unknown property", "CentX: 240", "CenterX: 240", "Rot3D1 (TRot3D)", "unknown property CenterX"},
+        TBroken{"unknown property", "CentX: 240", "CenterX: 240", "Rot3D1 (TRot3D)", "property CenterX: unknown; did you mean CentX?"},
         TBroken{"unknown handler", "OnChange: SBAngXChange", "OnChange: SBAngXMoved", "SBAngX (TScrollBar)",
                 "unknown handler SBAngXMoved"},
         TBroken{"unknown event", "OnChange: SBAngYChange", "OnScroll: SBAngYChange", "SBAngY", "unknown event OnScroll"},

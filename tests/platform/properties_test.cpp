@@ -12,7 +12,9 @@ namespace {
 using rot3d::testing::MessageOf;
 
 enum class TWidgetStyle { stOne, stTwo, stThree };
+constexpr TEnumNames<3> EnumNames(TWidgetStyle) { return {"TWidgetStyle", {"stOne", "stTwo", "stThree"}}; }
 enum class TWidgetOption { opA, opB, opC };
+constexpr TEnumNames<3> EnumNames(TWidgetOption) { return {"TWidgetOption", {"opA", "opB", "opC"}}; }
 using TWidgetOptions = TSet<TWidgetOption>;
 
 // A component publishing one property of every kind.
@@ -30,8 +32,8 @@ class TWidget : public TComponent {
             props::Float("Scale", &C::Scale, &C::SetScale),
             props::String("Caption", &C::Caption, &C::SetCaption),
             props::Color("Color", &C::Color, &C::SetColor),
-            props::Enumeration("Style", {"stOne", "stTwo", "stThree"}, &C::Style, &C::SetStyle),
-            props::Set("Options", {"opA", "opB", "opC"}, &C::Options, &C::SetOptions),
+            props::Enumeration("Style", &C::Style, &C::SetStyle),
+            props::Set("Options", &C::Options, &C::SetOptions),
             props::Component("Buddy", &C::Buddy, &C::SetBuddy),
         },
         {props::Event("OnClick", TEventType::Notify, &C::OnClick)}};
@@ -127,8 +129,9 @@ TEST(Properties, BadWritesNameThePropertyAndChangeNothing) {
   TWidget other(nullptr);
   TComponent plain(nullptr);
   const TCase cases[] = {
-      {"Nope", std::int64_t{1}, "TWidget has no property Nope"},
-      {"count", std::int64_t{1}, "TWidget has no property count"},
+      {"Nope", std::int64_t{1}, "property Nope: unknown"},
+      {"count", std::int64_t{1}, "property count: unknown; did you mean Count?"},
+      {"Captoin", std::string("x"), "property Captoin: unknown; did you mean Caption?"},
       {"Count", std::string("abc"), "property Count: an integer expected, not abc"},
       {"Count", std::int64_t{32768}, "property Count: the integer 32768 is outside -32768..32767"},
       {"Count", std::int64_t{-32769}, "property Count: the integer -32769 is outside -32768..32767"},
@@ -137,11 +140,12 @@ TEST(Properties, BadWritesNameThePropertyAndChangeNothing) {
       {"Scale", std::string("x"), "property Scale: a number expected, not x"},
       {"Caption", true, "property Caption: a string expected, not true"},
       {"Color", std::string("clNoSuch"), "property Color: unknown colour clNoSuch"},
+      {"Color", std::string("clSliver"), "property Color: unknown colour clSliver; did you mean clSilver?"},
       {"Color", std::int64_t{1} << 32, "property Color: the integer 4294967296 is outside -2147483648..2147483647"},
       {"Color", false, "property Color: a colour expected, not false"},
-      {"Style", std::string("stFour"), "property Style: unknown value stFour"},
+      {"Style", std::string("stFour"), "property Style: unknown value stFour; the values are stOne, stTwo, stThree"},
       {"Style", std::int64_t{1}, "property Style: an identifier expected, not 1"},
-      {"Options", Names{"opA", "opZ"}, "property Options: unknown value opZ"},
+      {"Options", Names{"opA", "opZ"}, "property Options: unknown value opZ; the values are opA, opB, opC"},
       {"Options", std::string("opA"), "property Options: a set expected, not opA"},
       {"Buddy", static_cast<TComponent*>(&plain), "property Buddy: a reference to a TWidget expected"},
       {"Buddy", std::string("other"), "property Buddy: a reference to a TWidget expected"},
@@ -158,7 +162,54 @@ TEST(Properties, BadWritesNameThePropertyAndChangeNothing) {
     EXPECT_EQ(w.Buddy(), nullptr);
   }
   TWidget w(nullptr);
-  EXPECT_EQ(MessageOf<EPropertyError>([&] { GetPropertyByName(w, "Missing"); }), "TWidget has no property Missing");
+  EXPECT_EQ(MessageOf<EUnknownProperty>([&] { GetPropertyByName(w, "Missing"); }), "property Missing: unknown");
+  EXPECT_EQ(MessageOf<EUnknownProperty>([&] { GetPropertyByName(w, "Sytle"); }),
+            "property Sytle: unknown; did you mean Style?");
+}
+
+TEST(Properties, ValuesMadeForThePropertyFoundFailInTheSameForm) {
+  TWidget w(nullptr);
+  std::string seenType;
+  SetPropertyByName(w, "Style", [&](const TPropInfo& p) {
+    seenType = p.TypeName;
+    return TPropValue{p.Names.back()};
+  });
+  EXPECT_EQ(seenType, "TWidgetStyle");
+  EXPECT_EQ(w.Style(), TWidgetStyle::stThree);
+  const auto refuse = [](const TPropInfo&) -> TPropValue { throw EPropertyError("no such control"); };
+  EXPECT_EQ(MessageOf<EPropertyError>([&] { SetPropertyByName(w, "Buddy", refuse); }), "property Buddy: no such control");
+  // An unknown name is reported before any value is made.
+  EXPECT_EQ(MessageOf<EUnknownProperty>([&] { SetPropertyByName(w, "Budy", refuse); }),
+            "property Budy: unknown; did you mean Buddy?");
+}
+
+TEST(Properties, ListingsGiveTypesValueNamesAndTheDefaultsOfAFreshObject) {
+  const TWidget fresh(nullptr);
+  const std::vector<TPropListing> listing = ListProperties(fresh);
+  ASSERT_EQ(listing.size(), 10u);
+  const auto find = [&](const std::string& name) -> const TPropListing& {
+    for (const TPropListing& entry : listing)
+      if (entry.Property->Name == name) return entry;
+    throw std::runtime_error("not listed: " + name);
+  };
+  EXPECT_EQ(find("Count").Default, TPropValue{std::int64_t{5}});
+  EXPECT_EQ(find("Count").Property->Min, -32768);
+  EXPECT_EQ(find("Count").Property->Max, 32767);
+  EXPECT_EQ(find("Caption").Default, TPropValue{std::string("caption")});
+  EXPECT_EQ(find("Scale").Default, TPropValue{1.0});
+  EXPECT_EQ(find("Style").Default, TPropValue{std::string("stOne")});
+  EXPECT_EQ(find("Style").Property->TypeName, "TWidgetStyle");
+  EXPECT_EQ(find("Style").Property->Names, (Names{"stOne", "stTwo", "stThree"}));
+  EXPECT_EQ(find("Options").Property->TypeName, "TWidgetOption");
+  EXPECT_EQ(find("Options").Default, TPropValue{Names{}});
+  EXPECT_EQ(find("Buddy").Default, TPropValue{static_cast<TComponent*>(nullptr)});
+}
+
+TEST(Properties, RangesReadAsTheyAreWritten) {
+  EXPECT_EQ((TPropRange{.Low = 0, .High = 2000}.Text()), "0..2000");
+  EXPECT_EQ((TPropRange{.Low = 0.1, .High = 5}.Text()), "0.1..5");
+  EXPECT_EQ((TPropRange{.Low = 0, .HighProperty = "Width"}.Text()), "0..Width");
+  EXPECT_EQ((TPropRange{.Low = 0, .High = 15, .BelowIgnored = true}.Text()), "0..15 (below 0 ignored)");
 }
 
 TEST(Properties, InheritedPropertiesComeFirst) {

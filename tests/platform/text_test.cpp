@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace rot3d::platform {
 namespace {
@@ -59,6 +60,31 @@ TEST(AnsiTextTest, Utf8ConvertsToTheCodePage) {
       {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\xF4\x90??"},
   };
   for (const TUtf8Case& c : cases) EXPECT_EQ(Utf8ToAnsi(c.Utf8), c.Ansi) << c.Name;
+}
+
+struct TMisspelling {
+  const char* Name;
+  const char* Nearest;  // "" for none
+};
+
+// Candidates as a chart publishes them; a third of the name's length may differ, from one
+// edit for short names to three for long ones.
+TEST(NearestNameTest, SuggestsOnlyLikelyMisspellings) {
+  const std::vector<std::string> candidates = {"CentX", "CentY", "AxSize", "ViewAngleX", "ViewAngleY", "Magnification"};
+  const TMisspelling cases[] = {
+      {"ViewAngelX", "ViewAngleX"},  // two neighbours swapped: one edit
+      {"viewanglex", "ViewAngleX"},  // case is ignored
+      {"CenterX", "CentX"},          // two insertions in seven letters
+      {"Cent", "CentX"},             // one missing letter
+      {"CentZ", "CentX"},            // equally near CentX and CentY: the first
+      {"Magnificaton", "Magnification"},
+      {"AxSizes", "AxSize"},
+      {"Ax", ""},                    // four deletions: too far
+      {"Width", ""},
+      {"", ""},
+  };
+  for (const TMisspelling& c : cases) EXPECT_EQ(NearestName(c.Name, candidates), c.Nearest) << c.Name;
+  EXPECT_EQ(NearestName("CentX", {}), "");
 }
 
 }  // namespace

@@ -108,28 +108,29 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScene{"WidthAString", R"({"width": "40", "height": 30})", "width", "not string"}),
     [](const auto& info) { return info.param.Name; });
 
-// Property values reach the chart's published properties, which judge them.
+// Property values reach the chart's published properties, which judge them; the message
+// names the property.
 INSTANTIATE_TEST_SUITE_P(
     PropertyWrites, BadSceneTest,
     ::testing::Values(BadScene{"UnknownProperty", SceneWith(R"(, "properties": [["CentX", 3], ["Magnificaton", 2]])"),
-                               "properties[1] (\"Magnificaton\")", "the chart has no such property"},
+                               "properties[1]", "property Magnificaton: unknown; did you mean Magnification?"},
                       BadScene{"NumberExpected", SceneWith(R"(, "properties": [["Magnification", "fast"]])"),
-                               "properties[0] (\"Magnification\")", "a number expected"},
+                               "properties[0]", "a number expected"},
                       BadScene{"IntegerExpected", SceneWith(R"(, "properties": [["CentX", 2.5]])"),
-                               "properties[0] (\"CentX\")", "an integer expected"},
+                               "properties[0]", "an integer expected"},
                       BadScene{"IntegerOutOfRange", SceneWith(R"(, "properties": [["CentX", 40000]])"),
-                               "properties[0] (\"CentX\")", "outside -32768..32767"},
+                               "properties[0]", "outside -32768..32767"},
                       BadScene{"BooleanExpected", SceneWith(R"(, "properties": [["ShowAxes", 1]])"),
-                               "properties[0] (\"ShowAxes\")", "a boolean expected"},
+                               "properties[0]", "a boolean expected"},
                       BadScene{"UnknownEnumerationValue", SceneWith(R"(, "properties": [["FrameStyle", "fsBlurry"]])"),
-                               "properties[0] (\"FrameStyle\")", "fsBlurry"},
+                               "properties[0]", "fsBlurry"},
                       BadScene{"SetExpected", SceneWith(R"(, "properties": [["TextFontStyle", "fsBold"]])"),
-                               "properties[0] (\"TextFontStyle\")", "a set expected"},
+                               "properties[0]", "a set expected"},
                       BadScene{"UnknownSetMember",
                                SceneWith(R"(, "properties": [["TextFontStyle", ["fsBold", "fsWide"]]])"),
-                               "properties[0] (\"TextFontStyle\")", "fsWide"},
+                               "properties[0]", "fsWide"},
                       BadScene{"ReferenceProperty", SceneWith(R"(, "properties": [["PopupMenu", "menu"]])"),
-                               "properties[0] (\"PopupMenu\")", "reference"}),
+                               "properties[0]", "reference"}),
     [](const auto& info) { return info.param.Name; });
 
 TEST(BuildChartTest, SizeComesFirstThenPropertiesInOrder) {
@@ -250,7 +251,7 @@ TEST_F(RunRenderTest, BadSceneGivesOneLineNamingFileAndPlace) {
   const std::string scene = dir / "scene.json";
   WriteText(scene,
             SceneWith(R"(, "properties": [["CentX", 3], ["FrameStyle", "fsLowered"], ["Magnification", "fast"]])"));
-  ExpectBadInput({scene, dir / "out.bmp"}, scene + ": properties[2] (\"Magnification\"): a number expected, not fast");
+  ExpectBadInput({scene, dir / "out.bmp"}, scene + ": properties[2]: property Magnification: a number expected, not fast");
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"scene.json"});
 }
 
@@ -279,14 +280,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadRun{"MalformedJson", "{\"width\": 40,\n \"height\": }", "out.bmp",
                              "$/scene.json: JSON: parse error at line 2, column 12"},
                       BadRun{"UnknownProperty", SceneWith(R"(, "properties": [["Colour", 3]])"), "out.bmp",
-                             "$/scene.json: properties[0] (\"Colour\"): the chart has no such property"},
+                             "$/scene.json: properties[0]: property Colour: unknown"},
                       BadRun{"WrongType", SceneWith(R"(, "properties": [["ShowAxes", "yes"]])"), "out.bmp",
-                             "$/scene.json: properties[0] (\"ShowAxes\"): a boolean expected, not yes"},
+                             "$/scene.json: properties[0]: property ShowAxes: a boolean expected, not yes"},
                       // line breaks and other control characters in names and values stay on the line
                       BadRun{"NameWithALineBreak", SceneWith(R"(, "properties": [["Cent\nX", 3]])"), "out.bmp",
-                             "$/scene.json: properties[0] (\"Cent\\nX\"): the chart has no such property"},
+                             "$/scene.json: properties[0]: property Cent\\nX: unknown; did you mean CentX?"},
                       BadRun{"ValueWithControlCharacters", SceneWith(R"(, "properties": [["FrameStyle", "fs\r\tNone\u0001"]])"),
-                             "out.bmp", "$/scene.json: properties[0] (\"FrameStyle\"): unknown value fs\\r\\tNone\\x01"},
+                             "out.bmp", "$/scene.json: properties[0]: property FrameStyle: unknown value fs\\r\\tNone\\x01; the values are "},
                       BadRun{"SizeOutOfRange", SceneWith("", 40, 9000), "out.bmp",
                              "$/scene.json: height: an integer 1..8192 expected, not 9000"},
                       BadRun{"MissingScene", "", "out.bmp",

@@ -187,14 +187,13 @@ std::vector<T> List(const json& scene, std::string_view key, Parse parse) {
   return list;
 }
 
-// Through the chart's published properties, which check the value against their type.
+// Through the chart's published properties, which check the value against their type;
+// the message names the property.
 void WriteProperty(TRot3D& chart, const SceneProperty& property, std::size_t index) {
-  const platform::TPropInfo* info = chart.ClassInfo().FindProperty(property.Name);
-  if (!info) throw SceneError(PropertyPlace(index, property.Name), "the chart has no such property");
   try {
-    info->Write(chart, property.Value);
+    platform::SetPropertyByName(chart, property.Name, property.Value);
   } catch (const platform::EPropertyError& e) {
-    throw SceneError(PropertyPlace(index, property.Name), e.Message());
+    throw SceneError(Index("properties", index), e.Message());
   }
 }
 
@@ -355,7 +354,7 @@ The scene is one JSON object; only "width" and "height" are required:
 Exit status: 0 when the picture was saved; 2 for a bad command line, an
 unreadable or invalid scene, or a picture that cannot be saved, with one line
 on stderr that names the place, for example
-  scene.json: properties[2] ("Magnification"): a number expected, not fast
+  scene.json: properties[2]: property Magnification: a number expected, not fast
   rot3d-render: Cannot create file pictures/chart.bmp
 and 1 for any other failure. Nothing is written unless the whole scene is valid.
 )";

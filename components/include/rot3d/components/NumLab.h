@@ -11,12 +11,19 @@
 
 namespace rot3d::numlab {
 
+using platform::TAlignment;
 using platform::TColor;
 
 enum class TFrameStyle : std::uint8_t { fsNone, fsSimple, fsLowered, fsRaised, fsEmbossed, fsEngraved };
+constexpr platform::TEnumNames<6> EnumNames(TFrameStyle) {
+  return {"TFrameStyle", {"fsNone", "fsSimple", "fsLowered", "fsRaised", "fsEmbossed", "fsEngraved"}};
+}
 enum class TDisplay : std::uint8_t { dtFloat, dtFixP, dtExp, dtHex, dtZeroInt, dtInt };
+constexpr platform::TEnumNames<6> EnumNames(TDisplay) {
+  return {"TDisplay", {"dtFloat", "dtFixP", "dtExp", "dtHex", "dtZeroInt", "dtInt"}};
+}
 enum class TColorScheme : std::uint8_t { csBWG, csSytem };
-enum class TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
+constexpr platform::TEnumNames<2> EnumNames(TColorScheme) { return {"TColorScheme", {"csBWG", "csSytem"}}; }
 
 // A caption text of at most MaxLength single-byte (Windows-1252) characters; a longer
 // text keeps its first MaxLength characters.

@@ -22,9 +22,17 @@ using platform::TPoint;
 using platform::TShiftState;
 
 enum class TFrameStyle : std::uint8_t { fsNone, fsSimple, fsLowered, fsRaised, fsEmbossed, fsEngraved };
+constexpr platform::TEnumNames<6> EnumNames(TFrameStyle) {
+  return {"TFrameStyle", {"fsNone", "fsSimple", "fsLowered", "fsRaised", "fsEmbossed", "fsEngraved"}};
+}
 enum class TColorScheme : std::uint8_t { csBWG, csSystem };
+constexpr platform::TEnumNames<2> EnumNames(TColorScheme) { return {"TColorScheme", {"csBWG", "csSystem"}}; }
 enum class TBoundingBox : std::uint8_t { bbNone, bbFrame, bbFaces };
+constexpr platform::TEnumNames<3> EnumNames(TBoundingBox) { return {"TBoundingBox", {"bbNone", "bbFrame", "bbFaces"}}; }
 enum class MouseActMode : std::uint8_t { maNone, maRotate, maZoom, maRotAndZoom, maPan };
+constexpr platform::TEnumNames<5> EnumNames(MouseActMode) {
+  return {"MouseActMode", {"maNone", "maRotate", "maZoom", "maRotAndZoom", "maPan"}};
+}
 
 // Limits of the magnification, 2000 / ViewDistance, for the property and the zoom drag.
 inline constexpr double MinMagnification = 0.1;

@@ -12,7 +12,7 @@ class QRadioButton;
 
 namespace rot3d::host {
 
-enum class TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
+using platform::TAlignment;
 
 class TLabel : public TWinControl {
  public:
@@ -35,6 +35,7 @@ class TLabel : public TWinControl {
 };
 
 enum class TScrollBarKind : std::uint8_t { sbHorizontal, sbVertical };
+constexpr platform::TEnumNames<2> EnumNames(TScrollBarKind) { return {"TScrollBarKind", {"sbHorizontal", "sbVertical"}}; }
 
 // Every change of the position raises OnChange: arrow and trough clicks, keys, and each
 // step while the thumb is dragged.
@@ -65,6 +66,9 @@ class TScrollBar : public TWinControl {
 };
 
 enum class TCheckBoxState : std::uint8_t { cbUnchecked, cbChecked, cbGrayed };
+constexpr platform::TEnumNames<3> EnumNames(TCheckBoxState) {
+  return {"TCheckBoxState", {"cbUnchecked", "cbChecked", "cbGrayed"}};
+}
 
 // OnClick follows every change of the state, by the user or by a property write.
 class TCheckBox : public TWinControl {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rot3d::platform {
 
@@ -66,6 +67,7 @@ inline constexpr TColor PixelToColor(std::uint32_t pixel) {
 
 // Colour names ("clOlive", "clBtnShadow") as a form description writes them.
 std::optional<TColor> IdentToColor(std::string_view name);
+std::vector<std::string> ColorIdents();  // every colour name, standard colours first
 std::string ColorToString(TColor color);  // the name when there is one, else the number
 
 }  // namespace rot3d::platform

@@ -54,8 +54,4 @@ class TComponent : public TPersistent {
   std::vector<TComponent*> FComponents;
 };
 
-// Writes a property by name through its setter; EPropertyError names the property.
-void SetPropertyByName(TObject& object, std::string_view name, const TPropValue& value);
-TPropValue GetPropertyByName(const TObject& object, std::string_view name);
-
 }  // namespace rot3d::platform

@@ -29,10 +29,16 @@ class EConvertError : public Exception {
   EConvertError(const std::string& sourceClass, const std::string& destClass);
 };
 
-// A published property written by name with a value it cannot take.
+// A published property written by name with a value it cannot take: "property X: ...".
 class EPropertyError : public Exception {
  public:
   using Exception::Exception;
+};
+
+// A property name that the class does not publish: "property X: unknown; did you mean Y?".
+class EUnknownProperty : public EPropertyError {
+ public:
+  using EPropertyError::EPropertyError;
 };
 
 }  // namespace rot3d::platform

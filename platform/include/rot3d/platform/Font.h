@@ -10,6 +10,7 @@
 namespace rot3d::platform {
 
 enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+constexpr TEnumNames<4> EnumNames(TFontStyle) { return {"TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}}; }
 using TFontStyles = TSet<TFontStyle>;
 
 inline constexpr int ScreenPixelsPerInch = 96;

@@ -1,10 +1,14 @@
 #pragma once
 // Published properties: each class describes the properties it publishes (name, type,
-// read, write) so that a form loader can set them by name, in order, through their
-// setters. Writes convert and check the value and raise EPropertyError when it does not fit.
+// read, write, and for listings the range a write clamps to) so that form descriptions,
+// scenes and bindings set them by name, in order, through their setters. Everything that
+// writes a property by name goes through SetPropertyByName, whose errors all read
+// "property X: ...".
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -28,17 +32,38 @@ enum class TPropType { Boolean, Integer, Float, String, Color, Enumeration, Set,
 // identifiers (strings), sets as lists of identifiers, references as resolved objects.
 using TPropValue = std::variant<bool, std::int64_t, double, std::string, std::vector<std::string>, TComponent*>;
 
+// The values a property's setter keeps as they are; it clamps the others into the range,
+// except that with BelowIgnored a value below Low leaves the property unchanged.
+struct TPropRange {
+  double Low = 0;
+  double High = 0;
+  std::string_view HighProperty;  // when set, the upper bound is this property's current value
+  bool BelowIgnored = false;
+
+  std::string Text() const;  // "0..2000", "0..Width", "0..15 (below 0 ignored)"
+};
+
+// Width and Height of controls and forms.
+inline constexpr TPropRange ControlSizeRange{.Low = 0, .High = MaxControlSize};
+
 struct TPropInfo {
   TPropInfo(std::string name, TPropType type, std::int64_t min = 0, std::int64_t max = 0)
       : Name(std::move(name)), Type(type), Min(min), Max(max) {}
 
   std::string Name;
   TPropType Type = TPropType::Integer;
-  std::int64_t Min = 0;            // Integer: the range of the stored type
+  std::int64_t Min = 0;            // Integer, Color: the values the stored type holds; others are refused
   std::int64_t Max = 0;
+  std::string TypeName;            // Enumeration, Set: the enumeration's type
   std::vector<std::string> Names;  // Enumeration, Set: value names in ordinal order
+  std::optional<TPropRange> Range;
   std::function<TPropValue(const TObject&)> Read;
   std::function<void(TObject&, const TPropValue&)> Write;
+
+  TPropInfo WithRange(TPropRange range) && {
+    Range = std::move(range);
+    return std::move(*this);
+  }
 };
 
 enum class TEventType { Notify, Mouse, MouseMove };
@@ -69,6 +94,27 @@ struct TClassInfo {
 };
 
 std::string PropValueToString(const TPropValue& value);
+
+// ---- Writing and reading by name -----------------------------------------------------------
+
+// Writes the property `name` through its setter. An unknown name raises EUnknownProperty
+// ("property ViewAngelX: unknown; did you mean ViewAngleX?"); a value the property refuses
+// raises EPropertyError ("property BoundBoxStyle: unknown value bbCube; the values are ...").
+void SetPropertyByName(TObject& object, std::string_view name, const TPropValue& value);
+// The same with the value made for the property found, once its type is known; errors that
+// `makeValue` raises come out in the same form.
+using TPropValueMaker = std::function<TPropValue(const TPropInfo&)>;
+void SetPropertyByName(TObject& object, std::string_view name, const TPropValueMaker& makeValue);
+TPropValue GetPropertyByName(const TObject& object, std::string_view name);
+
+// A published property with the value that a newly constructed object holds.
+struct TPropListing {
+  const TPropInfo* Property;
+  TPropValue Default;
+};
+// Every published property of `fresh`'s class, inherited ones first, with its value in
+// `fresh`: pass a newly constructed object, so that the values are the defaults.
+std::vector<TPropListing> ListProperties(const TObject& fresh);
 
 // Conversions used by the property builders; each raises EPropertyError naming what it expected.
 namespace propvalue {
@@ -132,30 +178,37 @@ TPropInfo Color(std::string name, R (C::*get)() const, void (C::*set)(A)) {
   return p;
 }
 
+// The value names of enumeration E, from the EnumNames beside it.
+template <class E>
+void SetEnumNames(TPropInfo& p) {
+  constexpr auto names = EnumNames(E{});
+  static_assert(std::ranges::none_of(names.Values, &std::string_view::empty), "every value needs its name");
+  p.TypeName = names.Type;
+  p.Names.assign(names.Values.begin(), names.Values.end());
+}
+
 template <class C, class E, class A>
-TPropInfo Enumeration(std::string name, std::vector<std::string> names, E (C::*get)() const, void (C::*set)(A)) {
+TPropInfo Enumeration(std::string name, E (C::*get)() const, void (C::*set)(A)) {
   TPropInfo p{std::move(name), TPropType::Enumeration};
-  p.Names = std::move(names);
-  const auto& list = p.Names;
-  p.Read = [get, list](const TObject& o) {
+  SetEnumNames<E>(p);
+  p.Read = [get, list = p.Names](const TObject& o) {
     const auto ordinal = static_cast<std::size_t>((static_cast<const C&>(o).*get)());
     return TPropValue{ordinal < list.size() ? list[ordinal] : std::to_string(ordinal)};
   };
-  p.Write = [set, list](TObject& o, const TPropValue& v) {
+  p.Write = [set, list = p.Names](TObject& o, const TPropValue& v) {
     (static_cast<C&>(o).*set)(static_cast<E>(propvalue::ToOrdinal(v, list)));
   };
   return p;
 }
 
 template <class C, class E, class A>
-TPropInfo Set(std::string name, std::vector<std::string> names, TSet<E> (C::*get)() const, void (C::*set)(A)) {
+TPropInfo Set(std::string name, TSet<E> (C::*get)() const, void (C::*set)(A)) {
   TPropInfo p{std::move(name), TPropType::Set};
-  p.Names = std::move(names);
-  const auto& list = p.Names;
-  p.Read = [get, list](const TObject& o) {
+  SetEnumNames<E>(p);
+  p.Read = [get, list = p.Names](const TObject& o) {
     return TPropValue{propvalue::SetBitsToNames((static_cast<const C&>(o).*get)().ToBits(), list)};
   };
-  p.Write = [set, list](TObject& o, const TPropValue& v) {
+  p.Write = [set, list = p.Names](TObject& o, const TPropValue& v) {
     (static_cast<C&>(o).*set)(TSet<E>::FromBits(propvalue::ToSetBits(v, list)));
   };
   return p;
@@ -169,7 +222,7 @@ TPropInfo Component(std::string name, T* (C::*get)() const, void (C::*set)(T*)) 
   p.Write = [set](TObject& o, const TPropValue& v) {
     auto* const* ref = std::get_if<TComponent*>(&v);
     T* target = ref ? dynamic_cast<T*>(*ref) : nullptr;
-    if (!ref || (*ref && !target)) throw EPropertyError("a reference to a " + std::string(T::StaticClassInfo().Name) + " expected");
+    if (!ref || (*ref && !target)) throw EPropertyError("a reference to a " + T::StaticClassInfo().Name + " expected");
     (static_cast<C&>(o).*set)(target);
   };
   return p;

@@ -1,9 +1,15 @@
 #pragma once
 // Small value types shared by the whole platform layer.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 
 namespace rot3d::platform {
+
+// The largest width and height of a control, and of a form, in pixels (16-bit signed).
+inline constexpr int MaxControlSize = 32767;
 
 struct TPoint {
   int X = 0;
@@ -31,6 +37,20 @@ struct TRect {
 };
 
 TRect Intersect(const TRect& a, const TRect& b);
+
+// The names of an enumeration's type and of its values in ordinal order, declared beside
+// the enumeration as a function that argument-dependent lookup finds:
+//   enum class TBoundingBox : std::uint8_t { bbNone, bbFrame, bbFaces };
+//   constexpr TEnumNames<3> EnumNames(TBoundingBox) { return {"TBoundingBox", {"bbNone", "bbFrame", "bbFaces"}}; }
+// Published properties, form descriptions and listings all spell the values from there.
+template <std::size_t N>
+struct TEnumNames {
+  std::string_view Type;
+  std::array<std::string_view, N> Values;
+};
+
+enum class TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
+constexpr TEnumNames<3> EnumNames(TAlignment) { return {"TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"}}; }
 
 // A set of enumeration values (at most 32 of them), as the framework's set types.
 template <class E>
