@@ -1,0 +1,117 @@
+"""3D rotation charts from NumPy arrays: exact pictures, at C++ speed."""
+
+import enum
+import os
+from typing import Iterable, Literal, Optional, Sequence, Tuple, Union
+
+import numpy as np
+import numpy.typing as npt
+
+__version__: str
+
+# A colour: an integer 0xRRGGBB, a tuple (r, g, b) of 0..255, or a colour name such as
+# "clRed" or the system colour "clBtnFace". Colours read back as 0xRRGGBB, system
+# colours by their name.
+Color = Union[int, Tuple[int, int, int], str]
+# Colours for add_points and add_path: one colour, or one per point as an integer array
+# of shape (N,) holding 0xRRGGBB or (N, 3) holding r, g, b.
+Colors = Union[None, Color, npt.ArrayLike]
+Button = Literal["left", "right"]
+
+class FontStyle(str, enum.Enum):
+    fsBold = "fsBold"
+    fsItalic = "fsItalic"
+    fsUnderline = "fsUnderline"
+    fsStrikeOut = "fsStrikeOut"
+
+class ColorScheme(str, enum.Enum):
+    csBWG = "csBWG"
+    csSystem = "csSystem"
+
+class FrameStyle(str, enum.Enum):
+    fsNone = "fsNone"
+    fsSimple = "fsSimple"
+    fsLowered = "fsLowered"
+    fsRaised = "fsRaised"
+    fsEmbossed = "fsEmbossed"
+    fsEngraved = "fsEngraved"
+
+class MouseAction(str, enum.Enum):
+    maNone = "maNone"
+    maRotate = "maRotate"
+    maZoom = "maZoom"
+    maRotAndZoom = "maRotAndZoom"
+    maPan = "maPan"
+
+class BoundBoxStyle(str, enum.Enum):
+    bbNone = "bbNone"
+    bbFrame = "bbFrame"
+    bbFaces = "bbFaces"
+
+class Chart:
+    """A 3D rotation chart with no window, width x height pixels (1..32767 each).
+
+    The model origin starts at the centre of the chart. Every property write redraws the
+    chart, as the control does, so with much data set properties before adding it.
+    """
+
+    def __init__(self, width: int = 457, height: int = 345) -> None: ...
+    def set(self, name: str, value: object) -> None:
+        """Writes the published property `name` ("ViewAngleX") through its write rule.
+        KeyError for an unknown name, ValueError for a value it cannot take."""
+    def get(self, name: str) -> object:
+        """The value of the published property `name`; KeyError for an unknown name."""
+    def add_points(self, xyz: npt.ArrayLike, mark: Union[int, str] = 10, color: Colors = None) -> None:
+        """Appends one mark per row of `xyz`, an array of shape (N, 3), float64 or float32
+        with any strides (lists of numbers are converted). `mark` is a mark code 0..255 or one
+        character; `color` one colour for all (black when None) or one per point. The points
+        show after the next make_visible()."""
+    def add_path(self, xyz: npt.ArrayLike, color: Colors = None) -> None:
+        """Appends a path: a move to the first row of `xyz` and a line to each further row,
+        drawn in the colour of the row it ends at."""
+    def make_visible(self) -> None:
+        """Rescales everything appended so far into the chart's model space, for drawing."""
+    def render(self) -> npt.NDArray[np.uint8]:
+        """Draws the chart and returns the picture, shape (height, width, 3), RGB."""
+    def save(self, path: Union[str, os.PathLike[str]]) -> None:
+        """Draws the chart and writes it to `path` as BMP (.bmp, any case). ValueError for another extension, OSError when writing fails; an
+        earlier file of that name stays as it was then."""
+    def mouse(self, buttons: Union[None, Button, Iterable[Button]], x: int, y: int) -> None:
+        """One mouse move over the chart at (x, y), with the buttons held, as a drag replays
+        it: what it does depends on mouse_action."""
+    # Published properties (chart.set("ViewAngleX", v) is chart.view_angle_x = v).
+    name: str
+    tag: int
+    left: int
+    top: int
+    width: int
+    height: int
+    visible: bool
+    hint: str
+    show_hint: bool
+    font_name: str
+    font_height: int
+    font_size: int
+    font_color: Color
+    font_style: Union[frozenset[FontStyle], Iterable[Union[FontStyle, str]]]
+    cent_x: int
+    cent_y: int
+    color_frame: Color
+    color_chart: Color
+    color_scheme: Union[ColorScheme, str]
+    color_cube_frame: Color
+    color_cube_hid_lin: Color
+    color_cube_face_low: Color
+    color_cube_face_high: Color
+    frame_style: Union[FrameStyle, str]
+    magnification: float
+    mouse_action: Union[MouseAction, str]
+    bound_box_style: Union[BoundBoxStyle, str]
+    bound_box_size: int
+    ax_size: int
+    show_axes: bool
+    text_font_style: Union[frozenset[FontStyle], Iterable[Union[FontStyle, str]]]
+    text_mark_size: int
+    view_angle_x: float
+    view_angle_y: float
+    view_angle_z: float

@@ -1,0 +1,85 @@
+#include "Arrays.h"
+
+#include "Values.h"
+
+namespace rot3d::python {
+
+namespace {
+
+py::module_ NumPy() { return py::module_::import("numpy"); }
+
+std::string Shape(const py::array& a) { return py::str(py::tuple(a.attr("shape"))).cast<std::string>(); }
+
+std::string DType(const py::array& a) { return py::str(a.dtype()).cast<std::string>(); }
+
+// Any array-like as an array; a failed conversion (ragged rows) is a ValueError of `place`.
+py::array AsArray(py::handle value, const std::string& place, const std::string& expected) {
+  try {
+    return NumPy().attr("asarray")(value);
+  } catch (py::error_already_set& e) {
+    if (!e.matches(PyExc_ValueError) && !e.matches(PyExc_TypeError)) throw;
+    throw py::value_error(place + ": " + expected + " expected (" + e.what() + ")");
+  }
+}
+
+bool IsIntegerKind(char kind) { return kind == 'i' || kind == 'u'; }
+
+}  // namespace
+
+PointsView ReadPoints(py::handle xyz, const std::string& place, py::object& keep) {
+  const std::string expected = "an array of shape (N, 3)";
+  py::array a = py::isinstance<py::array>(xyz) ? py::reinterpret_borrow<py::array>(xyz) : AsArray(xyz, place, expected);
+  if (!py::isinstance<py::array>(xyz) && IsIntegerKind(a.dtype().kind())) a = a.attr("astype")("float64");
+  const char kind = a.dtype().kind();
+  const auto size = a.dtype().itemsize();
+  if (kind != 'f' || (size != 4 && size != 8))
+    throw py::value_error(place + ": float64 or float32 coordinates expected, not " + DType(a) +
+                          " (convert with .astype(float))");
+  if (a.ndim() != 2 || a.shape(1) != 3) throw py::value_error(place + ": " + expected + " expected, not " + Shape(a));
+  if (!a.dtype().attr("isnative").cast<bool>()) a = a.attr("astype")(a.dtype().attr("newbyteorder")("="));
+  keep = a;
+  PointsView view;
+  view.Data = static_cast<const std::byte*>(a.data());
+  view.Count = static_cast<std::size_t>(a.shape(0));
+  view.RowStride = a.strides(0);
+  view.ColumnStride = a.strides(1);
+  view.Float32 = size == 4;
+  return view;
+}
+
+PointColors ReadColors(py::handle color, std::size_t count, const std::string& place) {
+  PointColors colors;
+  if (color.is_none()) return colors;
+  if (py::isinstance<py::str>(color) || py::isinstance<py::tuple>(color) || IsInteger(color)) {
+    colors.Single = Color(color, place);
+    return colors;
+  }
+  const std::string expected = "one colour, or " + std::to_string(count) + " colours as an integer array of shape (" +
+                               std::to_string(count) + ",) or (" + std::to_string(count) + ", 3)";
+  const py::array a = AsArray(color, place, expected);
+  const bool rgbRows = a.ndim() == 2 && a.shape(1) == 3;
+  if (!IsIntegerKind(a.dtype().kind()) || (a.ndim() != 1 && !rgbRows) || a.shape(0) != static_cast<py::ssize_t>(count))
+    throw py::value_error(place + ": " + expected + ", not " + DType(a) + " of shape " + Shape(a));
+  const auto values = py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>::ensure(a);
+  const std::int64_t* v = values.data();
+  colors.PerPoint.resize(count);
+  const auto at = [&place](std::size_t i) { return place + "[" + std::to_string(i) + "]"; };
+  for (std::size_t i = 0; i < count; ++i) {
+    std::int64_t rgb = 0;
+    if (rgbRows) {
+      for (std::size_t c = 0; c < 3; ++c) {
+        const std::int64_t part = v[3 * i + c];
+        if (part < 0 || part > 255)
+          throw py::value_error(at(i) + ": r, g, b of 0..255 expected, not " + std::to_string(part));
+        rgb = rgb << 8 | part;
+      }
+    } else {
+      rgb = v[i];
+      if (rgb < 0 || rgb > 0xFFFFFF) throw py::value_error(at(i) + ": a colour 0xRRGGBB expected, not " + std::to_string(rgb));
+    }
+    colors.PerPoint[i] = platform::PixelToColor(static_cast<std::uint32_t>(rgb));
+  }
+  return colors;
+}
+
+}  // namespace rot3d::python

@@ -1,0 +1,25 @@
+#pragma once
+// NumPy arrays and other array-likes to the views the chart reads (Points.h). Every
+// refusal is a ValueError that names the argument and what it expected.
+#include <cstddef>
+#include <string>
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include "Points.h"
+
+namespace rot3d::python {
+
+namespace py = pybind11;
+
+// Coordinates of shape (N, 3), float64 or float32, with any strides; read where they lie
+// when they come as such a NumPy array. Lists and other array-likes of numbers are
+// converted to float64 first; `keep` holds the array that the view reads.
+PointsView ReadPoints(py::handle xyz, const std::string& place, py::object& keep);
+
+// None (black), one colour (an integer, a name or a tuple (r, g, b)), or one colour per
+// point: an integer array of shape (count,) of 0xRRGGBB or (count, 3) of r, g, b.
+PointColors ReadColors(py::handle color, std::size_t count, const std::string& place);
+
+}  // namespace rot3d::python

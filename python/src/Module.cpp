@@ -1,0 +1,179 @@
+// The compiled part of the Python package rot3d: the chart, its published properties by
+// name, NumPy arrays in and pictures out. rot3d/__init__.py builds the Python face on it
+// (enumerations, snake_case attributes).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <rot3d/Version.h>
+#include <rot3d/platform/Errors.h>
+
+#include "Arrays.h"
+#include "HeadlessChart.h"
+#include "Values.h"
+
+namespace rot3d::python {
+namespace {
+
+using platform::TPropInfo;
+using platform::TPropType;
+
+// The published properties Python can reach: all but references to other components.
+const std::vector<const TPropInfo*>& Properties() {
+  static const std::vector<const TPropInfo*> list = [] {
+    std::vector<const TPropInfo*> all;
+    for (const TPropInfo* p : TRot3D::StaticClassInfo().AllProperties())
+      if (p->Type != TPropType::Component) all.push_back(p);
+    return all;
+  }();
+  return list;
+}
+
+const TPropInfo& Property(const std::string& name) {
+  for (const TPropInfo* p : Properties())
+    if (p->Name == name) return *p;
+  throw py::key_error("property " + name + ": the chart has no such property");
+}
+
+void SetProperty(HeadlessChart& chart, const std::string& name, py::handle value) {
+  const TPropInfo& info = Property(name);
+  const platform::TPropValue converted = ToPropValue(info, value);
+  try {
+    info.Write(chart.Control(), converted);
+  } catch (const platform::EPropertyError& e) {
+    throw py::value_error("property " + name + ": " + e.Message());
+  }
+}
+
+py::object GetProperty(const HeadlessChart& chart, const std::string& name) {
+  const TPropInfo& info = Property(name);
+  return FromPropValue(info, info.Read(chart.Control()));
+}
+
+const char* TypeName(TPropType type) {
+  switch (type) {
+    case TPropType::Boolean: return "bool";
+    case TPropType::Integer: return "int";
+    case TPropType::Float: return "float";
+    case TPropType::String: return "str";
+    case TPropType::Color: return "color";
+    case TPropType::Enumeration: return "enum";
+    case TPropType::Set: return "set";
+    case TPropType::Component: return "component";
+  }
+  return "";
+}
+
+// (name, type, value names) of every property, in the order the chart publishes them.
+py::list PropertyTable() {
+  py::list table;
+  for (const TPropInfo* p : Properties()) table.append(py::make_tuple(p->Name, TypeName(p->Type), p->Names));
+  return table;
+}
+
+std::uint8_t Mark(py::handle mark) {
+  if (py::isinstance<py::str>(mark)) {
+    const auto text = mark.cast<std::u32string>();
+    if (text.size() == 1 && text[0] <= 255) return static_cast<std::uint8_t>(text[0]);
+    throw py::value_error("mark: a mark code 0..255 or one character of code 0..255 expected, not " +
+                          py::repr(mark).cast<std::string>());
+  }
+  return static_cast<std::uint8_t>(Integer(mark, "mark", 0, 255));
+}
+
+void AddPoints(HeadlessChart& chart, py::handle xyz, py::handle mark, py::handle color) {
+  py::object keep;
+  const PointsView points = ReadPoints(xyz, "xyz", keep);
+  chart.AddPoints(points, Mark(mark), ReadColors(color, points.Count, "color"));
+}
+
+void AddPath(HeadlessChart& chart, py::handle xyz, py::handle color) {
+  py::object keep;
+  const PointsView points = ReadPoints(xyz, "xyz", keep);
+  chart.AddPath(points, ReadColors(color, points.Count, "color"));
+}
+
+// "left", "right", or any iterable of them; None or an empty one for no button.
+TShiftState Buttons(py::handle buttons) {
+  TShiftState shift;
+  if (buttons.is_none()) return shift;
+  const py::object list = py::isinstance<py::str>(buttons) ? py::make_tuple(buttons) : py::reinterpret_borrow<py::object>(buttons);
+  if (!py::isinstance<py::iterable>(list))
+    throw py::value_error("buttons: \"left\", \"right\" or a list of them expected, not " + py::repr(buttons).cast<std::string>());
+  for (const py::handle b : list) {
+    const std::string name = py::isinstance<py::str>(b) ? b.cast<std::string>() : "";
+    if (name == "left")
+      shift.Include(platform::TShiftFlag::ssLeft);
+    else if (name == "right")
+      shift.Include(platform::TShiftFlag::ssRight);
+    else
+      throw py::value_error("buttons: \"left\" or \"right\" expected, not " + py::repr(b).cast<std::string>());
+  }
+  return shift;
+}
+
+void Mouse(HeadlessChart& chart, py::handle buttons, py::handle x, py::handle y) {
+  chart.Control().MouseMove(Buttons(buttons), static_cast<int>(Integer(x, "x", -32768, 32767)),
+                            static_cast<int>(Integer(y, "y", -32768, 32767)));
+}
+
+// The picture as rows of RGB bytes, the one copy it takes from the chart's bitmap.
+py::array_t<std::uint8_t> Render(HeadlessChart& chart) {
+  const platform::TPixmap& pixels = chart.Draw();
+  py::array_t<std::uint8_t> rgb({pixels.Height(), pixels.Width(), 3});
+  std::uint8_t* out = rgb.mutable_data();
+  for (int y = 0; y < pixels.Height(); ++y) {
+    const std::uint32_t* row = pixels.Row(y);
+    for (int x = 0; x < pixels.Width(); ++x, out += 3) {
+      out[0] = static_cast<std::uint8_t>(row[x] >> 16);
+      out[1] = static_cast<std::uint8_t>(row[x] >> 8);
+      out[2] = static_cast<std::uint8_t>(row[x]);
+    }
+  }
+  return rgb;
+}
+
+// A file name as the system spells it: str or os.PathLike, encoded as os.fsencode does.
+std::string FileName(py::handle path) {
+  return py::module_::import("os").attr("fsencode")(path).cast<std::string>();
+}
+
+void TranslateErrors(std::exception_ptr error) {
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const platform::EFCreateError& e) {
+    PyErr_SetString(PyExc_OSError, e.what());
+  } catch (const platform::EWriteError& e) {
+    PyErr_SetString(PyExc_OSError, e.what());
+  }
+}
+
+}  // namespace
+}  // namespace rot3d::python
+
+PYBIND11_MODULE(_rot3d, m) {
+  using namespace rot3d::python;
+  m.doc() = "The compiled chart of the rot3d package; use the package itself (import rot3d).";
+  m.attr("__version__") = rot3d::Version;
+  py::register_exception_translator(&TranslateErrors);
+
+  py::class_<HeadlessChart>(m, "Chart")
+      .def(py::init([](py::handle width, py::handle height) {
+             return new HeadlessChart(static_cast<int>(Integer(width, "width", 1, HeadlessChart::MaxSize)),
+                                      static_cast<int>(Integer(height, "height", 1, HeadlessChart::MaxSize)));
+           }),
+           py::arg("width") = 457, py::arg("height") = 345)
+      .def("set", &SetProperty, py::arg("name"), py::arg("value"))
+      .def("get", &GetProperty, py::arg("name"))
+      .def("add_points", &AddPoints, py::arg("xyz"), py::arg("mark") = 10, py::arg("color") = py::none())
+      .def("add_path", &AddPath, py::arg("xyz"), py::arg("color") = py::none())
+      .def("make_visible", [](HeadlessChart& chart) { chart.Control().MakeVisible(); })
+      .def("render", &Render)
+      .def("save", [](HeadlessChart& chart, py::handle path) { chart.Save(FileName(path)); }, py::arg("path"))
+      .def("mouse", &Mouse, py::arg("buttons"), py::arg("x"), py::arg("y"))
+      .def_static("_property_table", &PropertyTable);
+}

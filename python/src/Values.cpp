@@ -1,0 +1,145 @@
+#include "Values.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <climits>
+#include <optional>
+
+namespace rot3d::python {
+
+using platform::TColor;
+using platform::TPropInfo;
+using platform::TPropType;
+using platform::TPropValue;
+
+namespace {
+
+constexpr std::int64_t MaxRgb = 0xFFFFFF;
+
+// Python's bool or NumPy's.
+bool IsBool(py::handle value) {
+  static const py::handle numpyBool = py::object(py::module_::import("numpy").attr("bool_")).release();
+  return py::isinstance<py::bool_>(value) || py::isinstance(value, numpyBool);
+}
+
+
+// A float, or anything else that converts to one (NumPy's floats), but not an integer.
+bool IsNumber(py::handle value) {
+  return !IsBool(value) && !py::isinstance<py::str>(value) && !py::isinstance<py::array>(value) &&
+         PyObject_HasAttrString(value.ptr(), "__float__");
+}
+
+// The value of an integer; none when it is no integer or does not fit 64 bits.
+std::optional<long long> AsInteger(py::handle value) {
+  if (!IsInteger(value)) return std::nullopt;
+  const auto index = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+  if (!index) throw py::error_already_set();
+  int overflow = 0;
+  const long long v = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
+  if (overflow) return std::nullopt;
+  return v;
+}
+
+[[noreturn]] void Refuse(const std::string& place, const std::string& expected, py::handle value) {
+  throw py::value_error(place + ": " + expected + " expected, not " + py::repr(value).cast<std::string>());
+}
+
+std::string Range(std::int64_t min, std::int64_t max) { return std::to_string(min) + ".." + std::to_string(max); }
+
+TColor FromRgb(std::int64_t rgb) { return platform::PixelToColor(static_cast<std::uint32_t>(rgb)); }
+
+// What a property takes, for a value of no type a property knows.
+std::string Expected(const TPropInfo& info) {
+  const auto list = [&info] {
+    std::string names;
+    for (const auto& n : info.Names) names += (names.empty() ? "" : ", ") + n;
+    return names;
+  };
+  switch (info.Type) {
+    case TPropType::Boolean: return "a boolean";
+    case TPropType::Integer: return "an integer " + Range(info.Min, info.Max);
+    case TPropType::Float: return "a number";
+    case TPropType::String: return "a string";
+    case TPropType::Color: return "a colour";
+    case TPropType::Enumeration: return "one of " + list();
+    case TPropType::Set: return "a set of " + list();
+    case TPropType::Component: return "a component";
+  }
+  return "a value";
+}
+
+}  // namespace
+
+// NumPy arrays take __index__ too, but only a scalar is one integer.
+bool IsInteger(py::handle value) {
+  return !IsBool(value) && !py::isinstance<py::array>(value) && PyIndex_Check(value.ptr());
+}
+
+std::int64_t Integer(py::handle value, const std::string& place, std::int64_t min, std::int64_t max) {
+  const auto v = AsInteger(value);
+  if (!v || *v < min || *v > max) Refuse(place, "an integer " + Range(min, max), value);
+  return *v;
+}
+
+TColor Color(py::handle value, const std::string& place) {
+  const std::string expected = "a colour 0xRRGGBB, (r, g, b) or a colour name";
+  if (py::isinstance<py::str>(value)) {
+    const auto name = value.cast<std::string>();
+    if (const auto color = platform::IdentToColor(name)) return *color;
+    throw py::value_error(place + ": unknown colour name " + py::repr(value).cast<std::string>());
+  }
+  if (IsInteger(value)) {
+    const auto v = AsInteger(value);
+    if (!v || *v < 0 || *v > MaxRgb) Refuse(place, expected, value);
+    return FromRgb(*v);
+  }
+  if (py::isinstance<py::sequence>(value) && !IsBool(value) && py::len(value) == 3) {
+    const py::sequence rgb = py::reinterpret_borrow<py::sequence>(value);
+    std::int64_t v = 0;
+    for (std::size_t i = 0; i < 3; ++i) v = v << 8 | Integer(rgb[i], place + "[" + std::to_string(i) + "]", 0, 255);
+    return FromRgb(v);
+  }
+  Refuse(place, expected, value);
+}
+
+py::object ColorToPython(TColor color) {
+  if (color < 0) return py::str(platform::ColorToString(color));
+  return py::int_(platform::RGBToPixel(color));
+}
+
+TPropValue ToPropValue(const TPropInfo& info, py::handle value) {
+  const std::string place = "property " + info.Name;
+  if (info.Type == TPropType::Color) return std::int64_t{Color(value, place)};
+  if (IsBool(value)) return value.cast<bool>();
+  if (IsInteger(value)) return Integer(value, place, LLONG_MIN, LLONG_MAX);
+  if (IsNumber(value)) return py::float_(py::reinterpret_borrow<py::object>(value)).cast<double>();
+  if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+  if (py::isinstance<py::list>(value) || py::isinstance<py::tuple>(value) || py::isinstance<py::set>(value) ||
+      py::isinstance<py::frozenset>(value)) {
+    std::vector<std::string> names;
+    for (const py::handle item : value) {
+      if (!py::isinstance<py::str>(item)) Refuse(place, Expected(info), value);
+      names.push_back(item.cast<std::string>());
+    }
+    return names;
+  }
+  Refuse(place, Expected(info), value);
+}
+
+py::object FromPropValue(const TPropInfo& info, const TPropValue& value) {
+  struct Visitor {
+    const TPropInfo& Info;
+    py::object operator()(bool b) const { return py::bool_(b); }
+    py::object operator()(std::int64_t i) const {
+      return Info.Type == TPropType::Color ? ColorToPython(static_cast<TColor>(i)) : py::int_(i);
+    }
+    py::object operator()(double d) const { return py::float_(d); }
+    py::object operator()(const std::string& s) const { return py::str(s); }
+    py::object operator()(const std::vector<std::string>& list) const { return py::cast(list); }
+    py::object operator()(platform::TComponent*) const { return py::none(); }
+  };
+  return std::visit(Visitor{info}, value);
+}
+
+}  // namespace rot3d::python

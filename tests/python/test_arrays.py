@@ -1,0 +1,169 @@
+"""Coordinates and colours from NumPy arrays and other array-likes: every layout of the
+same numbers gives the same picture, and what cannot be read is refused by name."""
+import numpy as np
+import pytest
+
+import rot3d
+
+
+def picture(xyz, **kwargs):
+    chart = rot3d.Chart(width=200, height=150)
+    chart.add_points(xyz, **kwargs)
+    chart.make_visible()
+    return chart.render()
+
+
+@pytest.fixture
+def points():
+    """Coordinates that float32 holds exactly, so that every layout has the same numbers."""
+    return np.random.default_rng(3).normal(size=(300, 3)).astype(np.float32).astype(np.float64)
+
+
+class WithArrayInterface:
+    def __init__(self, a):
+        self.a = a
+
+    def __array__(self, dtype=None):
+        return self.a
+
+
+def reversed_twice(a):
+    return a[::-1].copy()[::-1]  # negative row stride
+
+
+LAYOUTS = {
+    "float32": lambda a: a.astype(np.float32),
+    "Fortran order": np.asfortranarray,
+    "every other row": lambda a: np.repeat(a, 2, axis=0)[::2],
+    "columns of a wider array": lambda a: np.hstack([a[:, :1], a, a[:, :1]])[:, 1:4],
+    "every other column": lambda a: np.stack([a[:, 0], a[:, 0], a[:, 1], a[:, 1], a[:, 2], a[:, 2]], 1)[:, ::2],
+    "transposed": lambda a: np.ascontiguousarray(a.T).T,
+    "negative strides": reversed_twice,
+    "big-endian": lambda a: a.astype(">f8"),
+    "float32 in Fortran order": lambda a: np.asfortranarray(a.astype(np.float32)),
+    "a list of lists": lambda a: a.tolist(),
+    "a tuple of tuples": lambda a: tuple(map(tuple, a.tolist())),
+    "an __array__ object": WithArrayInterface,
+}
+
+
+@pytest.mark.parametrize("layout", LAYOUTS.values(), ids=LAYOUTS.keys())
+def test_every_layout_draws_like_a_plain_float64_array(layout, points):
+    arranged = layout(points)
+    np.testing.assert_array_equal(np.asarray(arranged, dtype=np.float64), points)
+    np.testing.assert_array_equal(picture(arranged), picture(points))
+
+
+def test_integer_lists_are_coordinates():
+    integers = [[0, 0, 0], [10, 0, 0], [3, 7, 1]]
+    np.testing.assert_array_equal(picture(integers), picture(np.array(integers, dtype=np.float64)))
+
+
+def test_the_chart_keeps_its_own_copy(points):
+    source = points.copy()
+    chart = rot3d.Chart(width=200, height=150)
+    chart.add_points(source)
+    source[:] = 0
+    del source
+    chart.make_visible()
+    np.testing.assert_array_equal(chart.render(), picture(points))
+
+
+def test_no_points_change_nothing():
+    empty = rot3d.Chart(width=200, height=150).render()
+    np.testing.assert_array_equal(picture(np.zeros((0, 3))), empty)
+
+
+def test_points_that_are_not_finite_are_kept_but_not_drawn(points):
+    with_nan = np.vstack([points, [[np.nan, 0, 0], [np.inf, 1, 1]]])
+    np.testing.assert_array_equal(picture(with_nan), picture(points))
+
+
+BAD_COORDINATES = [
+    (np.zeros((4, 3), dtype=np.int64), "float64 or float32 coordinates expected, not int64"),
+    (np.zeros((4, 3), dtype=np.float16), "float64 or float32 coordinates expected, not float16"),
+    (np.zeros((4, 3), dtype=np.complex128), "not complex128"),
+    (np.zeros((4, 3), dtype=bool), "not bool"),
+    (np.array([["a", "b", "c"]]), "coordinates expected, not <U1"),
+    (np.zeros(3), "shape (N, 3) expected, not (3,)"),
+    (np.zeros((4, 2)), "shape (N, 3) expected, not (4, 2)"),
+    (np.zeros((4, 3, 1)), "shape (N, 3) expected, not (4, 3, 1)"),
+    (np.float64(1), "shape (N, 3) expected, not ()"),
+    ([[1, 2, 3], [4, 5]], "xyz: an array of shape (N, 3) expected (ValueError"),
+    ([["a", "b", "c"]], "coordinates expected, not <U1"),
+    (None, "coordinates expected, not object"),
+]
+
+
+@pytest.mark.parametrize("xyz, message", BAD_COORDINATES, ids=[m for _, m in BAD_COORDINATES])
+def test_bad_coordinates_are_refused_by_name(xyz, message):
+    chart = rot3d.Chart()
+    with pytest.raises(ValueError, match="^xyz: ") as error:
+        chart.add_points(xyz)
+    assert message in str(error.value)
+    with pytest.raises(ValueError, match="^xyz: "):
+        chart.add_path(xyz)
+
+
+def test_a_refused_call_appends_nothing(points):
+    chart = rot3d.Chart(width=200, height=150)
+    with pytest.raises(ValueError):
+        chart.add_points(points, color=np.zeros(len(points) - 1, dtype=int))
+    chart.make_visible()
+    np.testing.assert_array_equal(chart.render(), rot3d.Chart(width=200, height=150).render())
+
+
+def split_by_colour(xyz, colours):
+    chart = rot3d.Chart(width=200, height=150)
+    for xyz_i, colour in zip(xyz, colours):
+        chart.add_points(xyz_i[None], color=int(colour))
+    chart.make_visible()
+    return chart.render()
+
+
+def test_one_colour_per_point_in_every_form(points):
+    rgb = np.random.default_rng(5).integers(0, 256, (len(points), 3))
+    packed = rgb[:, 0] << 16 | rgb[:, 1] << 8 | rgb[:, 2]
+    expected = split_by_colour(points, packed)
+    for form in (packed, packed.astype(np.uint32), packed.tolist(), rgb, rgb.astype(np.uint8), rgb.tolist()):
+        np.testing.assert_array_equal(picture(points, color=form), expected)
+
+
+@pytest.mark.parametrize("colour", [0xFF8000, (255, 128, 0), np.int64(0xFF8000), "clRed", (np.uint8(255), 128, 0)])
+def test_one_colour_for_all_points(colour, points):
+    expected = split_by_colour(points, [0xFF0000 if colour == "clRed" else 0xFF8000] * len(points))
+    np.testing.assert_array_equal(picture(points, color=colour), expected)
+
+
+BAD_COLOURS = [
+    (0x1000000, "color: a colour 0xRRGGBB, (r, g, b) or a colour name expected, not 16777216"),
+    (-1, "color: a colour 0xRRGGBB"),
+    ((256, 0, 0), "color[0]: an integer 0..255 expected, not 256"),
+    ((1, 2), "color: a colour 0xRRGGBB"),
+    ("clBogus", "color: unknown colour name 'clBogus'"),
+    (True, "color: one colour, or 4 colours"),
+    ([1, 2, 3], "color: one colour, or 4 colours as an integer array of shape (4,) or (4, 3), not int64 of shape (3,)"),
+    (np.zeros(4), "not float64 of shape (4,)"),
+    (np.zeros((4, 4), dtype=int), "not int64 of shape (4, 4)"),
+    ([0, 1, 0x1000000, 3], "color[2]: a colour 0xRRGGBB expected, not 16777216"),
+    ([[0, 0, 0]] * 3 + [[0, 300, 0]], "color[3]: r, g, b of 0..255 expected, not 300"),
+    ([0, -5, 0, 0], "color[1]: a colour 0xRRGGBB expected, not -5"),
+]
+
+
+@pytest.mark.parametrize("colour, message", BAD_COLOURS, ids=[m for _, m in BAD_COLOURS])
+def test_bad_colours_are_refused_by_name(colour, message):
+    with pytest.raises(ValueError) as error:
+        rot3d.Chart().add_points(np.zeros((4, 3)), color=colour)
+    assert message in str(error.value)
+
+
+def test_a_character_mark_is_its_code(points):
+    np.testing.assert_array_equal(picture(points, mark="A"), picture(points, mark=65))
+    np.testing.assert_array_equal(picture(points, mark="é"), picture(points, mark=0xE9))
+
+
+@pytest.mark.parametrize("mark", [256, -1, 1.5, "AB", "", "€", None])
+def test_bad_marks_are_refused_by_name(mark):
+    with pytest.raises(ValueError, match="^mark: "):
+        rot3d.Chart().add_points(np.zeros((1, 3)), mark=mark)

@@ -1,0 +1,65 @@
+"""Mouse moves replayed from Python, with the view they give on the demo's chart size."""
+import pytest
+
+import rot3d
+
+
+@pytest.fixture
+def chart():
+    return rot3d.Chart(width=457, height=345)
+
+
+@pytest.mark.parametrize(
+    "x, y, angles",
+    [(0, 0, (-180, 360, 90)), (457, 345, (180, 0, 90)), (228, 172, (-0.3939, 180.5217, 90))],
+)
+def test_a_left_drag_rotates_to_the_pointer(chart, x, y, angles):
+    chart.mouse("left", x, y)
+    assert (chart.view_angle_x, chart.view_angle_y, chart.view_angle_z) == pytest.approx(angles, abs=5e-5)
+
+
+def test_a_zoom_drag_starts_from_the_last_move_without_buttons(chart):
+    chart.mouse_action = "maZoom"
+    chart.magnification = 0.8
+    chart.mouse(None, 200, 300)
+    chart.mouse(["left"], 200, 200)
+    assert chart.magnification == 2000 / 901
+    chart.mouse([], 200, 300)
+    chart.mouse(("left",), 200, 0)
+    assert chart.magnification == 5.0
+
+
+def test_a_pan_follows_the_pointer_beyond_the_chart(chart):
+    chart.mouse_action = rot3d.MouseAction.maPan
+    start = chart.cent_x
+    for _ in range(2):
+        chart.mouse((), 10, 100)
+        chart.mouse({"left"}, 310, 80)
+    assert (chart.cent_x, chart.cent_y) == (start + 600, 172 - 40)
+
+
+def test_right_button_zooms_only_in_rotate_and_zoom(chart):
+    chart.mouse_action = "maRotate"
+    chart.mouse(None, 100, 300)
+    chart.mouse("right", 100, 100)
+    assert chart.magnification == 2000 / 3000
+    chart.mouse_action = "maRotAndZoom"
+    chart.mouse(None, 100, 300)
+    chart.mouse("right", 100, 100)
+    assert chart.magnification > 2000 / 3000
+
+
+@pytest.mark.parametrize(
+    "buttons, x, y, message",
+    [
+        ("middle", 1, 1, "buttons: \"left\" or \"right\" expected, not 'middle'"),
+        (["left", 3], 1, 1, "buttons: \"left\" or \"right\" expected, not 3"),
+        (5, 1, 1, "buttons: \"left\", \"right\" or a list of them expected, not 5"),
+        ((), 40000, 1, "x: an integer -32768..32767 expected, not 40000"),
+        ((), 1, 2.5, "y: an integer -32768..32767 expected, not 2.5"),
+    ],
+)
+def test_bad_moves_are_refused_by_name(chart, buttons, x, y, message):
+    with pytest.raises(ValueError) as error:
+        chart.mouse(buttons, x, y)
+    assert str(error.value) == message

@@ -1,0 +1,73 @@
+"""Saving the picture: the format by extension, any path form, and a failed save that
+raises OSError and leaves nothing behind."""
+import os
+import pathlib
+
+import numpy as np
+import pytest
+
+import rot3d
+from conftest import read_picture
+
+
+@pytest.fixture
+def chart(cloud):
+    chart = rot3d.Chart(width=120, height=90)
+    chart.add_points(cloud, mark=8, color=0x3366FF)
+    chart.make_visible()
+    return chart
+
+
+@pytest.mark.parametrize("name", ["chart.bmp", "CHART.BMP", "my.chart.v2.Bmp"])
+def test_saves_the_rendered_picture_under_the_given_name(chart, tmp_path, name):
+    chart.save(str(tmp_path / name))
+    assert os.listdir(tmp_path) == [name]
+    np.testing.assert_array_equal(read_picture(tmp_path / name), chart.render())
+
+
+def test_takes_path_objects_and_names_that_are_not_utf8(chart, tmp_path):
+    chart.save(tmp_path / "path.bmp")
+    name = os.fsdecode(b"\xff\xfe.bmp")
+    chart.save(os.path.join(tmp_path, name))
+    assert sorted(os.listdir(os.fsencode(tmp_path))) == [b"path.bmp", b"\xff\xfe.bmp"]
+
+
+def test_replaces_an_existing_file(chart, tmp_path):
+    target = tmp_path / "chart.bmp"
+    target.write_bytes(b"old")
+    chart.save(target)
+    np.testing.assert_array_equal(read_picture(target), chart.render())
+
+
+@pytest.mark.parametrize("name", ["chart.jpg", "chart", "chart.bmp.txt", "bmp"])
+def test_other_extensions_are_refused_and_nothing_is_written(chart, tmp_path, name):
+    with pytest.raises(ValueError, match="^save: the file name must end in "):
+        chart.save(tmp_path / name)
+    assert os.listdir(tmp_path) == []
+
+
+def test_a_missing_folder_is_an_os_error_naming_the_file(chart, tmp_path):
+    target = tmp_path / "missing" / "chart.bmp"
+    with pytest.raises(OSError, match="^Cannot create file .*missing/chart.bmp$"):
+        chart.save(target)
+    assert os.listdir(tmp_path) == []
+
+
+def test_a_failed_replace_keeps_the_old_target_and_leaves_no_temporary_file(chart, tmp_path):
+    target = tmp_path / "chart.bmp"
+    target.mkdir()
+    (target / "inside").write_text("kept")
+    with pytest.raises(OSError, match="chart.bmp"):
+        chart.save(target)
+    assert os.listdir(tmp_path) == ["chart.bmp"] and (target / "inside").read_text() == "kept"
+
+
+@pytest.mark.skipif(os.geteuid() == 0, reason="root writes into read-only folders")
+def test_a_read_only_folder_is_an_os_error(chart, tmp_path):
+    tmp_path.chmod(0o500)
+    try:
+        with pytest.raises(OSError, match="^Cannot create file "):
+            chart.save(tmp_path / "chart.bmp")
+    finally:
+        tmp_path.chmod(0o700)
+    assert os.listdir(tmp_path) == []
