@@ -73,9 +73,12 @@ class Chart:
         """Rescales everything appended so far into the chart's model space, for drawing."""
     def render(self) -> npt.NDArray[np.uint8]:
         """Draws the chart and returns the picture, shape (height, width, 3), RGB."""
-    def save(self, path: Union[str, os.PathLike[str]]) -> None:
-        """Draws the chart and writes it to `path` as BMP (.bmp, any case). ValueError for another extension, OSError when writing fails; an
-        earlier file of that name stays as it was then."""
+    def save(self, path: Union[str, os.PathLike[str]], *, scale: int = 1) -> None:
+        """Draws the chart and writes it to `path` as PNG or BMP, by the extension (.png, .bmp,
+        any case), each pixel enlarged to scale x scale (1..16). ValueError for another
+        extension or scale, OSError when writing fails; a file already there stays as it was."""
+    def _repr_png_(self) -> bytes:
+        """The picture as PNG bytes, for notebooks."""
     def mouse(self, buttons: Union[None, Button, Iterable[Button]], x: int, y: int) -> None:
         """One mouse move over the chart at (x, y), with the buttons held, as a drag replays
         it: what it does depends on mouse_action."""

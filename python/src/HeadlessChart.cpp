@@ -1,25 +1,13 @@
 #include "HeadlessChart.h"
 
-#include <algorithm>
-#include <cctype>
 #include <stdexcept>
 #include <utility>
+
+#include <rot3d/platform/ImageFile.h>
 
 
 namespace rot3d::python {
 
-namespace {
-
-std::string LowerExtension(const std::string& path) {
-  const std::size_t dot = path.find_last_of('.');
-  const std::size_t slash = path.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  std::string ext = path.substr(dot);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext;
-}
-
-}  // namespace
 
 HeadlessChart::HeadlessChart(int width, int height) {
   for (const auto& [name, size] : {std::pair{"width", width}, std::pair{"height", height}})
@@ -50,10 +38,14 @@ void HeadlessChart::AddPath(const PointsView& points, const PointColors& colors)
 
 const platform::TPixmap& HeadlessChart::Draw() { return FChart.DrawPicture().Pixels(); }
 
-void HeadlessChart::Save(const std::string& path) {
-  const std::string ext = LowerExtension(path);
-  if (ext != ".bmp") throw std::invalid_argument("save: the file name must end in .png or .bmp, not " + path);
-  FChart.DrawPicture().SaveToFile(path);
+void HeadlessChart::Save(const std::string& path, int scale) {
+  const auto format = platform::ImageFormatOfName(path);
+  if (!format) throw std::invalid_argument("save: the file name must end in .png or .bmp, not " + path);
+  FChart.DrawPicture().SaveToFile(path, *format, scale);
+}
+
+std::vector<std::uint8_t> HeadlessChart::Png(int scale) {
+  return platform::EncodeImage(Draw(), platform::TImageFormat::ifPng, scale);
 }
 
 }  // namespace rot3d::python

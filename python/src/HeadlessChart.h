@@ -28,8 +28,11 @@ class HeadlessChart {
 
   // Draws the picture afresh and returns it: Width x Height pixels, frame included.
   const platform::TPixmap& Draw();
-  // Draws the picture and writes it as PNG or BMP, chosen by the extension of `path`.
-  void Save(const std::string& path);
+  // Draws the picture and writes it as PNG or BMP, chosen by the extension of `path`,
+  // enlarged by `scale` (1..platform::MaxImageScale).
+  void Save(const std::string& path, int scale = 1);
+  // Draws the picture and returns it as a PNG file's bytes.
+  std::vector<std::uint8_t> Png(int scale = 1);
 
  private:
   TRot3D FChart{nullptr};

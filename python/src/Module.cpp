@@ -11,6 +11,7 @@
 
 #include <rot3d/Version.h>
 #include <rot3d/platform/Errors.h>
+#include <rot3d/platform/ImageFile.h>
 
 #include "Arrays.h"
 #include "HeadlessChart.h"
@@ -142,6 +143,12 @@ std::string FileName(py::handle path) {
   return py::module_::import("os").attr("fsencode")(path).cast<std::string>();
 }
 
+int Scale(py::handle scale) { return static_cast<int>(Integer(scale, "scale", 1, platform::MaxImageScale)); }
+
+py::bytes AsBytes(const std::vector<std::uint8_t>& bytes) {
+  return py::bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
 void TranslateErrors(std::exception_ptr error) {
   try {
     if (error) std::rethrow_exception(error);
@@ -167,13 +174,32 @@ PYBIND11_MODULE(_rot3d, m) {
                                       static_cast<int>(Integer(height, "height", 1, HeadlessChart::MaxSize)));
            }),
            py::arg("width") = 457, py::arg("height") = 345)
-      .def("set", &SetProperty, py::arg("name"), py::arg("value"))
-      .def("get", &GetProperty, py::arg("name"))
-      .def("add_points", &AddPoints, py::arg("xyz"), py::arg("mark") = 10, py::arg("color") = py::none())
-      .def("add_path", &AddPath, py::arg("xyz"), py::arg("color") = py::none())
-      .def("make_visible", [](HeadlessChart& chart) { chart.Control().MakeVisible(); })
-      .def("render", &Render)
-      .def("save", [](HeadlessChart& chart, py::handle path) { chart.Save(FileName(path)); }, py::arg("path"))
-      .def("mouse", &Mouse, py::arg("buttons"), py::arg("x"), py::arg("y"))
+      .def("set", &SetProperty, py::arg("name"), py::arg("value"),
+           "Writes the published property `name` (\"ViewAngleX\") through its write rule.\n"
+           "KeyError for an unknown name, ValueError for a value it cannot take.")
+      .def("get", &GetProperty, py::arg("name"),
+           "The value of the published property `name`; KeyError for an unknown name.")
+      .def("add_points", &AddPoints, py::arg("xyz"), py::arg("mark") = 10, py::arg("color") = py::none(),
+           "Appends one mark per row of `xyz`, an array of shape (N, 3), float64 or float32\n"
+           "with any strides (lists of numbers are converted). `mark` is a mark code 0..255 or\n"
+           "one character; `color` one colour for all (black when None) or one per point:\n"
+           "integers 0xRRGGBB of shape (N,) or r, g, b of shape (N, 3). The points show after\n"
+           "the next make_visible().")
+      .def("add_path", &AddPath, py::arg("xyz"), py::arg("color") = py::none(),
+           "Appends a path: a move to the first row of `xyz` and a line to each further row,\n"
+           "drawn in the colour of the row it ends at. Colours as for add_points.")
+      .def("make_visible", [](HeadlessChart& chart) { chart.Control().MakeVisible(); },
+           "Rescales everything appended so far into the chart's model space, for drawing.")
+      .def("render", &Render, "Draws the chart and returns the picture, shape (height, width, 3), RGB.")
+      .def("save", [](HeadlessChart& chart, py::handle path, py::handle scale) { chart.Save(FileName(path), Scale(scale)); },
+           py::arg("path"), py::kw_only(), py::arg("scale") = 1,
+           "Draws the chart and writes it to `path` as PNG or BMP, by the extension (.png, .bmp,\n"
+           "any case), each pixel enlarged to scale x scale (1..16). ValueError for another\n"
+           "extension or scale, OSError when writing fails; a file already there stays as it was.")
+      .def("_repr_png_", [](HeadlessChart& chart) { return AsBytes(chart.Png()); },
+           "The picture as PNG bytes, for notebooks.")
+      .def("mouse", &Mouse, py::arg("buttons"), py::arg("x"), py::arg("y"),
+           "One mouse move over the chart at (x, y) with the buttons held (\"left\", \"right\",\n"
+           "a list of them, or None), as a drag replays it; what it does depends on mouse_action.")
       .def_static("_property_table", &PropertyTable);
 }

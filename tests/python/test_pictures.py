@@ -151,10 +151,11 @@ def test_picture_equals_the_render_command(case, render_scene, colour_properties
     assert len(mismatched) == 0, "%d pixels differ, the first at (y, x) = %s" % (len(mismatched), mismatched[0])
 
 
-def test_saved_bmp_equals_the_render_command(render_scene, colour_properties, tmp_path):
+@pytest.mark.parametrize("name", ["chart.bmp", "chart.png"])
+def test_saved_pictures_equal_the_render_command(render_scene, colour_properties, tmp_path, name):
     case = CASES[3]
-    chart_of(case).save(tmp_path / "chart.bmp")
-    np.testing.assert_array_equal(read_picture(tmp_path / "chart.bmp"), render_scene(scene_of(case, colour_properties)))
+    chart_of(case).save(tmp_path / name)
+    np.testing.assert_array_equal(read_picture(tmp_path / name), render_scene(scene_of(case, colour_properties)))
 
 
 def test_colours_reach_the_pixels_in_rgb_order():

@@ -1,5 +1,6 @@
 """Saving the picture: the format by extension, any path form, and a failed save that
 raises OSError and leaves nothing behind."""
+import io
 import os
 import pathlib
 
@@ -18,11 +19,31 @@ def chart(cloud):
     return chart
 
 
-@pytest.mark.parametrize("name", ["chart.bmp", "CHART.BMP", "my.chart.v2.Bmp"])
+@pytest.mark.parametrize("name", ["chart.bmp", "CHART.BMP", "my.chart.v2.Bmp", "chart.png", "CHART.PnG"])
 def test_saves_the_rendered_picture_under_the_given_name(chart, tmp_path, name):
     chart.save(str(tmp_path / name))
     assert os.listdir(tmp_path) == [name]
     np.testing.assert_array_equal(read_picture(tmp_path / name), chart.render())
+
+
+@pytest.mark.parametrize("name", ["chart.bmp", "chart.png"])
+def test_scale_enlarges_each_pixel(chart, tmp_path, name):
+    chart.save(tmp_path / name, scale=3)
+    expected = np.repeat(np.repeat(chart.render(), 3, axis=0), 3, axis=1)
+    np.testing.assert_array_equal(read_picture(tmp_path / name), expected)
+
+
+@pytest.mark.parametrize("scale", [0, 17, 1.5, "2"])
+def test_bad_scales_are_refused_and_nothing_is_written(chart, tmp_path, scale):
+    with pytest.raises(ValueError, match="^scale: an integer 1..16 expected"):
+        chart.save(tmp_path / "chart.png", scale=scale)
+    assert os.listdir(tmp_path) == []
+
+
+def test_the_notebook_picture_is_a_png_of_the_chart(chart):
+    png = chart._repr_png_()
+    assert png.startswith(b"\x89PNG\r\n\x1a\n")
+    np.testing.assert_array_equal(read_picture(io.BytesIO(png)), chart.render())
 
 
 def test_takes_path_objects_and_names_that_are_not_utf8(chart, tmp_path):
@@ -39,7 +60,7 @@ def test_replaces_an_existing_file(chart, tmp_path):
     np.testing.assert_array_equal(read_picture(target), chart.render())
 
 
-@pytest.mark.parametrize("name", ["chart.jpg", "chart", "chart.bmp.txt", "bmp"])
+@pytest.mark.parametrize("name", ["chart.jpg", "chart", "chart.bmp.txt", "bmp", "chart.png "])
 def test_other_extensions_are_refused_and_nothing_is_written(chart, tmp_path, name):
     with pytest.raises(ValueError, match="^save: the file name must end in "):
         chart.save(tmp_path / name)
