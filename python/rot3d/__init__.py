@@ -15,7 +15,6 @@ attribute (``chart.view_angle_x``). Enumerations are the enums of this module or
 names as strings; colours are integers 0xRRGGBB, tuples (r, g, b) or colour names.
 """
 
-import difflib as _difflib
 import enum as _enum
 import re as _re
 
@@ -32,21 +31,25 @@ def _snake_case(name):
 
 
 _PROPERTIES = _rot3d.Chart._property_table()
-_ATTRIBUTE_OF = {name: _snake_case(name) for name, _, _ in _PROPERTIES}
+_ATTRIBUTE_OF = {p["name"]: _snake_case(p["name"]) for p in _PROPERTIES}
+
+
+def _enum_name(type_name):
+    """TFrameStyle -> FrameStyle; MouseActMode stays."""
+    return type_name[1:] if _re.match(r"T[A-Z]", type_name) else type_name
 
 
 def _make_enums():
-    """One enum per list of value names, called after the first property that takes it
-    (Font.Style and TextFontStyle share FontStyle); its members are strings."""
-    by_names, of_property = {}, {}
-    for name, kind, names in _PROPERTIES:
-        if kind not in ("enum", "set"):
-            continue
-        key = tuple(names)
-        if key not in by_names:
-            by_names[key] = _enum.Enum(name.replace(".", ""), [(n, n) for n in names], type=str, module=__name__)
-        of_property[name] = by_names[key]
-    return list(by_names.values()), of_property
+    """One enum per enumeration type of the published properties, named after the type;
+    its members are the value names, as strings."""
+    by_type, of_property = {}, {}
+    for p in _PROPERTIES:
+        if p["kind"] in ("enum", "set"):
+            if p["type"] not in by_type:
+                names = [(n, n) for n in p["names"]]
+                by_type[p["type"]] = _enum.Enum(_enum_name(p["type"]), names, type=str, module=__name__)
+            of_property[p["name"]] = by_type[p["type"]]
+    return list(by_type.values()), of_property
 
 
 _ENUMS, _ENUM_OF = _make_enums()
@@ -56,10 +59,8 @@ for _e in _ENUMS:
 
 
 def _unknown_attribute(name):
-    known = list(_ATTRIBUTE_OF.values())
-    near = _difflib.get_close_matches(name, known, n=1)
-    hint = "; did you mean %s?" % near[0] if near else ""
-    return "Chart has no attribute %s%s" % (name, hint)
+    near = _rot3d._nearest_name(name, list(_ATTRIBUTE_OF.values()))
+    return "Chart has no attribute %s%s" % (name, "; did you mean %s?" % near if near else "")
 
 
 class Chart(_rot3d.Chart):
@@ -94,11 +95,18 @@ class Chart(_rot3d.Chart):
         return "<rot3d.Chart %dx%d>" % (self.width, self.height)
 
 
+def _attribute_doc(p):
+    kind = _ENUM_OF[p["name"]].__name__ if p["name"] in _ENUM_OF else p["kind"]
+    clamp = ", clamped to %s" % p["range"] if p["range"] else ""
+    return "The published property %s (%s%s; a new control holds %r)." % (p["name"], kind, clamp, p["default"])
+
+
 def _attach_properties():
-    for name, _, _ in _PROPERTIES:
+    for p in _PROPERTIES:
+        name = p["name"]
         getter = lambda self, name=name: self.get(name)
         setter = lambda self, value, name=name: self.set(name, value)
-        setattr(Chart, _ATTRIBUTE_OF[name], property(getter, setter, doc="The published property %s." % name))
+        setattr(Chart, _ATTRIBUTE_OF[name], property(getter, setter, doc=_attribute_doc(p)))
 
 
 _attach_properties()

@@ -36,14 +36,14 @@ class FrameStyle(str, enum.Enum):
     fsEmbossed = "fsEmbossed"
     fsEngraved = "fsEngraved"
 
-class MouseAction(str, enum.Enum):
+class MouseActMode(str, enum.Enum):
     maNone = "maNone"
     maRotate = "maRotate"
     maZoom = "maZoom"
     maRotAndZoom = "maRotAndZoom"
     maPan = "maPan"
 
-class BoundBoxStyle(str, enum.Enum):
+class BoundingBox(str, enum.Enum):
     bbNone = "bbNone"
     bbFrame = "bbFrame"
     bbFaces = "bbFaces"
@@ -108,8 +108,8 @@ class Chart:
     color_cube_face_high: Color
     frame_style: Union[FrameStyle, str]
     magnification: float
-    mouse_action: Union[MouseAction, str]
-    bound_box_style: Union[BoundBoxStyle, str]
+    mouse_action: Union[MouseActMode, str]
+    bound_box_style: Union[BoundingBox, str]
     bound_box_size: int
     ax_size: int
     show_axes: bool

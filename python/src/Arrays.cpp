@@ -51,7 +51,7 @@ PointColors ReadColors(py::handle color, std::size_t count, const std::string& p
   PointColors colors;
   if (color.is_none()) return colors;
   if (py::isinstance<py::str>(color) || py::isinstance<py::tuple>(color) || IsInteger(color)) {
-    colors.Single = Color(color, place);
+    colors.Single = At(place, [&] { return ColorValue(color); });
     return colors;
   }
   const std::string expected = "one colour, or " + std::to_string(count) + " colours as an integer array of shape (" +

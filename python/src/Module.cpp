@@ -12,6 +12,7 @@
 #include <rot3d/Version.h>
 #include <rot3d/platform/Errors.h>
 #include <rot3d/platform/ImageFile.h>
+#include <rot3d/platform/Text.h>
 
 #include "Arrays.h"
 #include "HeadlessChart.h"
@@ -23,39 +24,26 @@ namespace {
 using platform::TPropInfo;
 using platform::TPropType;
 
-// The published properties Python can reach: all but references to other components.
-const std::vector<const TPropInfo*>& Properties() {
-  static const std::vector<const TPropInfo*> list = [] {
-    std::vector<const TPropInfo*> all;
-    for (const TPropInfo* p : TRot3D::StaticClassInfo().AllProperties())
-      if (p->Type != TPropType::Component) all.push_back(p);
-    return all;
-  }();
-  return list;
-}
-
-const TPropInfo& Property(const std::string& name) {
-  for (const TPropInfo* p : Properties())
-    if (p->Name == name) return *p;
-  throw py::key_error("property " + name + ": the chart has no such property");
-}
-
 void SetProperty(HeadlessChart& chart, const std::string& name, py::handle value) {
-  const TPropInfo& info = Property(name);
-  const platform::TPropValue converted = ToPropValue(info, value);
   try {
-    info.Write(chart.Control(), converted);
+    platform::SetPropertyByName(chart.Control(), name, [value](const TPropInfo& info) { return ToPropValue(info, value); });
+  } catch (const platform::EUnknownProperty& e) {
+    throw py::key_error(e.Message());
   } catch (const platform::EPropertyError& e) {
-    throw py::value_error("property " + name + ": " + e.Message());
+    throw py::value_error(e.Message());
   }
 }
 
 py::object GetProperty(const HeadlessChart& chart, const std::string& name) {
-  const TPropInfo& info = Property(name);
-  return FromPropValue(info, info.Read(chart.Control()));
+  try {
+    const platform::TPropValue value = platform::GetPropertyByName(chart.Control(), name);
+    return FromPropValue(*chart.Control().ClassInfo().FindProperty(name), value);
+  } catch (const platform::EUnknownProperty& e) {
+    throw py::key_error(e.Message());
+  }
 }
 
-const char* TypeName(TPropType type) {
+const char* KindName(TPropType type) {
   switch (type) {
     case TPropType::Boolean: return "bool";
     case TPropType::Integer: return "int";
@@ -69,10 +57,20 @@ const char* TypeName(TPropType type) {
   return "";
 }
 
-// (name, type, value names) of every property, in the order the chart publishes them.
+// One dict per published property Python can write (references to other components are
+// left out), in the order the chart publishes them: name, kind, type (of enumerations and
+// sets), names (their values), range (what a write clamps to) and default.
 py::list PropertyTable() {
   py::list table;
-  for (const TPropInfo* p : Properties()) table.append(py::make_tuple(p->Name, TypeName(p->Type), p->Names));
+  const TRot3D fresh(nullptr);
+  for (const platform::TPropListing& entry : platform::ListProperties(fresh)) {
+    const TPropInfo& p = *entry.Property;
+    if (p.Type == TPropType::Component) continue;
+    table.append(py::dict(py::arg("name") = p.Name, py::arg("kind") = KindName(p.Type), py::arg("type") = p.TypeName,
+                          py::arg("names") = p.Names,
+                          py::arg("range") = p.Range ? py::object(py::str(p.Range->Text())) : py::object(py::none()),
+                          py::arg("default") = FromPropValue(p, entry.Default)));
+  }
   return table;
 }
 
@@ -202,4 +200,6 @@ PYBIND11_MODULE(_rot3d, m) {
            "One mouse move over the chart at (x, y) with the buttons held (\"left\", \"right\",\n"
            "a list of them, or None), as a drag replays it; what it does depends on mouse_action.")
       .def_static("_property_table", &PropertyTable);
+  m.def("_nearest_name", &rot3d::platform::NearestName, py::arg("name"), py::arg("candidates"),
+        "The candidate that `name` most likely misspells, or \"\" when none is near.");
 }

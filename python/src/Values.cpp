@@ -1,13 +1,14 @@
 #include "Values.h"
 
-#include <pybind11/numpy.h>
-#include <pybind11/stl.h>
-
 #include <climits>
 #include <optional>
 
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
 namespace rot3d::python {
 
+using platform::EPropertyError;
 using platform::TColor;
 using platform::TPropInfo;
 using platform::TPropType;
@@ -22,7 +23,6 @@ bool IsBool(py::handle value) {
   static const py::handle numpyBool = py::object(py::module_::import("numpy").attr("bool_")).release();
   return py::isinstance<py::bool_>(value) || py::isinstance(value, numpyBool);
 }
-
 
 // A float, or anything else that converts to one (NumPy's floats), but not an integer.
 bool IsNumber(py::handle value) {
@@ -41,32 +41,34 @@ std::optional<long long> AsInteger(py::handle value) {
   return v;
 }
 
-[[noreturn]] void Refuse(const std::string& place, const std::string& expected, py::handle value) {
-  throw py::value_error(place + ": " + expected + " expected, not " + py::repr(value).cast<std::string>());
+[[noreturn]] void Refuse(const std::string& expected, py::handle value) {
+  throw EPropertyError(expected + " expected, not " + py::repr(value).cast<std::string>());
 }
 
 std::string Range(std::int64_t min, std::int64_t max) { return std::to_string(min) + ".." + std::to_string(max); }
 
 TColor FromRgb(std::int64_t rgb) { return platform::PixelToColor(static_cast<std::uint32_t>(rgb)); }
 
-// What a property takes, for a value of no type a property knows.
+// What a property takes, for a Python value of no kind a property knows.
 std::string Expected(const TPropInfo& info) {
-  const auto list = [&info] {
-    std::string names;
-    for (const auto& n : info.Names) names += (names.empty() ? "" : ", ") + n;
-    return names;
-  };
+  std::string names;
+  for (const auto& n : info.Names) names += (names.empty() ? "" : ", ") + n;
   switch (info.Type) {
     case TPropType::Boolean: return "a boolean";
     case TPropType::Integer: return "an integer " + Range(info.Min, info.Max);
     case TPropType::Float: return "a number";
     case TPropType::String: return "a string";
     case TPropType::Color: return "a colour";
-    case TPropType::Enumeration: return "one of " + list();
-    case TPropType::Set: return "a set of " + list();
+    case TPropType::Enumeration: return "one of " + names;
+    case TPropType::Set: return "a set of " + names;
     case TPropType::Component: return "a component";
   }
   return "a value";
+}
+
+bool IsCollection(py::handle value) {
+  return py::isinstance<py::list>(value) || py::isinstance<py::tuple>(value) || py::isinstance<py::set>(value) ||
+         py::isinstance<py::frozenset>(value);
 }
 
 }  // namespace
@@ -76,31 +78,33 @@ bool IsInteger(py::handle value) {
   return !IsBool(value) && !py::isinstance<py::array>(value) && PyIndex_Check(value.ptr());
 }
 
-std::int64_t Integer(py::handle value, const std::string& place, std::int64_t min, std::int64_t max) {
+std::int64_t IntegerValue(py::handle value, std::int64_t min, std::int64_t max) {
   const auto v = AsInteger(value);
-  if (!v || *v < min || *v > max) Refuse(place, "an integer " + Range(min, max), value);
+  if (!v || *v < min || *v > max) Refuse("an integer " + Range(min, max), value);
   return *v;
 }
 
-TColor Color(py::handle value, const std::string& place) {
+TColor ColorValue(py::handle value) {
   const std::string expected = "a colour 0xRRGGBB, (r, g, b) or a colour name";
   if (py::isinstance<py::str>(value)) {
-    const auto name = value.cast<std::string>();
-    if (const auto color = platform::IdentToColor(name)) return *color;
-    throw py::value_error(place + ": unknown colour name " + py::repr(value).cast<std::string>());
+    if (const auto color = platform::IdentToColor(value.cast<std::string>())) return *color;
+    throw EPropertyError("unknown colour name " + py::repr(value).cast<std::string>());
   }
   if (IsInteger(value)) {
     const auto v = AsInteger(value);
-    if (!v || *v < 0 || *v > MaxRgb) Refuse(place, expected, value);
+    if (!v || *v < 0 || *v > MaxRgb) Refuse(expected, value);
     return FromRgb(*v);
   }
-  if (py::isinstance<py::sequence>(value) && !IsBool(value) && py::len(value) == 3) {
-    const py::sequence rgb = py::reinterpret_borrow<py::sequence>(value);
-    std::int64_t v = 0;
-    for (std::size_t i = 0; i < 3; ++i) v = v << 8 | Integer(rgb[i], place + "[" + std::to_string(i) + "]", 0, 255);
-    return FromRgb(v);
+  if (py::isinstance<py::sequence>(value) && py::len(value) == 3) {
+    std::int64_t rgb = 0;
+    for (const py::handle part : value) {
+      const auto v = AsInteger(part);
+      if (!v || *v < 0 || *v > 255) Refuse("a colour (r, g, b) of 0..255", value);
+      rgb = rgb << 8 | *v;
+    }
+    return FromRgb(rgb);
   }
-  Refuse(place, expected, value);
+  Refuse(expected, value);
 }
 
 py::object ColorToPython(TColor color) {
@@ -109,22 +113,21 @@ py::object ColorToPython(TColor color) {
 }
 
 TPropValue ToPropValue(const TPropInfo& info, py::handle value) {
-  const std::string place = "property " + info.Name;
-  if (info.Type == TPropType::Color) return std::int64_t{Color(value, place)};
+  if (info.Type == TPropType::Component) throw EPropertyError("a reference to another component cannot come from Python");
+  if (info.Type == TPropType::Color) return std::int64_t{ColorValue(value)};
   if (IsBool(value)) return value.cast<bool>();
-  if (IsInteger(value)) return Integer(value, place, LLONG_MIN, LLONG_MAX);
+  if (IsInteger(value)) return IntegerValue(value, LLONG_MIN, LLONG_MAX);
   if (IsNumber(value)) return py::float_(py::reinterpret_borrow<py::object>(value)).cast<double>();
   if (py::isinstance<py::str>(value)) return value.cast<std::string>();
-  if (py::isinstance<py::list>(value) || py::isinstance<py::tuple>(value) || py::isinstance<py::set>(value) ||
-      py::isinstance<py::frozenset>(value)) {
+  if (IsCollection(value)) {
     std::vector<std::string> names;
     for (const py::handle item : value) {
-      if (!py::isinstance<py::str>(item)) Refuse(place, Expected(info), value);
+      if (!py::isinstance<py::str>(item)) Refuse(Expected(info), value);
       names.push_back(item.cast<std::string>());
     }
     return names;
   }
-  Refuse(place, Expected(info), value);
+  Refuse(Expected(info), value);
 }
 
 py::object FromPropValue(const TPropInfo& info, const TPropValue& value) {

@@ -138,7 +138,7 @@ def test_one_colour_for_all_points(colour, points):
 BAD_COLOURS = [
     (0x1000000, "color: a colour 0xRRGGBB, (r, g, b) or a colour name expected, not 16777216"),
     (-1, "color: a colour 0xRRGGBB"),
-    ((256, 0, 0), "color[0]: an integer 0..255 expected, not 256"),
+    ((256, 0, 0), "color: a colour (r, g, b) of 0..255 expected, not (256, 0, 0)"),
     ((1, 2), "color: a colour 0xRRGGBB"),
     ("clBogus", "color: unknown colour name 'clBogus'"),
     (True, "color: one colour, or 4 colours"),

@@ -30,7 +30,7 @@ def test_a_zoom_drag_starts_from_the_last_move_without_buttons(chart):
 
 
 def test_a_pan_follows_the_pointer_beyond_the_chart(chart):
-    chart.mouse_action = rot3d.MouseAction.maPan
+    chart.mouse_action = rot3d.MouseActMode.maPan
     start = chart.cent_x
     for _ in range(2):
         chart.mouse((), 10, 100)

@@ -110,7 +110,7 @@ CASES = [
     ),
     Case(
         "a path and marks, a colour per point",
-        properties=[("BoundBoxStyle", rot3d.BoundBoxStyle.bbNone), ("AxSize", 1500)],
+        properties=[("BoundBoxStyle", rot3d.BoundingBox.bbNone), ("AxSize", 1500)],
         items=[
             Points(spiral(200), color=np.array([0xFF0000, 0x00AA00, 0x0000FF, 0xFF8800] * 50), path=True),
             Points(RNG.normal(size=(30, 3)), 12, RNG.integers(0, 0x1000000, 30)),
@@ -128,7 +128,7 @@ CASES = [
     ),
     Case(
         "panned by the mouse",
-        properties=[("MouseAction", rot3d.MouseAction.maPan)],
+        properties=[("MouseAction", rot3d.MouseActMode.maPan)],
         items=[Points(RNG.normal(size=(80, 3)), 2, 0x008080)],
         mouse=[((), 50, 50), (("left",), 350, 30), ((), 10, 10), (("left",), 300, 10)],
     ),
@@ -139,7 +139,7 @@ CASES = [
 
 @pytest.fixture
 def colour_properties():
-    return {name for name, kind, _ in rot3d.Chart._property_table() if kind == "color"}
+    return {p["name"] for p in rot3d.Chart._property_table() if p["kind"] == "color"}
 
 
 @pytest.mark.parametrize("case", CASES, ids=lambda c: c.name)

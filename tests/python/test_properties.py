@@ -9,7 +9,7 @@ import pytest
 import rot3d
 
 TABLE = rot3d.Chart._property_table()
-NAMES = [name for name, _, _ in TABLE]
+NAMES = [p["name"] for p in TABLE]
 
 
 @pytest.mark.parametrize(
@@ -67,11 +67,12 @@ def a_new_value(chart, name, kind, names):
     raise AssertionError(kind)
 
 
-@pytest.mark.parametrize("name, kind, names", TABLE, ids=NAMES)
-def test_values_round_trip(name, kind, names):
+@pytest.mark.parametrize("prop", TABLE, ids=NAMES)
+def test_values_round_trip(prop):
+    name = prop["name"]
     for write in ("set", "attribute"):
         chart = rot3d.Chart()
-        value = a_new_value(chart, name, kind, names)
+        value = a_new_value(chart, name, prop["kind"], prop["names"])
         if write == "set":
             chart.set(name, value)
         else:
@@ -124,12 +125,21 @@ def test_bad_sizes_are_refused(size):
 
 
 def test_enumerations_are_enums_of_their_value_names():
-    for name, kind, names in TABLE:
-        if kind in ("enum", "set"):
-            enum = rot3d._ENUM_OF[name]
-            assert [m.value for m in enum] == names and [m.name for m in enum] == names
+    for p in TABLE:
+        if p["kind"] in ("enum", "set"):
+            enum = rot3d._ENUM_OF[p["name"]]
+            assert [m.value for m in enum] == p["names"] and [m.name for m in enum] == p["names"]
             assert getattr(rot3d, enum.__name__) is enum
-    assert rot3d._ENUM_OF["TextFontStyle"] is rot3d._ENUM_OF["Font.Style"] is rot3d.FontStyle
+    named = {p["name"]: rot3d._ENUM_OF[p["name"]].__name__ for p in TABLE if p["name"] in rot3d._ENUM_OF}
+    assert named == {"Font.Style": "FontStyle", "TextFontStyle": "FontStyle", "ColorScheme": "ColorScheme",
+                     "FrameStyle": "FrameStyle", "MouseAction": "MouseActMode", "BoundBoxStyle": "BoundingBox"}
+
+
+def test_defaults_are_those_of_a_new_control():
+    defaults = {p["name"]: p["default"] for p in TABLE}
+    assert (defaults["ViewAngleX"], defaults["BoundBoxSize"], defaults["ColorChart"]) == (60, 800, 0xFFFFFF)
+    assert defaults["FrameStyle"] == "fsLowered" and defaults["CentX"] == 225
+    assert {p["name"]: p["range"] for p in TABLE if p["range"]}["AxSize"] == "0..2000"
 
 
 def test_enumeration_values_read_as_members_and_compare_as_names():
@@ -164,17 +174,17 @@ def test_numpy_scalars_are_values():
 
 def test_unknown_names_suggest_the_nearest():
     chart = rot3d.Chart()
-    with pytest.raises(KeyError, match="ViewAngleXX"):
+    with pytest.raises(KeyError, match="property ViewAngleXX: unknown; did you mean ViewAngleX?"):
         chart.set("ViewAngleXX", 1)
-    with pytest.raises(KeyError, match="ViewAngelX"):
+    with pytest.raises(KeyError, match="property ViewAngelX: unknown; did you mean ViewAngleX?"):
         chart.get("ViewAngelX")
     with pytest.raises(AttributeError, match="view_angle_xx; did you mean view_angle_x?"):
         chart.view_angle_xx = 1
     with pytest.raises(AttributeError, match="did you mean magnification?"):
         chart.magnificaton
     assert not hasattr(chart, "view_angle_xx")
-    with pytest.raises(KeyError):
-        chart.set("PopupMenu", None)
+    with pytest.raises(AttributeError, match="^Chart has no attribute zzz$"):
+        chart.zzz
 
 
 BAD_VALUES = [
@@ -184,17 +194,18 @@ BAD_VALUES = [
     ("AxSize", 1.5, "property AxSize: an integer expected"),
     ("AxSize", 10**9, "property AxSize: the integer 1000000000 is outside -32768..32767"),
     ("AxSize", 10**30, "property AxSize: an integer"),
-    ("FrameStyle", "fsBogus", "property FrameStyle: unknown value fsBogus"),
+    ("FrameStyle", "fsBogus", "property FrameStyle: unknown value fsBogus; the values are fsNone, fsSimple, "),
     ("FrameStyle", 2, "property FrameStyle"),
     ("TextFontStyle", ["fsBogus"], "property TextFontStyle: unknown value fsBogus"),
     ("TextFontStyle", [1], "property TextFontStyle: a set of fsBold, fsItalic, fsUnderline, fsStrikeOut expected"),
     ("ColorChart", 0x1000000, "property ColorChart: a colour 0xRRGGBB, (r, g, b) or a colour name expected"),
-    ("ColorChart", (0, 0, 256), "property ColorChart[2]: an integer 0..255 expected, not 256"),
+    ("ColorChart", (0, 0, 256), "property ColorChart: a colour (r, g, b) of 0..255 expected, not (0, 0, 256)"),
     ("ColorChart", "clBogus", "property ColorChart: unknown colour name 'clBogus'"),
     ("ColorChart", 1.0, "property ColorChart: a colour"),
     ("Font.Name", 5, "property Font.Name: a string expected"),
     ("Hint", None, "property Hint: a string expected, not None"),
     ("ViewAngleY", {"a": 1}, "property ViewAngleY: a number expected, not {'a': 1}"),
+    ("PopupMenu", None, "property PopupMenu: a reference to another component cannot come from Python"),
 ]
 
 
@@ -205,8 +216,9 @@ def test_bad_values_are_refused_and_change_nothing(name, value, message):
     with pytest.raises(ValueError) as error:
         chart.set(name, value)
     assert message in str(error.value)
-    with pytest.raises(ValueError):
-        setattr(chart, rot3d._snake_case(name), value)
+    if name in rot3d._ATTRIBUTE_OF:
+        with pytest.raises(ValueError):
+            setattr(chart, rot3d._snake_case(name), value)
     assert chart.get(name) == before
 
 
