@@ -1,0 +1,138 @@
+#!/usr/bin/python3
+"""Speed of the Python module on a cloud of 10^6 points, each goal measured against a
+floor in the same run:
+
+- add_points from a (10^6, 3) float64 array plus make_visible: at most 40 ms;
+- render(): within 1.2 times the C++ repaint of the same chart plus one copy of its
+  picture (the floor extension _rot3d_bench);
+- matplotlib's 3D scatter (when installed) drawing the same cloud to a picture of the
+  same size: at least 100 times slower than render() for a new view of the cloud, and
+  shown for the whole way from the array to the first picture as well.
+
+    /usr/bin/python3 bench/python/python_module.py [--build build] [--points N] [--no-matplotlib]
+
+Prints one line per figure and exits with 1 when a goal is missed. Timings are medians;
+run it on a quiet machine (it prints the load average).
+"""
+import argparse
+import os
+import statistics
+import sys
+import time
+
+
+def median_time(action, repeats, setup=None):
+    times = []
+    for _ in range(repeats):
+        if setup:
+            setup()
+        start = time.perf_counter()
+        action()
+        times.append(time.perf_counter() - start)
+    return statistics.median(times)
+
+
+def cloud(n):
+    import numpy as np
+
+    rng = np.random.default_rng(1)
+    return np.concatenate([rng.normal(0, 1, (n - n // 3, 3)), rng.normal(3, 0.5, (n // 3, 3))])
+
+
+def chart_of(rot3d, xyz):
+    chart = rot3d.Chart(width=457, height=345)
+    chart.add_points(xyz, mark=0, color=0x0000FF)
+    chart.make_visible()
+    return chart
+
+
+def matplotlib_figure(xyz, width, height):
+    import matplotlib
+
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+
+    figure = plt.figure(figsize=(width / 100, height / 100), dpi=100)
+    axes = figure.add_subplot(projection="3d")
+    axes.scatter(xyz[:, 0], xyz[:, 1], xyz[:, 2], s=1, marker=",", c="b")
+    return figure, axes
+
+
+def matplotlib_picture(figure):
+    import numpy as np
+
+    figure.canvas.draw()
+    return np.asarray(figure.canvas.buffer_rgba())[:, :, :3]
+
+
+class Report:
+    def __init__(self):
+        self.missed = []
+
+    def figure(self, text):
+        print(text)
+
+    def goal(self, text, met):
+        print("%s  [%s]" % (text, "met" if met else "MISSED"))
+        if not met:
+            self.missed.append(text)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser.add_argument("--build", default=os.path.join(here, "..", "..", "build"), help="the build folder")
+    parser.add_argument("--points", type=int, default=10**6)
+    parser.add_argument("--repeats", type=int, default=15)
+    parser.add_argument("--no-matplotlib", action="store_true", help="leave out the comparison with matplotlib")
+    args = parser.parse_args()
+    sys.path[:0] = [os.path.join(args.build, "python"), os.path.join(args.build, "bench", "python")]
+    import rot3d
+    import _rot3d_bench
+
+    print("load average %.1f %.1f %.1f, %d points" % (*os.getloadavg(), args.points))
+    report = Report()
+    xyz = cloud(args.points)
+
+    holder = {}
+    fresh = lambda: holder.update(chart=rot3d.Chart(width=457, height=345))
+    append = median_time(lambda: holder["chart"].add_points(xyz, mark=0, color=0x0000FF), args.repeats, fresh)
+    both = median_time(lambda: chart_of(rot3d, xyz), args.repeats)
+    report.figure("add_points               %7.1f ms" % (append * 1e3))
+    report.goal("add_points + make_visible %7.1f ms  (goal <= 40 ms)" % (both * 1e3), both <= 0.040)
+
+    chart = chart_of(rot3d, xyz)
+    angle = iter(range(10**9))
+    turn = lambda: chart.set("ViewAngleZ", next(angle) % 360 + 0.5)
+    floor = median_time(lambda: _rot3d_bench.repaint_and_copy(chart), args.repeats, turn)
+    render = median_time(chart.render, args.repeats, turn)
+    report.figure("C++ repaint + one copy   %7.1f ms" % (floor * 1e3))
+    report.goal("render()                 %7.1f ms  = %.2f x the floor (goal <= 1.2)" % (render * 1e3, render / floor),
+                render <= 1.2 * floor)
+
+    if args.no_matplotlib:
+        return report
+    try:
+        import matplotlib  # noqa: F401
+    except ImportError:
+        print("matplotlib is not installed: its comparison is left out")
+        return report
+    start = time.perf_counter()
+    figure, axes = matplotlib_figure(xyz, 457, 345)
+    picture = matplotlib_picture(figure)
+    first = time.perf_counter() - start
+    axes.view_init(elev=30, azim=170)
+    start = time.perf_counter()
+    matplotlib_picture(figure)
+    redraw = time.perf_counter() - start
+    ours_first = median_time(lambda: chart_of(rot3d, xyz).render(), 3)
+    assert picture.shape == chart.render().shape
+    report.figure("matplotlib first picture %7.0f ms = %.0f x ours from the array (%.0f ms)"
+                  % (first * 1e3, first / ours_first, ours_first * 1e3))
+    report.goal("matplotlib new view      %7.0f ms = %.0f x render() (goal >= 100)" % (redraw * 1e3, redraw / render),
+                redraw >= 100 * render)
+    return report
+
+
+if __name__ == "__main__":
+    sys.exit(1 if main().missed else 0)
