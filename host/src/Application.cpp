@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "PlatformStart.h"
-#include "QtClipboard.h"
+#include <rot3d/widgets/QtClipboard.h>
 #include "QtConvert.h"
 #include <rot3d/host/Form.h>
 #include <rot3d/platform/Clipboard.h>
@@ -56,7 +56,7 @@ TApplication::TApplication(int& argc, char** argv) {
   QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
   FTitle = QCoreApplication::applicationName().toStdString();
   TheApplication = this;
-  platform::SetClipboard(std::make_unique<TQtClipboard>());
+  platform::SetClipboard(std::make_unique<widgets::TQtClipboard>());
 }
 
 TApplication::~TApplication() {

@@ -1,23 +1,8 @@
 #include "QtConvert.h"
 
-#include <QStringDecoder>
-
-#include <rot3d/platform/Text.h>
+#include <algorithm>
 
 namespace rot3d::host {
-
-QString ToQString(const std::string& ansi) { return QString::fromStdString(platform::AnsiToUtf8(ansi)); }
-
-QString MessageToQString(const std::string& message) {
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  const QString text = utf8(QByteArrayView(message.data(), static_cast<qsizetype>(message.size())));
-  return utf8.hasError() ? ToQString(message) : text;
-}
-
-QColor ToQColor(platform::TColor color) {
-  const platform::TColor rgb = platform::ColorToRGB(color);
-  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
 
 QFont ToQFont(const platform::TFont& font) {
   QFont qfont(QString::fromStdString(font.Name()));
@@ -39,24 +24,6 @@ void ApplyFont(QWidget& widget, const platform::TFont& font) {
   for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
     palette.setColor(role, ToQColor(font.Color()));
   widget.setPalette(palette);
-}
-
-QRect ToQRect(const platform::TRect& rect) { return QRect(rect.Left, rect.Top, rect.Width(), rect.Height()); }
-
-platform::TRect FromQRect(const QRect& rect) {
-  return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
-}
-
-platform::TShiftState ShiftState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
-  using platform::TShiftFlag;
-  platform::TShiftState shift;
-  if (modifiers & Qt::ShiftModifier) shift.Include(TShiftFlag::ssShift);
-  if (modifiers & Qt::AltModifier) shift.Include(TShiftFlag::ssAlt);
-  if (modifiers & Qt::ControlModifier) shift.Include(TShiftFlag::ssCtrl);
-  if (buttons & Qt::LeftButton) shift.Include(TShiftFlag::ssLeft);
-  if (buttons & Qt::RightButton) shift.Include(TShiftFlag::ssRight);
-  if (buttons & Qt::MiddleButton) shift.Include(TShiftFlag::ssMiddle);
-  return shift;
 }
 
 }  // namespace rot3d::host

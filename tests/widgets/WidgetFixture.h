@@ -1,0 +1,89 @@
+#pragma once
+// A widget in a layout of a shown window, a small scene for it, and the chart's own
+// picture of that scene drawn headless for comparison.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+#include <rot3d/widgets/Rot3DWidget.h>
+
+namespace widgettest {
+
+// A few coloured points and a line, enough to show a wrong origin, angle or size.
+inline void Scene(rot3d::TRot3D& chart) {
+  chart.SetDataColor(rot3d::platform::clBlue);
+  for (int i = 0; i < 12; ++i) chart.AddMarkedPoint(i * 30 - 150, (i * 47) % 200 - 100, (i * 71) % 260 - 130, i % 25 + 1);
+  chart.SetDataColor(rot3d::platform::clRed);
+  chart.AddLine(-200, -200, -200, 200, 180, 150);
+  chart.MakeVisible();
+}
+
+inline QImage ToImage(const rot3d::platform::TPixmap& pixels) {
+  QImage image(pixels.Width(), pixels.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < pixels.Height(); ++y)
+    for (int x = 0; x < pixels.Width(); ++x) image.setPixel(x, y, 0xFF000000u | pixels.At(x, y));
+  return image;
+}
+
+// The chart's own picture of Scene at this size, origin and view, with no window system.
+inline QImage ChartPicture(int width, int height, QPoint centre, double ax, double ay, double az) {
+  rot3d::platform::TMemorySurface surface(width, height);
+  rot3d::TRot3D chart(nullptr);
+  chart.SetParent(&surface);
+  chart.SetBounds(0, 0, width, height);
+  chart.SetCentX(static_cast<std::int16_t>(centre.x()));
+  chart.SetCentY(static_cast<std::int16_t>(centre.y()));
+  chart.SetViewAngles(ax, ay, az);
+  Scene(chart);
+  chart.Paint();
+  return ToImage(chart.ChartBitmap().Pixels());
+}
+
+inline QImage ChartPicture(const rot3d::Rot3DWidget& widget) {
+  const rot3d::TRot3D& chart = widget.chart();
+  return ChartPicture(chart.Width(), chart.Height(), widget.centre(), widget.viewAngleX(), widget.viewAngleY(),
+                      widget.viewAngleZ());
+}
+
+inline QImage Grab(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+class ShownWidget : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    widget = new rot3d::Rot3DWidget;
+    layout->addWidget(widget);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+
+  // The widget's pixels as the screen shows them, without a new paint.
+  QImage OnScreen() const {
+    const QImage screen = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    return screen.copy(QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size()));
+  }
+
+  // A mouse event as the window system delivers it, in the widget's coordinates.
+  void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+  }
+  void Move(QPoint at, Qt::MouseButtons held = Qt::NoButton) { Mouse(QEvent::MouseMove, at, Qt::NoButton, held); }
+  void Press(QPoint at, Qt::MouseButton button = Qt::LeftButton) { Mouse(QEvent::MouseButtonPress, at, button, button); }
+  void Release(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+    Mouse(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+  }
+
+  std::unique_ptr<QWidget> window;
+  rot3d::Rot3DWidget* widget = nullptr;
+};
+
+}  // namespace widgettest

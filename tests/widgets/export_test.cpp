@@ -1,0 +1,123 @@
+// The widget's picture leaving it: files, the clipboard, and the standard context menu.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "WidgetFixture.h"
+
+namespace widgettest {
+namespace {
+
+class WidgetExport : public ShownWidget {
+ protected:
+  void SetUp() override {
+    ShownWidget::SetUp();
+    ASSERT_TRUE(dir.isValid());
+    Scene(widget->chart());
+  }
+  QString Path(const QString& name) const { return dir.filePath(name); }
+  QTemporaryDir dir;
+};
+
+TEST_F(WidgetExport, SavesBmpOrPngByTheExtension) {
+  for (const QString name : {"chart.bmp", "chart.v2.PNG", "upper.BMP"}) {
+    QString error;
+    ASSERT_TRUE(widget->saveImage(Path(name), &error)) << error.toStdString();
+    QImage saved(Path(name));
+    ASSERT_FALSE(saved.isNull()) << name.toStdString();
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), ChartPicture(*widget)) << name.toStdString();
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);  // each under its own name
+}
+
+TEST_F(WidgetExport, RefusesWhatItCannotWriteNamingTheFile) {
+  struct Case {
+    QString Name, Says;
+  };
+  const Case cases[] = {{"chart.jpg", "must end in .bmp or .png"},
+                        {"chart", "must end in .bmp or .png"},
+                        {"missing/chart.bmp", "Cannot create file"},
+                        {"missing/chart.png", "Cannot create file"}};
+  for (const Case& c : cases) {
+    QString error;
+    EXPECT_FALSE(widget->saveImage(Path(c.Name), &error)) << c.Name.toStdString();
+    EXPECT_TRUE(error.contains(Path(c.Name))) << error.toStdString();
+    EXPECT_TRUE(error.contains(c.Says)) << error.toStdString();
+  }
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(WidgetExport, CopiesPngAndBmpToTheClipboard) {
+  QApplication::clipboard()->setText("earlier text");
+  widget->copyToClipboard();
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_FALSE(data->hasText());
+  for (const char* type : {"image/png", "image/bmp"}) {
+    const QImage pasted = QImage::fromData(data->data(type));
+    EXPECT_EQ(pasted.convertToFormat(QImage::Format_RGB32), ChartPicture(*widget)) << type;
+  }
+}
+
+// Picks an entry of the popup once it is open; sub-menus are opened by their entry first.
+void Choose(const QStringList& path, int level = 0) {
+  QTimer::singleShot(20, qApp, [path, level] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return Choose(path, level);
+    for (QAction* action : menu->actions()) {
+      if (action->text() != path[level]) continue;
+      if (level + 1 < path.size()) {
+        menu->setActiveAction(action);
+        action->menu()->popup(menu->mapToGlobal(menu->actionGeometry(action).topRight()));
+        return Choose(path, level + 1);
+      }
+      action->trigger();
+      while (QWidget* open = QApplication::activePopupWidget()) open->close();
+      return;
+    }
+    ADD_FAILURE() << "no entry " << path[level].toStdString();
+    menu->close();
+  });
+}
+
+QStringList Entries(QMenu& menu) {
+  QStringList texts;
+  for (QAction* action : menu.actions()) texts << action->text();
+  return texts;
+}
+
+TEST_F(WidgetExport, StandardMenuOffersTheDemosEntries) {
+  widget->setStandardContextMenu(true);
+  Press({100, 100}, Qt::RightButton);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(Entries(*menu), (QStringList{"Rotate", "Zoom", "Pan", "copy"}));
+  EXPECT_EQ(Entries(*menu->actions().last()->menu()), (QStringList{"To Clipboard", "To BMP File"}));
+  menu->close();
+}
+
+TEST_F(WidgetExport, StandardMenuChoosesTheMouseActionAndCopies) {
+  widget->setStandardContextMenu(true);
+  const double before = widget->magnification();
+  Choose({"Zoom"});
+  Press({100, 100}, Qt::RightButton);
+  EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+  EXPECT_EQ(widget->mouseAction(), rot3d::Rot3DWidget::maZoom);
+  EXPECT_EQ(widget->magnification(), before);  // the right press reached no chart
+
+  QApplication::clipboard()->clear();
+  Choose({"copy", "To Clipboard"});
+  Press({100, 100}, Qt::RightButton);
+  EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+  const QImage pasted = QImage::fromData(QApplication::clipboard()->mimeData()->data("image/png"));
+  EXPECT_EQ(pasted.convertToFormat(QImage::Format_RGB32), ChartPicture(*widget));
+}
+
+}  // namespace
+}  // namespace widgettest

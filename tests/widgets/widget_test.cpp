@@ -1,0 +1,309 @@
+// The chart widget in a plain Qt window: its picture, its size rule, its signals, the
+// mouse and the keys.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <string>
+
+#include "WidgetFixture.h"
+
+namespace widgettest {
+namespace {
+
+struct SizeCase {
+  std::string Name;
+  QSize Size;
+};
+
+class WidgetPicture : public ShownWidget, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(WidgetPicture, EqualsTheChartsOwnPictureAfterAResize) {
+  Scene(widget->chart());
+  widget->setViewAngles(20, 130, 40);
+  window->resize(GetParam().Size);
+  QApplication::processEvents();
+  ASSERT_EQ(widget->size(), GetParam().Size);
+  EXPECT_EQ(QSize(widget->chart().Width(), widget->chart().Height()), GetParam().Size);
+  EXPECT_EQ(Grab(*widget), ChartPicture(*widget));
+  EXPECT_EQ(OnScreen(), ChartPicture(*widget));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WidgetPicture,
+                         ::testing::Values(SizeCase{"Hint", {457, 345}}, SizeCase{"Wide", {800, 200}},
+                                           SizeCase{"Tall", {150, 500}}, SizeCase{"Tiny", {3, 2}}),
+                         [](const auto& info) { return info.param.Name; });
+
+TEST_F(ShownWidget, StartsAtItsSizeHintWithTheOriginAtTheMiddle) {
+  EXPECT_EQ(widget->sizeHint(), QSize(457, 345));
+  EXPECT_EQ(widget->size(), QSize(457, 345));
+  EXPECT_EQ(widget->centre(), QPoint(228, 172));  // 225 / 450 and 150 / 300 of the size, halves to even
+}
+
+// The origin keeps its place relative to the widget through any number of resizes.
+TEST_F(ShownWidget, OriginScalesWithTheSizeWithoutDrifting) {
+  struct Step {
+    QSize Size;
+    QPoint Centre;
+  };
+  const Step steps[] = {{{914, 690}, {457, 345}}, {{101, 51}, {50, 26}}, {{7, 3}, {4, 2}}, {{457, 345}, {228, 172}}};
+  for (const Step& step : steps) {
+    window->resize(step.Size);
+    QApplication::processEvents();
+    EXPECT_EQ(widget->centre(), step.Centre) << step.Size.width() << " x " << step.Size.height();
+  }
+  widget->setCentre({100, 300});
+  window->resize(914, 690);
+  QApplication::processEvents();
+  EXPECT_EQ(widget->centre(), QPoint(200, 600));
+}
+
+TEST_F(ShownWidget, OriginPannedOutsideIsHeldToTheNewSize) {
+  widget->setMouseAction(rot3d::Rot3DWidget::maPan);
+  Move({10, 10});
+  Press({10, 10});
+  Move({400, 10}, Qt::LeftButton);
+  Release({400, 10});
+  Move({10, 10});
+  Press({10, 10});
+  Move({400, 10}, Qt::LeftButton);
+  Release({400, 10});
+  ASSERT_EQ(widget->centre(), QPoint(228 + 2 * 390, 172));
+  window->resize(600, 345);
+  QApplication::processEvents();
+  EXPECT_EQ(widget->centre(), QPoint(600, 172));
+}
+
+// Counts of each change signal.
+struct Signals {
+  int Angles = 0, Magnification = 0, Centre = 0;
+  friend bool operator==(const Signals&, const Signals&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Signals& s) {
+    return out << "{angles " << s.Angles << ", magnification " << s.Magnification << ", centre " << s.Centre << "}";
+  }
+};
+
+class Spies {
+ public:
+  explicit Spies(rot3d::Rot3DWidget& widget)
+      : FAngles(&widget, &rot3d::Rot3DWidget::viewAnglesChanged),
+        FMagnification(&widget, &rot3d::Rot3DWidget::magnificationChanged),
+        FCentre(&widget, &rot3d::Rot3DWidget::centreChanged) {}
+  Signals Counts() const {
+    return {static_cast<int>(FAngles.count()), static_cast<int>(FMagnification.count()),
+            static_cast<int>(FCentre.count())};
+  }
+  QSignalSpy FAngles, FMagnification, FCentre;
+};
+
+struct WriteCase {
+  std::string Name;
+  void (*Write)(rot3d::Rot3DWidget&);
+  Signals Expected;
+};
+
+class WidgetSetter : public ShownWidget, public ::testing::WithParamInterface<WriteCase> {};
+
+// A new widget: angles 60, 45, 15, magnification 2000 / 3000, origin (228, 172).
+TEST_P(WidgetSetter, SignalsEachChangeOnceAndNoOpWritesNever) {
+  Spies spies(*widget);
+  GetParam().Write(*widget);
+  QApplication::processEvents();  // a queued duplicate would arrive here
+  EXPECT_EQ(spies.Counts(), GetParam().Expected);
+}
+
+using W = rot3d::Rot3DWidget;
+INSTANTIATE_TEST_SUITE_P(
+    Writes, WidgetSetter,
+    ::testing::Values(
+        WriteCase{"SameAngle", [](W& w) { w.setViewAngleX(60); }, {}},
+        WriteCase{"NewAngle", [](W& w) { w.setViewAngleX(420); }, {1, 0, 0}},
+        WriteCase{"SameAngles", [](W& w) { w.setViewAngles(60, 45, 15); }, {}},
+        WriteCase{"ThreeNewAnglesAtOnce", [](W& w) { w.setViewAngles(1, 2, 3); }, {1, 0, 0}},
+        WriteCase{"EachAngleInTurn",
+                  [](W& w) {
+                    w.setViewAngleX(1);
+                    w.setViewAngleY(2);
+                    w.setViewAngleZ(3);
+                  },
+                  {3, 0, 0}},
+        WriteCase{"NotANumberIgnored", [](W& w) { w.setViewAngleY(std::nan("")); }, {}},
+        WriteCase{"SameMagnification", [](W& w) { w.setMagnification(w.magnification()); }, {}},
+        WriteCase{"NewMagnification", [](W& w) { w.setMagnification(0.8); }, {0, 1, 0}},
+        WriteCase{"MagnificationHeldAtItsLimit",
+                  [](W& w) {
+                    w.setMagnification(0.05);
+                    w.setMagnification(0.1);
+                    w.setMagnification(0);
+                  },
+                  {0, 1, 0}},
+        WriteCase{"SameCentre", [](W& w) { w.setCentre({228, 172}); }, {}},
+        WriteCase{"NewCentreBothCoordinates", [](W& w) { w.setCentre({10, 20}); }, {0, 0, 1}},
+        WriteCase{"CentreHeldToTheWidth",
+                  [](W& w) {
+                    w.setCentre({5000, 172});
+                    w.setCentre({457, 172});
+                  },
+                  {0, 0, 1}},
+        WriteCase{"LookWritesMoveNothing",
+                  [](W& w) {
+                    w.setShowAxes(false);
+                    w.setBoundBoxStyle(W::bbFrame);
+                    w.setColorChart(Qt::yellow);
+                    w.setMouseAction(W::maPan);
+                  },
+                  {}},
+        WriteCase{"ThroughTheChart",
+                  [](W& w) {
+                    w.chart().SetViewAngleZ(99);
+                    w.chart().SetMagnification(2);
+                    w.chart().SetCentX(7);
+                  },
+                  {1, 1, 1}}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST_F(ShownWidget, SignalsCarryTheNewValues) {
+  Spies spies(*widget);
+  widget->setViewAngles(1, 2, 3);
+  widget->setMagnification(0.8);
+  widget->setCentre({10, 20});
+  ASSERT_EQ(spies.Counts(), (Signals{1, 1, 1}));
+  EXPECT_EQ(spies.FAngles.at(0), (QVariantList{1.0, 2.0, 3.0}));
+  EXPECT_EQ(spies.FMagnification.at(0).at(0).toDouble(), 0.8);
+  EXPECT_EQ(spies.FCentre.at(0).at(0).toPoint(), QPoint(10, 20));
+}
+
+TEST_F(ShownWidget, RotationDragSignalsEachMoveThatTurnsTheView) {
+  Scene(widget->chart());
+  Spies spies(*widget);
+  Move({100, 100});
+  Press({100, 100});
+  Move({228, 172}, Qt::LeftButton);
+  Move({228, 172}, Qt::LeftButton);  // the same angles again: repainted, not changed
+  Move({500, 172}, Qt::LeftButton);  // outside: ignored
+  Release({500, 172});
+  EXPECT_EQ(spies.Counts(), (Signals{1, 0, 0}));
+  EXPECT_NEAR(widget->viewAngleX(), -0.3939, 5e-5);
+  EXPECT_NEAR(widget->viewAngleY(), 180.5217, 5e-5);
+  EXPECT_EQ(widget->viewAngleZ(), 90);
+  EXPECT_EQ(OnScreen(), ChartPicture(*widget));
+}
+
+TEST_F(ShownWidget, ZoomDragSignalsTheMagnification) {
+  widget->setMagnification(0.8);
+  widget->setMouseAction(rot3d::Rot3DWidget::maZoom);
+  Spies spies(*widget);
+  Move({200, 300});
+  Press({200, 300});
+  Move({200, 200}, Qt::LeftButton);
+  Release({200, 200});
+  EXPECT_EQ(spies.Counts(), (Signals{0, 1, 0}));
+  EXPECT_EQ(widget->chart().ViewDistance(), 901);
+}
+
+TEST_F(ShownWidget, PanDragSignalsTheCentre) {
+  widget->setCentre({100, 172});
+  widget->setMouseAction(rot3d::Rot3DWidget::maPan);
+  Spies spies(*widget);
+  Move({50, 100});
+  Press({50, 100});
+  Move({350, 80}, Qt::LeftButton);
+  Release({350, 80});
+  EXPECT_EQ(spies.Counts(), (Signals{0, 0, 1}));
+  EXPECT_EQ(widget->centre(), QPoint(400, 152));
+}
+
+TEST_F(ShownWidget, RightDragZoomsWithoutTheStandardMenu) {
+  widget->setMouseAction(rot3d::Rot3DWidget::maRotAndZoom);
+  const double before = widget->magnification();
+  Move({200, 300});
+  Press({200, 300}, Qt::RightButton);
+  Move({200, 100}, Qt::RightButton);
+  Release({200, 100}, Qt::RightButton);
+  EXPECT_GT(widget->magnification(), before);
+}
+
+struct KeyCase {
+  std::string Name;
+  Qt::Key Key;
+  Qt::KeyboardModifiers Modifiers;
+  double AngleX, AngleY;
+  std::int16_t Distance;
+};
+
+class WidgetKey : public ShownWidget, public ::testing::WithParamInterface<KeyCase> {};
+
+// From angles 60, 45, 15 and ViewDistance 3000 (magnification 2 / 3).
+TEST_P(WidgetKey, TurnsOrZooms) {
+  widget->setFocus();
+  Spies spies(*widget);
+  QTest::keyClick(widget, GetParam().Key, GetParam().Modifiers);
+  EXPECT_EQ(widget->viewAngleX(), GetParam().AngleX);
+  EXPECT_EQ(widget->viewAngleY(), GetParam().AngleY);
+  EXPECT_EQ(widget->viewAngleZ(), 15);
+  EXPECT_EQ(widget->chart().ViewDistance(), GetParam().Distance);
+  EXPECT_EQ(spies.Counts().Angles + spies.Counts().Magnification, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WidgetKey,
+                         ::testing::Values(KeyCase{"Left", Qt::Key_Left, {}, 59, 45, 3000},
+                                           KeyCase{"Right", Qt::Key_Right, {}, 61, 45, 3000},
+                                           KeyCase{"Up", Qt::Key_Up, {}, 60, 46, 3000},
+                                           KeyCase{"Down", Qt::Key_Down, {}, 60, 44, 3000},
+                                           KeyCase{"ShiftLeft", Qt::Key_Left, Qt::ShiftModifier, 50, 45, 3000},
+                                           KeyCase{"ShiftUp", Qt::Key_Up, Qt::ShiftModifier, 60, 55, 3000},
+                                           // 2000 / (2/3 x 1.25) and 2000 / (2/3 / 1.25)
+                                           KeyCase{"Plus", Qt::Key_Plus, {}, 60, 45, 2400},
+                                           KeyCase{"Minus", Qt::Key_Minus, {}, 60, 45, 3750}),
+                         [](const auto& info) { return info.param.Name; });
+
+TEST_F(ShownWidget, HomeReturnsToTheViewTheApplicationLastSet) {
+  widget->setViewAngles(10, 20, 30);
+  widget->setMagnification(0.8);
+  widget->setCentre({100, 50});
+  widget->setFocus();
+  QTest::keyClick(widget, Qt::Key_Right);
+  QTest::keyClick(widget, Qt::Key_Plus);
+  Move({300, 300});
+  Press({300, 300});
+  Move({310, 290}, Qt::LeftButton);
+  Release({310, 290});
+  widget->setMouseAction(rot3d::Rot3DWidget::maPan);
+  Move({300, 300});
+  Press({300, 300});
+  Move({320, 280}, Qt::LeftButton);
+  Release({320, 280});
+  Spies spies(*widget);
+  QTest::keyClick(widget, Qt::Key_Home);
+  EXPECT_EQ(spies.Counts(), (Signals{1, 1, 1}));
+  EXPECT_EQ(widget->viewAngleX(), 10);
+  EXPECT_EQ(widget->viewAngleY(), 20);
+  EXPECT_EQ(widget->viewAngleZ(), 30);
+  EXPECT_EQ(widget->chart().ViewDistance(), 2500);
+  EXPECT_EQ(widget->centre(), QPoint(100, 50));
+  QTest::keyClick(widget, Qt::Key_Home);
+  EXPECT_EQ(spies.Counts(), (Signals{1, 1, 1}));
+}
+
+TEST_F(ShownWidget, HomeFollowsTheResizedOrigin) {
+  widget->setCentre({100, 50});
+  window->resize(914, 690);
+  QApplication::processEvents();
+  widget->setFocus();
+  widget->setMouseAction(rot3d::Rot3DWidget::maPan);
+  Move({300, 300});
+  Press({300, 300});
+  Move({320, 280}, Qt::LeftButton);
+  Release({320, 280});
+  QTest::keyClick(widget, Qt::Key_Home);
+  EXPECT_EQ(widget->centre(), QPoint(200, 100));
+}
+
+TEST_F(ShownWidget, ChangingDataThroughTheChartShowsAfterAnUpdate) {
+  Scene(widget->chart());
+  widget->update();
+  QApplication::processEvents();
+  EXPECT_EQ(OnScreen(), ChartPicture(*widget));
+}
+
+}  // namespace
+}  // namespace widgettest

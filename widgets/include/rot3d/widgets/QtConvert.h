@@ -1,0 +1,31 @@
+#pragma once
+// Conversions between the framework's values and Qt's, shared by every piece that
+// puts our controls on Qt widgets.
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <string>
+
+#include <rot3d/platform/Color.h>
+#include <rot3d/platform/Events.h>
+#include <rot3d/platform/Pixmap.h>
+#include <rot3d/platform/Types.h>
+
+namespace rot3d::widgets {
+
+QString ToQString(const std::string& ansi);  // platform text is Windows-1252
+// An error message: it may carry file names, which are the system's UTF-8; a message
+// that is not UTF-8 is taken as platform text.
+QString MessageToQString(const std::string& message);
+// System colours are resolved; the result is always opaque.
+QColor ToQColor(platform::TColor color);
+// The colour's red, green and blue; its alpha is dropped.
+platform::TColor FromQColor(const QColor& color);
+QRect ToQRect(const platform::TRect& rect);
+platform::TRect FromQRect(const QRect& rect);
+platform::TShiftState ShiftState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+// A copy of the pixels, Format_RGB32.
+QImage ToQImage(const platform::TPixmap& pixels);
+
+}  // namespace rot3d::widgets

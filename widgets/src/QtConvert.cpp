@@ -1,0 +1,54 @@
+#include <rot3d/widgets/QtConvert.h>
+
+#include <QStringDecoder>
+
+#include <rot3d/platform/Text.h>
+
+namespace rot3d::widgets {
+
+QString ToQString(const std::string& ansi) { return QString::fromStdString(platform::AnsiToUtf8(ansi)); }
+
+QString MessageToQString(const std::string& message) {
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString text = utf8(QByteArrayView(message.data(), static_cast<qsizetype>(message.size())));
+  return utf8.hasError() ? ToQString(message) : text;
+}
+
+QColor ToQColor(platform::TColor color) {
+  const platform::TColor rgb = platform::ColorToRGB(color);
+  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+platform::TColor FromQColor(const QColor& color) {
+  const QColor rgb = color.toRgb();
+  return rgb.red() | (rgb.green() << 8) | (rgb.blue() << 16);
+}
+
+QRect ToQRect(const platform::TRect& rect) { return QRect(rect.Left, rect.Top, rect.Width(), rect.Height()); }
+
+platform::TRect FromQRect(const QRect& rect) {
+  return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+platform::TShiftState ShiftState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+  using platform::TShiftFlag;
+  platform::TShiftState shift;
+  if (modifiers & Qt::ShiftModifier) shift.Include(TShiftFlag::ssShift);
+  if (modifiers & Qt::AltModifier) shift.Include(TShiftFlag::ssAlt);
+  if (modifiers & Qt::ControlModifier) shift.Include(TShiftFlag::ssCtrl);
+  if (buttons & Qt::LeftButton) shift.Include(TShiftFlag::ssLeft);
+  if (buttons & Qt::RightButton) shift.Include(TShiftFlag::ssRight);
+  if (buttons & Qt::MiddleButton) shift.Include(TShiftFlag::ssMiddle);
+  return shift;
+}
+
+QImage ToQImage(const platform::TPixmap& pixels) {
+  QImage image(pixels.Width(), pixels.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < pixels.Height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < pixels.Width(); ++x) row[x] = 0xFF000000u | pixels.At(x, y);
+  }
+  return image;
+}
+
+}  // namespace rot3d::widgets

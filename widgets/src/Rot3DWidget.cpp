@@ -1,0 +1,250 @@
+#include <rot3d/widgets/Rot3DWidget.h>
+
+#include <QMetaObject>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <rot3d/widgets/QtClipboard.h>
+#include <rot3d/widgets/QtConvert.h>
+
+namespace rot3d {
+namespace {
+
+static_assert(int(Rot3DWidget::maPan) == int(MouseActMode::maPan) &&
+              int(Rot3DWidget::maRotAndZoom) == int(MouseActMode::maRotAndZoom));
+static_assert(int(Rot3DWidget::bbFaces) == int(TBoundingBox::bbFaces));
+static_assert(int(Rot3DWidget::fsEngraved) == int(TFrameStyle::fsEngraved) &&
+              int(Rot3DWidget::fsLowered) == int(TFrameStyle::fsLowered));
+
+std::int16_t ToInt16(double value) {
+  const std::int32_t rounded = RoundHalfEven(value);
+  return static_cast<std::int16_t>(std::clamp<std::int32_t>(rounded, std::numeric_limits<std::int16_t>::min(),
+                                                            std::numeric_limits<std::int16_t>::max()));
+}
+
+std::int16_t ToInt16(int value) { return ToInt16(static_cast<double>(value)); }
+
+}  // namespace
+
+Rot3DWidget::Rot3DWidget(QWidget* parent) : QWidget(parent), FChart(std::make_unique<TRot3D>(nullptr)) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  widgets::UseSystemClipboard();
+  FCentreFraction = {double(FChart->CentX()) / FChart->Width(), double(FChart->CentY()) / FChart->Height()};
+  FChart->SetParent(this);
+  resize(sizeHint());
+  FollowSize();
+  FSeen = CurrentView();
+  FHome = {viewAngleX(), viewAngleY(), viewAngleZ(), magnification(), FCentreFraction};
+}
+
+Rot3DWidget::~Rot3DWidget() { FChart->SetParent(nullptr); }
+
+// Properties.
+
+QColor Rot3DWidget::colorChart() const { return widgets::ToQColor(FChart->ColorChart()); }
+QColor Rot3DWidget::colorFrame() const { return widgets::ToQColor(FChart->ColorFrame()); }
+QColor Rot3DWidget::colorCubeFrame() const { return widgets::ToQColor(FChart->ColorCubeFrame()); }
+QColor Rot3DWidget::colorCubeHidLin() const { return widgets::ToQColor(FChart->ColorCubeHidLin()); }
+QColor Rot3DWidget::colorCubeFaceLow() const { return widgets::ToQColor(FChart->ColorCubeFaceLow()); }
+QColor Rot3DWidget::colorCubeFaceHigh() const { return widgets::ToQColor(FChart->ColorCubeFaceHigh()); }
+
+void Rot3DWidget::setViewAngleX(double angle) {
+  Change(Source::Application, [&] { FChart->SetViewAngleX(angle); });
+}
+void Rot3DWidget::setViewAngleY(double angle) {
+  Change(Source::Application, [&] { FChart->SetViewAngleY(angle); });
+}
+void Rot3DWidget::setViewAngleZ(double angle) {
+  Change(Source::Application, [&] { FChart->SetViewAngleZ(angle); });
+}
+void Rot3DWidget::setViewAngles(double x, double y, double z) {
+  Change(Source::Application, [&] { FChart->SetViewAngles(x, y, z); });
+}
+void Rot3DWidget::setMagnification(double magnification) {
+  Change(Source::Application, [&] { FChart->SetMagnification(magnification); });
+}
+void Rot3DWidget::setCentre(const QPoint& centre) {
+  Change(Source::Application, [&] {
+    FChart->SetCentX(ToInt16(centre.x()));
+    FChart->SetCentY(ToInt16(centre.y()));
+  });
+}
+void Rot3DWidget::setMouseAction(MouseActMode action) { FChart->SetMouseAction(static_cast<rot3d::MouseActMode>(action)); }
+void Rot3DWidget::setBoundBoxStyle(BoundingBox style) { FChart->SetBoundBoxStyle(static_cast<TBoundingBox>(style)); }
+void Rot3DWidget::setBoundBoxSize(int size) { FChart->SetBoundBoxSize(ToInt16(size)); }
+void Rot3DWidget::setAxSize(int size) { FChart->SetAxSize(ToInt16(size)); }
+void Rot3DWidget::setShowAxes(bool show) { FChart->SetShowAxes(show); }
+void Rot3DWidget::setFrameStyle(FrameStyle style) { FChart->SetFrameStyle(static_cast<TFrameStyle>(style)); }
+void Rot3DWidget::setColorChart(const QColor& color) { FChart->SetColorChart(widgets::FromQColor(color)); }
+void Rot3DWidget::setColorFrame(const QColor& color) { FChart->SetColorFrame(widgets::FromQColor(color)); }
+void Rot3DWidget::setColorCubeFrame(const QColor& color) { FChart->SetColorCubeFrame(widgets::FromQColor(color)); }
+void Rot3DWidget::setColorCubeHidLin(const QColor& color) { FChart->SetColorCubeHidLin(widgets::FromQColor(color)); }
+void Rot3DWidget::setColorCubeFaceLow(const QColor& color) { FChart->SetColorCubeFaceLow(widgets::FromQColor(color)); }
+void Rot3DWidget::setColorCubeFaceHigh(const QColor& color) { FChart->SetColorCubeFaceHigh(widgets::FromQColor(color)); }
+
+void Rot3DWidget::copyToClipboard() { FChart->CopyToClipboard(); }
+
+// Change signals.
+
+void Rot3DWidget::Change(Source source, const std::function<void()>& call) {
+  call();
+  NoteChanges(source);
+}
+
+Rot3DWidget::View Rot3DWidget::CurrentView() const {
+  return {FChart->ViewAngleX(), FChart->ViewAngleY(), FChart->ViewAngleZ(), FChart->ViewDistance(), centre()};
+}
+
+void Rot3DWidget::NoteChanges(Source source) {
+  const View now = CurrentView();
+  // Exact comparisons, as the chart's own (which keeps every angle finite).
+  const bool angles = now.AngleX != FSeen.AngleX || now.AngleY != FSeen.AngleY || now.AngleZ != FSeen.AngleZ;
+  const bool distance = now.Distance != FSeen.Distance;
+  const bool moved = now.Centre != FSeen.Centre;
+  FSeen = now;
+  if (moved && source != Source::Resize) {
+    if (FChart->Width() > 0) FCentreFraction.setX(double(now.Centre.x()) / FChart->Width());
+    if (FChart->Height() > 0) FCentreFraction.setY(double(now.Centre.y()) / FChart->Height());
+  }
+  if (source == Source::Application) {
+    if (angles) FHome.AngleX = now.AngleX, FHome.AngleY = now.AngleY, FHome.AngleZ = now.AngleZ;
+    if (distance) FHome.Magnification = magnification();
+    if (moved) FHome.CentreFraction = FCentreFraction;
+  }
+  if (angles) emit viewAnglesChanged(now.AngleX, now.AngleY, now.AngleZ);
+  if (distance) emit magnificationChanged(magnification());
+  if (moved) emit centreChanged(now.Centre);
+}
+
+// Size and device pixels.
+
+int Rot3DWidget::BlockSize() const { return std::max(1, qRound(devicePixelRatioF())); }
+
+QSize Rot3DWidget::ChartSize() const {
+  const double ratio = devicePixelRatioF();
+  const int block = BlockSize();
+  return {int(width() * ratio) / block, int(height() * ratio) / block};
+}
+
+void Rot3DWidget::FollowSize() {
+  const QSize size = ChartSize();
+  if (FImage.size() == size && FChart->Width() == size.width() && FChart->Height() == size.height()) return;
+  FImage = QImage(size, QImage::Format_RGB32);
+  FImage.fill(widgets::ToQColor(FChart->ColorChart()));
+  const int flushes = FFlushes;
+  FChart->SetBounds(0, 0, size.width(), size.height());
+  PlaceCentre(FCentreFraction);
+  if (FFlushes == flushes) FChart->Paint();
+  NoteChanges(Source::Resize);
+}
+
+void Rot3DWidget::PlaceCentre(QPointF fraction) {
+  FChart->SetCentX(ToInt16(fraction.x() * FChart->Width()));
+  FChart->SetCentY(ToInt16(fraction.y() * FChart->Height()));
+}
+
+QRect Rot3DWidget::ToWidget(const QRect& chartArea) const {
+  const double scale = BlockSize() / devicePixelRatioF();
+  return QRectF(chartArea.x() * scale, chartArea.y() * scale, chartArea.width() * scale, chartArea.height() * scale)
+      .toAlignedRect();
+}
+
+QPoint Rot3DWidget::ToChart(QPointF position) const {
+  const double scale = devicePixelRatioF() / BlockSize();
+  return {int(std::floor(position.x() * scale)), int(std::floor(position.y() * scale))};
+}
+
+// The surface.
+
+platform::TPixelView Rot3DWidget::Pixels() {
+  platform::TPixelView view;
+  if (FImage.isNull()) return view;
+  view.Bits = reinterpret_cast<std::uint32_t*>(FImage.bits());
+  view.Width = FImage.width();
+  view.Height = FImage.height();
+  view.Stride = static_cast<int>(FImage.bytesPerLine() / 4);
+  view.Clip = {0, 0, FImage.width(), FImage.height()};
+  return view;
+}
+
+void Rot3DWidget::Flush(const platform::TRect& area) {
+  ++FFlushes;
+  const QRect shown = ToWidget(widgets::ToQRect(area));
+  if (FResizing)
+    FUnshown += shown;
+  else if (!FInPaint)
+    ShowNow(shown);
+  // A change made through chart() is signalled once control is back in the event loop.
+  if (!FChecking) {
+    FChecking = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          FChecking = false;
+          NoteChanges(Source::Application);
+        },
+        Qt::QueuedConnection);
+  }
+}
+
+void Rot3DWidget::Invalidate(const platform::TRect& area) { update(ToWidget(widgets::ToQRect(area))); }
+
+void Rot3DWidget::ShowNow(const QRect& area) {
+  if (!isVisible() || area.isEmpty()) return;
+  FShowingNow = true;
+  FNowArea = area;
+  repaint(area);
+  FShowingNow = false;
+}
+
+void Rot3DWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FResizing = true;
+  FollowSize();
+  FResizing = false;
+}
+
+void Rot3DWidget::paintEvent(QPaintEvent* event) {
+  FInPaint = true;
+  FollowSize();  // the device pixel ratio may have changed
+  // Pixels just drawn are only shown; any other request has the chart draw anew.
+  QRegion fresh = event->region() - FUnshown;
+  if (FShowingNow) fresh -= FNowArea;
+  FUnshown = QRegion();
+  if (!fresh.isEmpty()) FChart->Paint();
+  FInPaint = false;
+  QPainter painter(this);
+  for (const QRect& rect : event->region()) DrawPicture(painter, rect);
+  // The rest of the widget shows the same picture once this paint is done.
+  const QRegion rest = QRegion(rect()) - event->region();
+  if (!fresh.isEmpty() && !rest.isEmpty())
+    QMetaObject::invokeMethod(
+        this, [this, rest] { ShowNow(rest.boundingRect()); }, Qt::QueuedConnection);
+}
+
+// Each chart pixel becomes a block of BlockSize() x BlockSize() device pixels; what the
+// picture does not cover (less than one block at a fractional ratio) shows the window colour.
+void Rot3DWidget::DrawPicture(QPainter& painter, const QRect& area) const {
+  const double ratio = devicePixelRatioF();
+  const int block = BlockSize();
+  const double toChart = ratio / block;
+  const QRect source =
+      QRectF(area.x() * toChart, area.y() * toChart, area.width() * toChart, area.height() * toChart).toAlignedRect() &
+      FImage.rect();
+  const QRect picture = ToWidget(FImage.rect());
+  for (const QRect& uncovered : QRegion(area) - picture) painter.fillRect(uncovered, palette().window());
+  if (source.isEmpty()) return;
+  QImage blocks = FImage.copy(source);
+  if (block > 1) blocks = blocks.scaled(blocks.size() * block, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  blocks.setDevicePixelRatio(ratio);
+  painter.drawImage(QPointF(source.x() * block / ratio, source.y() * block / ratio), blocks);
+}
+
+}  // namespace rot3d

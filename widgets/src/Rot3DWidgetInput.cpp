@@ -1,0 +1,166 @@
+// The widget's mouse, keys, standard context menu and picture files.
+#include <QActionGroup>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QSaveFile>
+#include <exception>
+
+#include <rot3d/widgets/QtConvert.h>
+#include <rot3d/widgets/Rot3DWidget.h>
+
+namespace rot3d {
+namespace {
+
+constexpr double ZoomStep = 1.25;
+
+platform::TMouseButton ButtonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::RightButton: return platform::TMouseButton::mbRight;
+    case Qt::MiddleButton: return platform::TMouseButton::mbMiddle;
+    default: return platform::TMouseButton::mbLeft;
+  }
+}
+
+}  // namespace
+
+// Mouse.
+
+void Rot3DWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton && FStandardMenu) {
+    ShowStandardMenu(event->globalPosition().toPoint());
+    return;
+  }
+  MouseInput(*event, true);
+}
+
+void Rot3DWidget::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = ToChart(event->position());
+  const auto shift = widgets::ShiftState(event->buttons(), event->modifiers());
+  Change(Source::User, [&] { FChart->MouseMove(shift, at.x(), at.y()); });
+}
+
+void Rot3DWidget::mouseReleaseEvent(QMouseEvent* event) { MouseInput(*event, false); }
+
+void Rot3DWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) FChart->DblClick();
+}
+
+void Rot3DWidget::MouseInput(const QMouseEvent& event, bool press) {
+  const QPoint at = ToChart(event.position());
+  const auto shift = widgets::ShiftState(event.buttons(), event.modifiers());
+  const auto button = ButtonOf(event.button());
+  Change(Source::User, [&] {
+    if (press) {
+      FChart->MouseDown(button, shift, at.x(), at.y());
+      return;
+    }
+    FChart->MouseUp(button, shift, at.x(), at.y());
+    if (event.button() == Qt::LeftButton && rect().contains(event.position().toPoint())) FChart->Click();
+  });
+}
+
+// Keys.
+
+void Rot3DWidget::keyPressEvent(QKeyEvent* event) {
+  const double step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
+  const auto turn = [&](double dx, double dy) {
+    Change(Source::User, [&] { FChart->SetViewAngles(viewAngleX() + dx, viewAngleY() + dy, viewAngleZ()); });
+  };
+  const auto zoom = [&](double factor) {
+    Change(Source::User, [&] { FChart->SetMagnification(magnification() * factor); });
+  };
+  switch (event->key()) {
+    case Qt::Key_Left: turn(-step, 0); break;
+    case Qt::Key_Right: turn(step, 0); break;
+    case Qt::Key_Up: turn(0, step); break;
+    case Qt::Key_Down: turn(0, -step); break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: zoom(ZoomStep); break;
+    case Qt::Key_Minus: zoom(1 / ZoomStep); break;
+    case Qt::Key_Home: GoHome(); break;
+    default: QWidget::keyPressEvent(event); return;
+  }
+  event->accept();
+}
+
+void Rot3DWidget::GoHome() {
+  Change(Source::User, [&] {
+    FChart->SetViewAngles(FHome.AngleX, FHome.AngleY, FHome.AngleZ);
+    if (TRot3D::ViewDistanceFor(FHome.Magnification) != FChart->ViewDistance())
+      FChart->SetMagnification(FHome.Magnification);
+    PlaceCentre(FHome.CentreFraction);
+  });
+  FCentreFraction = FHome.CentreFraction;
+}
+
+// The standard context menu.
+
+void Rot3DWidget::contextMenuEvent(QContextMenuEvent* event) {
+  // A right press has opened it already; this is the keyboard's menu key.
+  if (FStandardMenu && event->reason() != QContextMenuEvent::Mouse)
+    ShowStandardMenu(mapToGlobal(QPoint(width() / 2, height() / 2)));
+  else
+    QWidget::contextMenuEvent(event);
+}
+
+void Rot3DWidget::ShowStandardMenu(const QPoint& screenPosition) {
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  auto* modes = new QActionGroup(menu);
+  const auto mode = [&](const QString& caption, MouseActMode action) {
+    QAction* item = menu->addAction(caption, this, [this, action] { setMouseAction(action); });
+    item->setCheckable(true);
+    item->setChecked(mouseAction() == action);
+    modes->addAction(item);
+  };
+  mode(tr("Rotate"), maRotate);
+  mode(tr("Zoom"), maZoom);
+  mode(tr("Pan"), maPan);
+  QMenu* copy = menu->addMenu(tr("copy"));
+  copy->addAction(tr("To Clipboard"), this, &Rot3DWidget::copyToClipboard);
+  copy->addAction(tr("To BMP File"), this, &Rot3DWidget::SaveWithDialog);
+  menu->popup(screenPosition);
+}
+
+void Rot3DWidget::SaveWithDialog() {
+  QFileDialog dialog(this, tr("Save the chart"), QString(), tr("BMP image (*.bmp);;PNG image (*.png)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix("bmp");
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  QString error;
+  if (!saveImage(dialog.selectedFiles().constFirst(), &error)) QMessageBox::critical(this, windowTitle(), error);
+}
+
+// Picture files.
+
+bool Rot3DWidget::saveImage(const QString& path, QString* error) {
+  const auto fail = [&](const QString& reason) {
+    if (error) *error = reason;
+    return false;
+  };
+  const QString type = QFileInfo(path).suffix().toLower();
+  if (type != "bmp" && type != "png")
+    return fail(tr("Cannot save %1: the name must end in .bmp or .png").arg(path));
+  try {
+    FChart->Paint();  // the picture of the current state, as the export operations draw it
+    if (type == "bmp") {
+      FChart->ChartBitmap().SaveToFile(path.toStdString());
+      return true;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !widgets::ToQImage(FChart->ChartBitmap().Pixels()).save(&file, "PNG") ||
+        !file.commit())
+      return fail(tr("Cannot create file %1 (%2)").arg(path, file.errorString()));
+    return true;
+  } catch (const std::exception& failure) {
+    return fail(widgets::MessageToQString(failure.what()));
+  }
+}
+
+}  // namespace rot3d
