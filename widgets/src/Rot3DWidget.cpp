@@ -94,6 +94,7 @@ void Rot3DWidget::copyToClipboard() { FChart->CopyToClipboard(); }
 // Change signals.
 
 void Rot3DWidget::Change(Source source, const std::function<void()>& call) {
+  FollowSize();  // a hidden widget hears of its new size only when shown
   call();
   NoteChanges(source);
 }
