@@ -7,7 +7,6 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
-#include <cstdlib>
 
 #include "PlatformStart.h"
 #include <rot3d/widgets/QtClipboard.h>
@@ -21,13 +20,10 @@ namespace {
 
 TApplication* TheApplication = nullptr;
 
-// Pixel sizes are exact: one device pixel per pixel, whatever the user's settings.
-void PinScaling() {
-  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
-  setenv("QT_SCALE_FACTOR", "1", 1);
-  unsetenv("QT_SCREEN_SCALE_FACTORS");
-  unsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
-  unsetenv("QT_DEVICE_PIXEL_RATIO");
+// Qt scales as the user's settings ask, in whole device pixels per pixel, so that every
+// pixel of a graphic control is shown as an exact square block.
+void UseWholeScaleFactors() {
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
 }
 
 }  // namespace
@@ -46,7 +42,7 @@ struct TApplication::TQtState {
 
 TApplication::TApplication(int& argc, char** argv) {
   if (TheApplication) throw platform::Exception("There is already an application object");
-  PinScaling();
+  UseWholeScaleFactors();
   FQt = std::make_unique<TQtState>(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setStyle(QStyleFactory::create("Fusion"));

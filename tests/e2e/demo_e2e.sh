@@ -2,8 +2,10 @@
 # The demo on a real X server: its window comes up where described, the chart on the
 # screen equals the picture it exports, a drag with the pointer turns the view, the
 # clipboard serves the picture to another process, and Exit pressed during an automatic
-# rotation ends the program; then, under a window manager, the frame it adds keeps the
-# window's outer bounds as described.
+# rotation ends the program; under a user's scale factor of 2 the graphic controls show
+# as exact 2 x 2 blocks of that picture while Qt draws the standard controls at the
+# larger size; then, under a window manager, the frame it adds keeps the window's outer
+# bounds as described.
 set -euo pipefail
 demo=$(realpath "${1:?usage: demo_e2e.sh path/to/rot3d-demo}")
 py=/usr/bin/python3
@@ -23,7 +25,7 @@ fail() {
 }
 
 # A free display number, chosen by the server itself.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
@@ -45,8 +47,7 @@ ended() {  # ended: the program stopped by itself, without an error
   demo_pid=""
 }
 
-# A user's scaling settings must not change a pixel.
-start_demo QT_SCALE_FACTOR=2 QT_SCREEN_SCALE_FACTORS=2
+start_demo
 sleep 1
 
 # The window's client origin on the screen, and the chart's place in it.
@@ -55,14 +56,16 @@ chart_x=$((X + 8)) chart_y=$((Y + 48))
 # Without a window manager there is no frame: the client area is the whole window.
 [ "$X,$Y,$WIDTH,$HEIGHT" = "281,167,674,507" ] || fail "window at $X,$Y size ${WIDTH}x$HEIGHT"
 
-grab() {  # grab <file>: the chart area of the screen
-  "$py" - "$1" "$DISPLAY" "$chart_x" "$chart_y" <<'PY'
+grab_area() {  # grab_area <file> <x> <y> <width> <height>: that area of the screen
+  "$py" - "$DISPLAY" "$@" <<'PY'
 import sys
 from PIL import ImageGrab
-out, display, x, y = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
-ImageGrab.grab(xdisplay=display).convert("RGB").crop((x, y, x + 457, y + 345)).save(out)
+display, out = sys.argv[1], sys.argv[2]
+x, y, w, h = map(int, sys.argv[3:7])
+ImageGrab.grab(xdisplay=display).convert("RGB").crop((x, y, x + w, y + h)).save(out)
 PY
 }
+grab() { grab_area "$1" "$chart_x" "$chart_y" 457 345; }  # grab <file>: the chart area
 same() {  # same <a> <b>: pixel for pixel
   "$py" - "$1" "$2" <<'PY'
 import sys
@@ -94,6 +97,7 @@ read_clipboard() {  # read_clipboard <file>: as another program pastes it
 }
 
 grab "$work/start.png"
+grab_area "$work/window1x.png" "$X" "$Y" 674 507
 copy_to_clipboard
 read_clipboard "$work/export1.png"
 grab "$work/start-again.png"
@@ -124,6 +128,34 @@ same "$work/rotating1.png" "$work/rotating2.png" && fail "the automatic rotation
 xdotool mousemove "$((X + 544 + 56))" "$((Y + 438 + 16))" click 1
 ended
 
+# A user's scale factor of 2: the window is twice as large on the screen; each graphic
+# control (the chart and the four read-outs) is its 1x picture with every pixel a 2 x 2
+# block, and the Exit button is drawn by Qt at the larger size, not as blocks.
+start_demo QT_SCALE_FACTOR=2
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$X,$Y,$WIDTH,$HEIGHT" = "562,334,1348,1014" ] || fail "window at scale 2 at $X,$Y size ${WIDTH}x$HEIGHT"
+grab_area "$work/window2x.png" "$X" "$Y" 1348 1014
+"$py" - "$work/window1x.png" "$work/window2x.png" <<'PY' || fail "the picture at scale 2 is not the 1x one in blocks"
+import sys
+from PIL import Image, ImageChops
+one, two = (Image.open(p).convert("RGB") for p in sys.argv[1:3])
+def doubled(x, y, w, h):  # the 1x pixels of that area, each as a 2 x 2 block
+    return one.crop((x, y, x + w, y + h)).resize((2 * w, 2 * h), Image.NEAREST)
+def at_two(x, y, w, h):
+    return two.crop((2 * x, 2 * y, 2 * (x + w), 2 * (y + h)))
+graphic = {"chart": (8, 48, 457, 345), "X": (280, 400, 129, 22), "Y": (280, 424, 129, 22),
+           "Z": (280, 448, 129, 22), "magnification": (512, 48, 145, 22)}
+for name, area in graphic.items():
+    if ImageChops.difference(doubled(*area), at_two(*area)).getbbox() is not None:
+        sys.exit(f"{name} differs from its 1x picture in blocks")
+exit_button = (544, 438, 113, 33)
+if ImageChops.difference(doubled(*exit_button), at_two(*exit_button)).getbbox() is None:
+    sys.exit("the Exit button is the 1x picture in blocks, not drawn at scale 2")
+PY
+xdotool mousemove "$((X + 2 * (544 + 56)))" "$((Y + 2 * (438 + 16)))" click 1
+ended
+
 # A window manager frames the window after it is shown; the frame and the client area
 # inside it take the described outer bounds.
 # (its log and settings stay in the test's own folder, not in the user's home)
@@ -141,4 +173,4 @@ for _ in $(seq 50); do [ "$(frame_bounds)" = "281,167,674,507" ] && break; sleep
 IFS=, read -r X Y _ _ <<<"$(bounds "$window")"
 xdotool mousemove "$((X + 544 + 56))" "$((Y + 438 + 16))" click 1
 ended
-echo "e2e: window, export, drag, clipboard, rotation, Exit and the framed window all fine"
+echo "e2e: window, export, drag, clipboard, rotation, Exit, scale 2 and the framed window all fine"

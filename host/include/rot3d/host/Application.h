@@ -13,7 +13,7 @@ class TForm;
 
 class TApplication {
  public:
-  // Pins Qt's scaling to one device pixel per pixel, creates the Qt application and
+  // Has Qt scale by whole factors only, creates the Qt application and
   // installs the system clipboard.
   TApplication(int& argc, char** argv);
   ~TApplication();
