@@ -2,14 +2,14 @@
 #include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <exception>
 
+#include <rot3d/platform/Errors.h>
+#include <rot3d/platform/ImageFile.h>
 #include <rot3d/widgets/QtConvert.h>
 #include <rot3d/widgets/Rot3DWidget.h>
 
@@ -140,26 +140,16 @@ void Rot3DWidget::SaveWithDialog() {
 // Picture files.
 
 bool Rot3DWidget::saveImage(const QString& path, QString* error) {
-  const auto fail = [&](const QString& reason) {
-    if (error) *error = reason;
-    return false;
-  };
-  const QString type = QFileInfo(path).suffix().toLower();
-  if (type != "bmp" && type != "png")
-    return fail(tr("Cannot save %1: the name must end in .bmp or .png").arg(path));
+  const std::string name = path.toStdString();
+  const auto format = platform::ImageFormatOfName(name);
   try {
+    if (!format) throw platform::Exception("Cannot save " + name + ": the name must end in .bmp or .png");
     FChart->Paint();  // the picture of the current state, as the export operations draw it
-    if (type == "bmp") {
-      FChart->ChartBitmap().SaveToFile(path.toStdString());
-      return true;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !widgets::ToQImage(FChart->ChartBitmap().Pixels()).save(&file, "PNG") ||
-        !file.commit())
-      return fail(tr("Cannot create file %1 (%2)").arg(path, file.errorString()));
+    FChart->ChartBitmap().SaveToFile(name, *format);
     return true;
   } catch (const std::exception& failure) {
-    return fail(widgets::MessageToQString(failure.what()));
+    if (error) *error = widgets::MessageToQString(failure.what());
+    return false;
   }
 }
 
