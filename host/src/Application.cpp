@@ -9,11 +9,11 @@
 #include <QTemporaryDir>
 
 #include "PlatformStart.h"
-#include <rot3d/widgets/QtClipboard.h>
 #include "QtConvert.h"
 #include <rot3d/host/Form.h>
 #include <rot3d/platform/Clipboard.h>
 #include <rot3d/platform/Errors.h>
+#include <rot3d/widgets/QtClipboard.h>
 
 namespace rot3d::host {
 namespace {
