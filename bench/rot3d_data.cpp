@@ -1,6 +1,8 @@
 // Appending a million marked points, one call each and in bulk, and rescaling them, with
-// the heap bytes per item that the data list and the item arrays hold together. The floor
-// of the bulk append is a plain copy of its input in the same run (counter "copies").
+// the heap bytes per item that the data list and the item arrays hold together. Aims: the
+// bulk append within 8 ms, MakeVisible within 10 ms, at most 40 bytes an item. Floors in
+// the same run: a plain copy of the bulk input (counter "copies") and a plain read of the
+// list's coordinates (counter "reads").
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -114,17 +116,39 @@ void BM_AddMarkedPointsInBulk(benchmark::State& state) {
 }
 BENCHMARK(BM_AddMarkedPointsInBulk)->Unit(benchmark::kMillisecond);
 
+// One plain pass over the list's coordinates, the sum of every x, y and z: MakeVisible
+// reads them twice and does its work beside.
+double ReadSeconds(const rot3d::TDataList& list) {
+  const auto start = std::chrono::steady_clock::now();
+  double sum = 0;
+  for (std::size_t b = 0; b < list.BlockCount(); ++b) {
+    const auto block = list.Block(b);
+    for (std::size_t i = 0; i < block.X.size(); ++i) sum += block.X[i] + block.Y[i] + block.Z[i];
+  }
+  benchmark::DoNotOptimize(sum);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Counter "bytes_per_item": what the chart holds for each marked point, data list and
+// item arrays together; "reads": the time in plain passes over the coordinates.
 void BM_MakeVisible(benchmark::State& state) {
   Points();
   const std::size_t before = HeapInUse();
   QuietChart chart;
   Fill(chart);
+  double rescale = 0, read = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    read += ReadSeconds(chart.DataList());
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     chart.MakeVisible();
+    rescale += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     benchmark::DoNotOptimize(chart.ItemX().data());
   }
   const std::size_t after = HeapInUse();
   state.counters["bytes_per_item"] = static_cast<double>(after - before) / Items;
+  state.counters["reads"] = rescale / read;
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Items));
 }
 BENCHMARK(BM_MakeVisible)->Unit(benchmark::kMillisecond);

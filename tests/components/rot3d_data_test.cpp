@@ -1,8 +1,12 @@
 // The data list and its rescaling into the item arrays and the colour table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cfenv>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "CountingChart.h"
@@ -310,6 +314,113 @@ TEST_F(Rot3DData, MeanRoundedOutsideTheRangeIsHeldWithinIt) {
   AddPoints({{low, 0, 0}, {high, 0, 0}, {low, 0, 0}});
   chart.MakeVisible();
   EXPECT_EQ(X(), (std::vector<std::int16_t>{0, 1000, 0}));
+}
+
+// The rescaling rule written out plainly, item by item over the whole list: the
+// statistics, the mean, the scale, the rounding and the colour table.
+struct PlainRescaling {
+  std::vector<std::int16_t> X, Y, Z;
+  std::vector<std::uint8_t> Flags, Marks;
+  std::array<TColor, 32> Table{};
+
+  PlainRescaling(const TDataList& list, std::array<TColor, 32> table) : Table(table) {
+    const auto finite = [](double a, double b, double c) { return std::isfinite(a) && std::isfinite(b) && std::isfinite(c); };
+    std::vector<DataItem> items(list.begin(), list.end());
+    const auto scalable = [&](const DataItem& d) {
+      return finite(d.X, d.Y, d.Z) && (d.Kind != ikLine || finite(d.End.X2, d.End.Y2, d.End.Z2));
+    };
+    std::array<double, 3> sum{}, low{1.7e308, 1.7e308, 1.7e308}, high{-1.7e308, -1.7e308, -1.7e308};
+    std::size_t count = 0;
+    for (const DataItem& d : items) {
+      if (!scalable(d)) continue;
+      ++count;
+      const double v[3] = {d.X, d.Y, d.Z};
+      for (int a = 0; a < 3; ++a) {
+        sum[a] += v[a];
+        low[a] = std::min(low[a], v[a]);
+        high[a] = std::max(high[a], v[a]);
+      }
+      if (d.Kind == ikLine) {
+        const double e[3] = {d.End.X2, d.End.Y2, d.End.Z2};
+        for (int a = 0; a < 3; ++a) low[a] = std::min(low[a], e[a]), high[a] = std::max(high[a], e[a]);
+      }
+    }
+    std::array<double, 3> mean{}, scale{};
+    for (int a = 0; a < 3; ++a) {
+      mean[a] = count ? std::clamp(sum[a] / static_cast<double>(count), low[a], high[a]) : 0;
+      scale[a] = std::fabs(high[a] - low[a]) > 1e-30 ? 1000 / (high[a] - low[a]) : 1.0;
+    }
+    const auto scaled = [&](double v, int a) {
+      return static_cast<std::int16_t>(std::nearbyint(std::clamp((v - mean[a]) * scale[a], -1000.0, 1000.0)));
+    };
+    int last = 15;
+    for (const DataItem& d : items) {
+      const bool part = scalable(d);
+      X.push_back(part ? scaled(d.X, 0) : 0);
+      Y.push_back(part ? scaled(d.Y, 1) : 0);
+      Z.push_back(part ? scaled(d.Z, 2) : 0);
+      int index = 0;
+      if (part) {
+        const auto found = std::find(Table.begin(), Table.begin() + last + 1, d.Color);
+        index = found - Table.begin();
+        if (index > last) {
+          if (last < 31) Table[++last] = d.Color;
+          index = last;
+        }
+      }
+      const std::uint8_t kind = d.Kind == ikMark ? dkMark : d.Kind == ikMoveTo ? dkMoveTo : d.Kind == ikDrawTo ? dkLineTo : 0;
+      Flags.push_back(part ? static_cast<std::uint8_t>(index | kind) : 0);
+      Marks.push_back(part && d.Kind == ikMark ? d.Mark : 0);
+    }
+  }
+};
+
+// A long mixed list (several storage blocks; lines, moves, draws, non-finite items, more
+// colours than the table holds, in random order) gives the arrays of the plain rule.
+TEST_F(Rot3DData, MakeVisibleFollowsThePlainRuleOverALongMixedList) {
+  std::mt19937 random(11);
+  const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+  const auto integer = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  std::vector<TColor> palette;
+  for (int i = 0; i < 40; ++i) palette.push_back(i < 6 ? clBlue + i : integer(0, 0xFFFFFF));
+  const std::size_t n = 3 * TDataList::BlockSize + 77;
+  for (std::size_t i = 0; i < n; ++i) {
+    chart.SetDataColor(palette[integer(0, i < 500 ? 3 : 39)]);
+    const double x = uniform(-3e4, 5e4), y = uniform(-1, 1), z = uniform(100, 101);
+    switch (integer(0, 30)) {
+      case 0: chart.AddMoveTo(x, y, z); break;
+      case 1: chart.AddDrawTo(x, NaN, z); break;
+      case 2: chart.AddLine(x, y, z, uniform(-9e4, 9e4), y, z); break;
+      case 3: chart.AddLine(x, y, z, x, Inf, z); break;
+      case 4: chart.AddMarkedPoint(-Inf, y, z, 7); break;
+      default: chart.AddMarkedPoint(x, y, z, static_cast<std::uint8_t>(integer(0, 255)));
+    }
+  }
+  const PlainRescaling expected(chart.DataList(), chart.ColorTable());
+  chart.MakeVisible();
+  EXPECT_EQ(chart.ItemX(), expected.X);
+  EXPECT_EQ(chart.ItemY(), expected.Y);
+  EXPECT_EQ(chart.ItemZ(), expected.Z);
+  EXPECT_EQ(chart.ItemFlags(), expected.Flags);
+  EXPECT_EQ(chart.ItemMark(), expected.Marks);
+  EXPECT_EQ(chart.ColorTable(), expected.Table);
+}
+
+// Halves go to the even neighbour whatever rounding mode the program has set.
+TEST_F(Rot3DData, HalvesGoToTheEvenNeighbourInEveryRoundingMode) {
+  for (int v = 0; v <= 2000; ++v) chart.AddMarkedPoint(v, 0, 0, 1);  // mean 1000, scale 1/2
+  std::vector<std::int16_t> expected;
+  for (int k = -1000; k <= 1000; ++k) {
+    const int below = (k - (k & 1)) / 2;  // k / 2 rounded down
+    expected.push_back(static_cast<std::int16_t>(k % 2 == 0 || below % 2 == 0 ? below : below + 1));
+  }
+  for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    const int previous = std::fegetround();
+    std::fesetround(mode);
+    chart.MakeVisible();
+    std::fesetround(previous);
+    EXPECT_EQ(X(), expected) << "rounding mode " << mode;
+  }
 }
 
 }  // namespace
