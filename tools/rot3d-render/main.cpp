@@ -2,8 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "RenderScene.h"
+#include "RenderCommand.h"
 
 int main(int argc, char** argv) {
-  return rot3d::render::RunRender(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  std::ios::sync_with_stdio(false);  // buffered standard streams: a scene or picture may be large
+  return rot3d::render::RunRender(std::vector<std::string>(argv + 1, argv + argc), std::cin, std::cout, std::cerr);
 }

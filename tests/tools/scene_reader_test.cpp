@@ -1,0 +1,183 @@
+// The streaming scene reader: every structural fault with its place, the items handed
+// out in order and in bounded batches, and numbers beyond the signed 64-bit range.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SceneReader.h"
+
+namespace rot3d::render {
+namespace {
+
+// A scene of the given size with extra top-level keys (each starting with a comma).
+std::string SceneWith(const std::string& rest, int width = 40, int height = 30) {
+  return R"({"width": )" + std::to_string(width) + R"(, "height": )" + std::to_string(height) + rest + "}";
+}
+
+SceneSettings Read(const std::string& json, std::vector<SceneItem>* items = nullptr,
+                   std::vector<std::size_t>* batches = nullptr) {
+  std::istringstream in(json);
+  return ReadScene(in, [&](std::span<const SceneItem> batch) {
+    if (items) items->insert(items->end(), batch.begin(), batch.end());
+    if (batches) batches->push_back(batch.size());
+  });
+}
+
+struct BadScene {
+  const char* Name;
+  std::string Json;
+  std::string Place;
+  std::string Message;  // part of the message
+};
+
+void PrintTo(const BadScene& c, std::ostream* os) { *os << c.Name; }
+
+class BadSceneTest : public ::testing::TestWithParam<BadScene> {};
+
+TEST_P(BadSceneTest, NamesThePlace) {
+  const auto& c = GetParam();
+  try {
+    Read(c.Json);
+    FAIL() << "accepted: " << c.Json;
+  } catch (const SceneError& e) {
+    EXPECT_EQ(e.Place(), c.Place);
+    EXPECT_NE(std::string(e.what()).find(c.Message), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Malformed, BadSceneTest,
+    ::testing::Values(
+        BadScene{"NotJson", R"({"width": 40, "height": )", "JSON", "parse error"},
+        BadScene{"Empty", "", "JSON", "unexpected end of input"},
+        BadScene{"TrailingComma", R"({"width": 40, "height": 30,})", "JSON", "line 1"},
+        BadScene{"TextAfterTheScene", SceneWith("") + " {}", "JSON", "expected end of input"},
+        BadScene{"NumberTooLarge", SceneWith(R"(, "items": [{"kind": "mark", "x": 1e400}])"), "JSON",
+                 "number overflow parsing '1e400'"},
+        BadScene{"NotAnObject", "[40, 30]", "scene", "an object expected, not array"},
+        BadScene{"JustANumber", "40", "scene", "an object expected, not an integer"},
+        BadScene{"UnknownKey", SceneWith(R"(, "colour": 3)"), "scene", "unknown key \"colour\""},
+        BadScene{"KeyTwice", SceneWith(R"(, "items": [], "items": [])"), "scene", "the key \"items\" appears twice"},
+        BadScene{"PropertiesNotAList", SceneWith(R"(, "properties": {"CentX": 3})"), "properties", "a list expected"},
+        BadScene{"PropertyNotAPair", SceneWith(R"(, "properties": [["CentX", 3], ["CentY"]])"), "properties[1]",
+                 "a pair"},
+        BadScene{"PropertyNameNotAString", SceneWith(R"(, "properties": [[3, "CentX"]])"), "properties[0]", "a pair"},
+        BadScene{"PropertyValueAnObject", SceneWith(R"(, "properties": [["CentX", {"v": [3]}]])"),
+                 "properties[0] (\"CentX\")", "a boolean, a number, a name or a list of names expected"},
+        BadScene{"PropertyValueNull", SceneWith(R"(, "properties": [["ColorChart", null]])"),
+                 "properties[0] (\"ColorChart\")", "not null"},
+        BadScene{"SizeAsProperty", SceneWith(R"(, "properties": [["Height", 20000]])"), "properties[0] (\"Height\")",
+                 "\"width\" and \"height\""},
+        BadScene{"ItemsNotAList", SceneWith(R"(, "items": {"kind": "mark"})"), "items", "a list expected, not object"},
+        BadScene{"ItemNotAnObject", SceneWith(R"(, "items": [{"kind": "mark"}, 7])"), "items[1]",
+                 "an object expected, not an integer"},
+        BadScene{"ItemWithoutKind", SceneWith(R"(, "items": [{"x": 1}])"), "items[0]", "\"kind\" is missing"},
+        BadScene{"ItemOfUnknownKind", SceneWith(R"(, "items": [{"kind": "mark"}, {"kind": "dot"}])"), "items[1].kind",
+                 "\"dot\""},
+        BadScene{"ItemCoordinateAString", SceneWith(R"(, "items": [{"kind": "mark", "y": "2"}])"), "items[0].y",
+                 "a number expected, not string"},
+        BadScene{"ItemCoordinateAList", SceneWith(R"(, "items": [{"kind": "mark", "z": [1, 2]}])"), "items[0].z",
+                 "a number expected, not array"},
+        BadScene{"ItemUnknownKey", SceneWith(R"(, "items": [{"kind": "mark", "colour": 3}])"), "items[0]",
+                 "unknown key \"colour\""},
+        BadScene{"MarkCodeTooLarge", SceneWith(R"(, "items": [{"kind": "mark", "mark": 256}])"), "items[0].mark",
+                 "0..255"},
+        BadScene{"MarkCodeHuge", SceneWith(R"(, "items": [{"kind": "mark", "mark": 18446744073709551615}])"),
+                 "items[0].mark", "0..255"},
+        BadScene{"MarkOnALine", SceneWith(R"(, "items": [{"mark": 3, "kind": "line"}])"), "items[0].mark",
+                 "only a \"mark\""},
+        BadScene{"SecondPointOnAMark", SceneWith(R"(, "items": [{"kind": "mark", "z2": 3}])"), "items[0].z2",
+                 "only a \"line\""},
+        BadScene{"ColorWithAFraction", SceneWith(R"(, "items": [{"kind": "mark", "color": 1.5}])"), "items[0].color",
+                 "a colour"},
+        BadScene{"UnknownColorName", SceneWith(R"(, "items": [{"kind": "mark", "color": "clPink"}])"), "items[0].color",
+                 "clPink"},
+        BadScene{"ColorOutOfRange", SceneWith(R"(, "items": [{"kind": "mark", "color": 4294967296}])"),
+                 "items[0].color", "outside"},
+        BadScene{"UnknownButton", SceneWith(R"(, "mouse": [{"buttons": ["left", "middle"]}])"), "mouse[0].buttons[1]",
+                 "\"left\" or \"right\" expected"},
+        BadScene{"ButtonsNotAList", SceneWith(R"(, "mouse": [{"buttons": "left"}])"), "mouse[0].buttons",
+                 "a list expected"},
+        BadScene{"MouseOutOf16Bits", SceneWith(R"(, "mouse": [{"x": 1}, {"x": 40000}])"), "mouse[1].x",
+                 "-32768..32767"}),
+    [](const auto& info) { return info.param.Name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    Size, BadSceneTest,
+    ::testing::Values(BadScene{"WidthMissing", R"({"height": 30})", "width", "missing"},
+                      BadScene{"HeightMissing", R"({"width": 30, "items": []})", "height", "missing"},
+                      BadScene{"WidthZero", SceneWith("", 0, 30), "width", "1..8192"},
+                      BadScene{"HeightNegative", SceneWith("", 40, -1), "height", "1..8192"},
+                      BadScene{"WidthTooLarge", SceneWith("", 8193, 30), "width", "1..8192"},
+                      BadScene{"HeightHuge", R"({"width": 40, "height": 18446744073709551615})", "height", "1..8192"},
+                      BadScene{"WidthWithFraction", R"({"width": 40.5, "height": 30})", "width", "1..8192"},
+                      BadScene{"WidthAString", R"({"width": "40", "height": 30})", "width", "not string"}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST(ReadScene, SettingsMayStandAnywhereAroundTheItems) {
+  std::vector<SceneItem> items;
+  const SceneSettings s = Read(R"({"mouse": [{"buttons": ["left", "right"], "x": -3, "y": 7}],
+      "items": [{"kind": "mark", "x": 1.5, "y": 2, "z": 3, "color": 16711680, "mark": 10},
+                {"kind": "moveto", "x": -1},
+                {"kind": "drawto", "x": 1, "y": 1, "z": 1, "color": "clLime"},
+                {"kind": "line", "x2": 1, "y2": 2, "z2": 3}],
+      "height": 30, "properties": [["CentX", 3], ["TextFontStyle", ["fsBold"]]], "width": 40})",
+                               &items);
+  EXPECT_EQ(s.Width, 40);
+  EXPECT_EQ(s.Height, 30);
+  ASSERT_EQ(s.Properties.size(), 2u);
+  EXPECT_EQ(s.Properties[0].Name, "CentX");
+  EXPECT_EQ(s.Properties[0].Place, "properties[0] (\"CentX\")");
+  EXPECT_EQ(std::get<std::int64_t>(s.Properties[0].Value), 3);
+  EXPECT_EQ(std::get<std::vector<std::string>>(s.Properties[1].Value), std::vector<std::string>{"fsBold"});
+  ASSERT_EQ(s.Mouse.size(), 1u);
+  EXPECT_TRUE(s.Mouse[0].Shift.Contains(platform::TShiftFlag::ssLeft));
+  EXPECT_TRUE(s.Mouse[0].Shift.Contains(platform::TShiftFlag::ssRight));
+  EXPECT_EQ(s.Mouse[0].X, -3);
+  EXPECT_EQ(s.Mouse[0].Y, 7);
+
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[0].Kind, ikMark);
+  EXPECT_EQ(items[0].X, 1.5);
+  EXPECT_EQ(items[0].Z, 3);
+  EXPECT_EQ(items[0].Mark, 10);
+  EXPECT_EQ(items[0].Color, platform::clBlue);
+  EXPECT_EQ(items[1].Kind, ikMoveTo);
+  EXPECT_EQ(items[1].X, -1);
+  EXPECT_EQ(items[1].Color, std::nullopt);  // the colour carries on when appended, not here
+  EXPECT_EQ(items[2].Kind, ikDrawTo);
+  EXPECT_EQ(items[2].Color, platform::clLime);
+  EXPECT_EQ(items[3].Kind, ikLine);
+  EXPECT_EQ(items[3].Z2, 3);
+}
+
+TEST(ReadScene, ItemsComeInOrderInBoundedBatches) {
+  constexpr int Count = 10000;
+  std::string list;
+  for (int i = 0; i < Count; ++i) list += (i ? "," : "") + std::string(R"({"kind": "mark", "x": )") + std::to_string(i) + "}";
+  std::vector<SceneItem> items;
+  std::vector<std::size_t> batches;
+  Read(SceneWith(R"(, "items": [)" + list + "]"), &items, &batches);
+  ASSERT_EQ(items.size(), static_cast<std::size_t>(Count));
+  for (int i = 0; i < Count; ++i) ASSERT_EQ(items[i].X, i);
+  EXPECT_EQ(batches, (std::vector<std::size_t>{4096, 4096, Count - 2 * 4096}));
+}
+
+TEST(ReadScene, IntegersBeyondTheSignedRangeAreNumbers) {
+  std::vector<SceneItem> items;
+  const SceneSettings s = Read(SceneWith(R"(, "properties": [["Magnification", 9223372036854775808]],
+      "items": [{"kind": "line", "x": 18446744073709551615, "y": 9223372036854775807, "z": -9223372036854775808,
+                 "x2": 9223372036854775808}])"),
+                               &items);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].X, 18446744073709551615.0);
+  EXPECT_EQ(items[0].Y, 9223372036854775807.0);
+  EXPECT_EQ(items[0].Z, -9223372036854775808.0);
+  EXPECT_EQ(items[0].X2, 9223372036854775808.0);
+  EXPECT_EQ(std::get<double>(s.Properties[0].Value), 9223372036854775808.0);
+}
+
+}  // namespace
+}  // namespace rot3d::render

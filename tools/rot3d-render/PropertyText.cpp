@@ -1,0 +1,126 @@
+#include "PropertyText.h"
+
+#include <charconv>
+#include <optional>
+#include <type_traits>
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+namespace rot3d::render {
+namespace {
+
+using platform::TPropType;
+using platform::TPropValue;
+
+template <class T>
+std::optional<T> Parse(std::string_view text, int base = 10) {
+  T value{};
+  const char* end = text.data() + text.size();
+  std::from_chars_result r;
+  if constexpr (std::is_floating_point_v<T>)
+    r = std::from_chars(text.data(), end, value);
+  else
+    r = std::from_chars(text.data(), end, value, base);
+  if (text.empty() || r.ec != std::errc() || r.ptr != end) return std::nullopt;
+  return value;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::vector<std::string> Names(std::string_view text) {
+  std::vector<std::string> names;
+  if (Trimmed(text).empty()) return names;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = text.find(',', start);
+    names.emplace_back(Trimmed(text.substr(start, comma - start)));
+    if (comma == std::string_view::npos) return names;
+    start = comma + 1;
+  }
+}
+
+const char* TypeName(TPropType type) {
+  switch (type) {
+    case TPropType::Boolean: return "boolean";
+    case TPropType::Integer: return "integer";
+    case TPropType::Float: return "number";
+    case TPropType::String: return "text";
+    case TPropType::Color: return "colour";
+    case TPropType::Enumeration: return "enumeration";
+    case TPropType::Set: return "set";
+    case TPropType::Component: return "reference";
+  }
+  return "";
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+std::string Range(const platform::TPropInfo& p) {
+  switch (p.Type) {
+    case TPropType::Boolean: return "false, true";
+    case TPropType::Integer: return std::to_string(p.Min) + ".." + std::to_string(p.Max);
+    case TPropType::Color: return std::to_string(p.Min) + ".." + std::to_string(p.Max) + " or a colour name";
+    case TPropType::Enumeration: return Joined(p.Names);
+    case TPropType::Set: return "any of " + Joined(p.Names);
+    default: return "";
+  }
+}
+
+// Numbers in their shortest exact form, sets as names separated by commas.
+std::string Shown(const TPropValue& value) {
+  if (const double* d = std::get_if<double>(&value)) {
+    char text[32];
+    const auto r = std::to_chars(text, text + sizeof text, *d);
+    return std::string(text, r.ptr);
+  }
+  if (const auto* names = std::get_if<std::vector<std::string>>(&value)) return names->empty() ? "(none)" : Joined(*names);
+  if (const auto* s = std::get_if<std::string>(&value)) return s->empty() ? "(empty)" : *s;
+  return platform::PropValueToString(value);
+}
+
+}  // namespace
+
+TPropValue PropertyValueFromText(const platform::TPropInfo& property, std::string_view text) {
+  switch (property.Type) {
+    case TPropType::Boolean:
+      if (text == "true" || text == "false") return text == "true";
+      break;
+    case TPropType::Integer:
+      if (const auto i = Parse<std::int64_t>(text)) return *i;
+      break;
+    case TPropType::Color:
+      if (const auto i = Parse<std::int64_t>(text)) return *i;
+      if (text.starts_with("0x") || text.starts_with("0X"))
+        if (const auto i = Parse<std::int64_t>(text.substr(2), 16)) return *i;
+      break;
+    case TPropType::Float:
+      if (const auto d = Parse<double>(text)) return *d;
+      break;
+    case TPropType::Set:
+      return Names(text);
+    default:
+      break;
+  }
+  return std::string(text);
+}
+
+void ListProperties(const platform::TObject& fresh, std::ostream& out) {
+  char line[256];
+  std::snprintf(line, sizeof line, "%-18s %-12s %-44s %s\n", "property", "type", "range or values", "default");
+  out << line;
+  for (const platform::TPropInfo* p : fresh.ClassInfo().AllProperties()) {
+    std::snprintf(line, sizeof line, "%-18s %-12s %-44s %s\n", p->Name.c_str(), TypeName(p->Type), Range(*p).c_str(),
+                  Shown(p->Read(fresh)).c_str());
+    out << line;
+  }
+}
+
+}  // namespace rot3d::render

@@ -1,0 +1,421 @@
+#include "RenderCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <memory>
+#include <new>
+#include <optional>
+#include <ostream>
+
+#include <rot3d/Version.h>
+#include <rot3d/components/Rot3D.h>
+#include <rot3d/platform/Errors.h>
+#include <rot3d/platform/ImageFile.h>
+#include <rot3d/platform/SafeSave.h>
+
+#include "PhaseStats.h"
+#include "PropertyText.h"
+#include "SceneReader.h"
+
+namespace rot3d::render {
+namespace {
+
+using platform::TImageFormat;
+
+// A command line that cannot be carried out; the message names the option.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+constexpr const char* Usage =
+    "rot3d-render [SCENE.json] OUT.{png,bmp} [--size WxH] [--scale N] [--angles AX,AY,AZ]\n"
+    "                    [--set NAME=VALUE]... [--format png|bmp] [--stats]\n"
+    "       rot3d-render --list-properties | --help | --version";
+
+constexpr const char* Footer = R"(The picture is written to exactly OUT, replacing an existing file; nothing is
+written unless every step succeeded. Its format is --format if given, else OUT's
+extension: .png or .bmp in any letter case (any other name is refused). OUT "-"
+writes the picture to standard output, as PNG unless --format bmp. SCENE "-"
+reads the scene from standard input.
+
+The chart is built in this order: the scene's items are appended as they are
+read; the size is set (--size, else the scene's, else 450x300); with --size the
+centre (CentX, CentY) moves to the middle of the picture; the scene's
+properties are written in their order, then each --set in its order, then
+--angles; MakeVisible scales the items; the scene's mouse moves are replayed;
+the picture is drawn, enlarged by --scale and saved.
+
+The scene is one JSON object; only "width" and "height" are required:
+
+  { "width": 457, "height": 345,
+    "properties": [["CentX", 240], ["FrameStyle", "fsLowered"],
+                   ["ColorChart", 16775392], ["Magnification", 0.8],
+                   ["TextFontStyle", ["fsBold"]], ["ShowAxes", false]],
+    "items": [ {"kind": "mark", "x": 1.5, "y": 2, "z": 3, "color": 16711680, "mark": 10},
+               {"kind": "moveto", "x": 0, "y": 0, "z": 0, "color": "clBlack"},
+               {"kind": "drawto", "x": 1, "y": 1, "z": 1, "color": 255},
+               {"kind": "line", "x": 0, "y": 0, "z": 0, "x2": 1, "y2": 2, "z2": 3} ],
+    "mouse": [ {"buttons": [], "x": 10, "y": 10},
+               {"buttons": ["left"], "x": 200, "y": 40} ] }
+
+  width, height  the chart's size in pixels, integers 1..8192.
+  properties     published properties of the chart (--list-properties shows
+                 them), written in the order given, each as a pair [name,
+                 value]: enumeration values by their names ("fsLowered",
+                 "bbFrame", "maPan"), colours as integers 0x00BBGGRR or colour
+                 names ("clRed"), booleans as true/false, numbers as numbers,
+                 sets such as TextFontStyle as lists of names. The size is not a
+                 property here; CentX and CentY keep their initial 225 and 150
+                 unless written.
+  items          data items, appended in order, then made visible: "kind" is
+                 "mark", "moveto", "drawto" or "line"; x, y, z (and x2, y2, z2
+                 for a line) default to 0; "mark" is a mark code 0..255
+                 (default 0, one pixel); "color" sets the data colour for this
+                 and the following items (initially black).
+  mouse          mouse moves over the chart, replayed after the items: x and y
+                 in chart pixels (default 0), "buttons" a list of "left" and
+                 "right" held during the move (default none).
+Every key may appear once. Integers up to 18446744073709551615 are numbers too.
+
+--set takes the value as text: true or false, integers (colours also as 0x
+hexadecimal or names), numbers, names, and sets as names separated by commas
+(--set TextFontStyle=fsBold,fsItalic; an empty value is the empty set).
+
+Exit status: 0 when the picture was saved; 2 for a bad command line, an
+unreadable or invalid scene, or a picture that cannot be saved, with one line
+on stderr that names the place, for example
+  scene.json: properties[2] ("Magnification"): a number expected, not fast
+  rot3d-render: Cannot create file pictures/chart.png
+and 1 for any other failure, running out of memory included.
+)";
+
+class TFormatter : public CLI::Formatter {
+ public:
+  std::string make_usage(const CLI::App*, std::string) const override {
+    return std::string("usage: ") + Usage + "\n";
+  }
+};
+
+struct TOptions {
+  std::vector<std::string> Files;  // [SCENE] OUT
+  std::string Size;
+  int Scale = 1;
+  std::string Angles;
+  std::vector<std::string> Sets;
+  std::string Format;
+  bool Stats = false;
+  bool ListProperties = false;
+};
+
+void Describe(CLI::App& app, TOptions& o) {
+  app.formatter(std::make_shared<TFormatter>());
+  app.footer(Footer);
+  app.set_version_flag("--version", std::string("rot3d-render ") + Version);
+  app.add_option("files", o.Files, "the scene (optional) and the picture to write")->expected(1, 2)->type_name("");
+  app.add_option("--size", o.Size, "the chart's size in pixels, each 1..8192")->type_name("WxH");
+  app.add_option("--scale", o.Scale, "enlarge every pixel to N x N pixels")
+      ->check(CLI::Range(1, platform::MaxImageScale).description(""))
+      ->type_name("N");
+  app.add_option("--angles", o.Angles, "the view angles in degrees, written after the properties")
+      ->type_name("AX,AY,AZ");
+  app.add_option("--set", o.Sets, "write a published property (repeatable)")
+      ->allow_extra_args(false)
+      ->type_name("NAME=VALUE");
+  app.add_option("--format", o.Format, "the picture's format, whatever OUT's name")
+      ->check(CLI::IsMember({"png", "bmp"}).description(""))
+      ->type_name("png|bmp");
+  app.add_flag("--stats", o.Stats, "print the time and peak memory of each phase to stderr");
+  app.add_flag("--list-properties", o.ListProperties, "list every published property with type, range, default");
+}
+
+struct TSize {
+  int Width = 0, Height = 0;
+};
+
+// "640x480", each side 1..MaxSceneSize.
+TSize ParseSize(const std::string& text) {
+  const std::string expected = "--size: WxH with each side 1.." + std::to_string(MaxSceneSize) + " expected, not " + text;
+  const auto x = text.find('x');
+  if (x == std::string::npos) throw UsageError(expected);
+  TSize size;
+  const char* end = text.data() + text.size();
+  const auto w = std::from_chars(text.data(), text.data() + x, size.Width);
+  const auto h = std::from_chars(text.data() + x + 1, end, size.Height);
+  if (w.ec != std::errc() || w.ptr != text.data() + x || h.ec != std::errc() || h.ptr != end || size.Width < 1 ||
+      size.Height < 1 || size.Width > MaxSceneSize || size.Height > MaxSceneSize)
+    throw UsageError(expected);
+  return size;
+}
+
+struct TAngles {
+  double X = 0, Y = 0, Z = 0;
+};
+
+TAngles ParseAngles(const std::string& text) {
+  TAngles a;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  for (double* angle : {&a.X, &a.Y, &a.Z}) {
+    const auto r = std::from_chars(p, end, *angle);
+    const bool last = angle == &a.Z;
+    if (r.ec != std::errc() || (last ? r.ptr != end : r.ptr == end || *r.ptr != ','))
+      throw UsageError("--angles: three numbers AX,AY,AZ expected, not " + text);
+    p = r.ptr + 1;
+  }
+  return a;
+}
+
+struct TOutput {
+  std::string Path;  // "-" for standard output
+  TImageFormat Format = TImageFormat::ifPng;
+};
+
+TOutput OutputOf(const TOptions& o) {
+  TOutput out{o.Files.back()};
+  if (!o.Format.empty()) {
+    out.Format = o.Format == "bmp" ? TImageFormat::ifBmp : TImageFormat::ifPng;
+  } else if (out.Path != "-") {
+    const auto format = platform::ImageFormatOfName(out.Path);
+    if (!format) throw UsageError(out.Path + ": the picture's name ends in neither .png nor .bmp; give --format");
+    out.Format = *format;
+  }
+  return out;
+}
+
+// The chart's published property `name` written with `value`; EPropertyError names
+// what is wrong.
+void WriteProperty(TRot3D& chart, const std::string& name, const platform::TPropValue& value) {
+  const platform::TPropInfo* info = chart.ClassInfo().FindProperty(name);
+  if (!info) throw platform::EPropertyError("the chart has no such property");
+  // A JSON integer beyond the 64-bit range arrives as a number; an integer property
+  // cannot hold it either way.
+  const bool integral = info->Type == platform::TPropType::Integer || info->Type == platform::TPropType::Color;
+  if (integral && std::holds_alternative<double>(value) && std::get<double>(value) >= 0x1p63)
+    throw platform::EPropertyError("the integer is outside " + std::to_string(info->Min) + ".." +
+                                   std::to_string(info->Max));
+  info->Write(chart, value);
+}
+
+void WriteSceneProperty(TRot3D& chart, const SceneProperty& p) {
+  try {
+    WriteProperty(chart, p.Name, p.Value);
+  } catch (const platform::EPropertyError& e) {
+    throw SceneError(p.Place, e.Message());
+  }
+}
+
+void WriteSetting(TRot3D& chart, const std::string& setting) {
+  const auto equals = setting.find('=');
+  if (equals == std::string::npos) throw UsageError("--set: NAME=VALUE expected, not " + setting);
+  const std::string name = setting.substr(0, equals);
+  try {
+    if (name == "Width" || name == "Height") throw platform::EPropertyError("the size is given by --size");
+    const platform::TPropInfo* info = chart.ClassInfo().FindProperty(name);
+    WriteProperty(chart, name, info ? PropertyValueFromText(*info, setting.substr(equals + 1)) : platform::TPropValue{});
+  } catch (const platform::EPropertyError& e) {
+    throw UsageError("--set " + setting + ": " + e.Message());
+  }
+}
+
+// A scene that cannot be used: the message starts with the scene's name.
+class BadSceneError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TRender {
+ public:
+  TRender(const TOptions& options, std::istream& in) : FOptions(options), FIn(in) {}
+
+  // The chart of the scene and the options, made visible, its mouse moves replayed.
+  TRot3D& Build() {
+    const bool withScene = FOptions.Files.size() == 2;
+    SceneSettings scene{FChart->Width(), FChart->Height(), {}, {}};
+    if (withScene) scene = ReadSceneInto(FOptions.Files.front());
+    Configure(scene);
+    FStats.Time("MakeVisible", [&] { FChart->MakeVisible(); });
+    FStats.Time("paint", [&] {
+      for (const auto& move : scene.Mouse) FChart->MouseMove(move.Shift, move.X, move.Y);
+    });
+    return *FChart;
+  }
+
+  // Builds and draws the chart and returns its picture encoded.
+  std::vector<std::uint8_t> Picture(TImageFormat format) {
+    Build();
+    FStats.Time("paint", [&] { FChart->Paint(); });
+    return FStats.Time("encode",
+                       [&] { return platform::EncodeImage(FChart->ChartBitmap().Pixels(), format, FOptions.Scale); });
+  }
+
+  std::unique_ptr<TRot3D> TakeChart() { return std::move(FChart); }
+  TPhaseStats& Stats() { return FStats; }
+
+ private:
+  SceneSettings ReadSceneInto(const std::string& path) {
+    const std::string name = path == "-" ? "standard input" : path;
+    try {
+      std::ifstream file;
+      std::istream& in = path == "-" ? FIn : Open(path, file);
+      TPhaseStats::Clock::duration appending{};
+      const auto start = TPhaseStats::Clock::now();
+      SceneSettings scene = ReadScene(in, [&](std::span<const SceneItem> items) {
+        const auto batchStart = TPhaseStats::Clock::now();
+        for (const SceneItem& item : items) AppendSceneItem(*FChart, item);
+        appending += TPhaseStats::Clock::now() - batchStart;
+      });
+      if (in.bad()) throw SceneError("", std::string("cannot read the file: ") + std::strerror(errno));
+      FStats.Add("read", TPhaseStats::Clock::now() - start - appending);
+      FStats.Add("append", appending);
+      FSceneName = name;
+      return scene;
+    } catch (const SceneError& e) {
+      throw BadSceneError(name + ": " + e.what());
+    }
+  }
+
+  static std::istream& Open(const std::string& path, std::ifstream& file) {
+    // A directory opens like a file and reads as empty.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+      throw SceneError("", std::string("cannot read the file: ") + std::strerror(EISDIR));
+    file.open(path, std::ios::binary);
+    if (!file) throw SceneError("", std::string("cannot read the file: ") + std::strerror(errno));
+    return file;
+  }
+
+  void Configure(const SceneSettings& scene) {
+    const TSize size = FOptions.Size.empty() ? TSize{scene.Width, scene.Height} : ParseSize(FOptions.Size);
+    if (size.Width * FOptions.Scale > MaxSceneSize || size.Height * FOptions.Scale > MaxSceneSize)
+      throw UsageError("--scale " + std::to_string(FOptions.Scale) + ": a picture of " + std::to_string(size.Width) +
+                       "x" + std::to_string(size.Height) + " would be larger than " + std::to_string(MaxSceneSize) +
+                       " pixels a side");
+    FChart->SetBounds(0, 0, size.Width, size.Height);
+    if (!FOptions.Size.empty()) {
+      FChart->SetCentX(static_cast<std::int16_t>(size.Width / 2));
+      FChart->SetCentY(static_cast<std::int16_t>(size.Height / 2));
+    }
+    try {
+      for (const auto& p : scene.Properties) WriteSceneProperty(*FChart, p);
+    } catch (const SceneError& e) {
+      throw BadSceneError(FSceneName + ": " + e.what());
+    }
+    for (const auto& setting : FOptions.Sets) WriteSetting(*FChart, setting);
+    if (!FOptions.Angles.empty()) {
+      const TAngles a = ParseAngles(FOptions.Angles);
+      FChart->SetViewAngles(a.X, a.Y, a.Z);
+    }
+  }
+
+  const TOptions& FOptions;
+  std::istream& FIn;
+  std::unique_ptr<TRot3D> FChart = std::make_unique<TRot3D>(nullptr);
+  TPhaseStats FStats;
+  std::string FSceneName;
+};
+
+void Write(const TOutput& output, const std::vector<std::uint8_t>& bytes, std::ostream& out) {
+  if (output.Path != "-") {
+    platform::SaveFileSafely(output.Path, bytes);
+    return;
+  }
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.flush();
+  if (!out) throw UsageError("-: cannot write the picture to standard output");
+}
+
+int Run(const TOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
+  if (options.ListProperties) {
+    ListProperties(TRot3D(nullptr), out);
+    return ExitOk;
+  }
+  if (options.Files.empty()) throw UsageError("the picture to write is missing (rot3d-render --help)");
+  const TOutput output = OutputOf(options);
+  TRender render(options, in);
+  const std::vector<std::uint8_t> picture = render.Picture(output.Format);
+  render.Stats().Time("write", [&] { Write(output, picture, out); });
+  if (options.Stats) render.Stats().Print(err);
+  return ExitOk;
+}
+
+// The error line as printed: control characters from names, values or paths are
+// escaped, so that the message stays one line.
+std::string OneLine(std::string_view text) {
+  std::string line;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      line += "\\n";
+    } else if (c == '\r') {
+      line += "\\r";
+    } else if (c == '\t') {
+      line += "\\t";
+    } else if (u < 0x20 || u == 0x7F) {
+      static constexpr char Hex[] = "0123456789ABCDEF";
+      line += {'\\', 'x', Hex[u >> 4], Hex[u & 0xF]};
+    } else {
+      line += c;
+    }
+  }
+  return line + "\n";
+}
+
+}  // namespace
+
+std::unique_ptr<TRot3D> BuildChart(const std::vector<std::string>& args, std::istream& in) {
+  TOptions options;
+  CLI::App app;
+  Describe(app, options);
+  std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
+  app.parse(reversed);
+  TRender render(options, in);
+  render.Build();
+  return render.TakeChart();
+}
+
+int RunRender(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  try {
+    TOptions options;
+    CLI::App app("Draws a 3D rotation chart from a JSON scene and saves its picture as PNG or BMP.", "rot3d-render");
+    Describe(app, options);
+    try {
+      std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
+      app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+      if (e.get_exit_code() == 0) {  // --help or --version
+        app.exit(e, out, err);
+        return ExitOk;
+      }
+      err << OneLine(std::string("rot3d-render: ") + e.what() + " (rot3d-render --help)");
+      return ExitBadInput;
+    }
+    return Run(options, in, out, err);
+  } catch (const BadSceneError& e) {
+    err << OneLine(e.what());
+    return ExitBadInput;
+  } catch (const UsageError& e) {
+    err << OneLine(std::string("rot3d-render: ") + e.what());
+    return ExitBadInput;
+  } catch (const platform::EFCreateError& e) {
+    err << OneLine("rot3d-render: " + e.Message());
+    return ExitBadInput;
+  } catch (const platform::EWriteError& e) {
+    err << OneLine("rot3d-render: " + e.Message());
+    return ExitBadInput;
+  } catch (const std::bad_alloc&) {
+    err << OneLine("rot3d-render: out of memory");
+    return ExitFailure;
+  } catch (const std::exception& e) {
+    err << OneLine(std::string("rot3d-render: ") + e.what());
+    return ExitFailure;
+  }
+}
+
+}  // namespace rot3d::render

@@ -1,0 +1,445 @@
+#include "SceneReader.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <initializer_list>
+#include <istream>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include <rot3d/platform/Errors.h>
+
+namespace rot3d::render {
+namespace {
+
+using nlohmann::json;
+using platform::TShiftFlag;
+
+constexpr std::size_t ItemBatchSize = 4096;
+
+const char* TypeName(const json& v) {
+  if (v.is_number_integer()) return "an integer";
+  if (v.is_number_float()) return "a number with a fraction";
+  return v.type_name();
+}
+
+[[noreturn]] void Expected(const std::string& place, const std::string& what, const json& v) {
+  throw SceneError(place, what + " expected, not " + TypeName(v));
+}
+
+std::string Key(const std::string& place, std::string_view key) {
+  return place.empty() ? std::string(key) : place + "." + std::string(key);
+}
+
+std::string Index(const std::string& place, std::size_t i) { return place + "[" + std::to_string(i) + "]"; }
+
+const json& Object(const json& v, const std::string& place, std::initializer_list<std::string_view> keys) {
+  if (!v.is_object()) Expected(place, "an object", v);
+  for (const auto& [key, value] : v.items())
+    if (std::find(keys.begin(), keys.end(), key) == keys.end())
+      throw SceneError(place, "unknown key \"" + key + "\"");
+  return v;
+}
+
+const json& Array(const json& v, const std::string& place) {
+  if (!v.is_array()) Expected(place, "a list", v);
+  return v;
+}
+
+std::int64_t Integer(const json& v, const std::string& place, std::int64_t min, std::int64_t max) {
+  const std::string range = std::to_string(min) + ".." + std::to_string(max);
+  if (!v.is_number_integer()) Expected(place, "an integer " + range, v);
+  // Large positive values only fit an unsigned read; every max here is at least 0.
+  const bool inRange = v.is_number_unsigned()
+                           ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(max) &&
+                                 (min <= 0 || v.get<std::uint64_t>() >= static_cast<std::uint64_t>(min))
+                           : v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max;
+  if (!inRange) throw SceneError(place, "an integer " + range + " expected, not " + v.dump());
+  return v.get<std::int64_t>();
+}
+
+std::int64_t Integer(const json& obj, std::string_view key, const std::string& place, std::int64_t min,
+                     std::int64_t max, std::int64_t absent) {
+  const auto it = obj.find(key);
+  return it == obj.end() ? absent : Integer(*it, Key(place, key), min, max);
+}
+
+// Any JSON number, integers beyond the 64-bit signed range included.
+double Number(const json& v, const std::string& place) {
+  if (!v.is_number()) Expected(place, "a number", v);  // the parser refuses infinities
+  return v.get<double>();
+}
+
+// JSON values as a form description gives them: booleans, integers, numbers, names, lists of names.
+platform::TPropValue PropValue(const json& v, const std::string& place) {
+  if (v.is_boolean()) return v.get<bool>();
+  if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max())
+    return v.get<double>();
+  if (v.is_number_integer()) return v.get<std::int64_t>();
+  if (v.is_number_float()) return v.get<double>();
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_array() && std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_string(); }))
+    return v.get<std::vector<std::string>>();
+  Expected(place, "a boolean, a number, a name or a list of names", v);
+}
+
+SceneProperty ParseProperty(const json& v, std::size_t index) {
+  const std::string place = Index("properties", index);
+  if (!v.is_array() || v.size() != 2 || !v[0].is_string())
+    throw SceneError(place, "a pair [\"PropertyName\", value] expected");
+  SceneProperty p{place + " (\"" + v[0].get<std::string>() + "\")", v[0].get<std::string>(), {}};
+  // The size comes only from "width" and "height", which are held to 1..MaxSceneSize.
+  if (p.Name == "Width" || p.Name == "Height")
+    throw SceneError(p.Place, "the size is given by the scene's \"width\" and \"height\"");
+  p.Value = PropValue(v[1], p.Place);
+  return p;
+}
+
+TShiftState Buttons(const json& obj, const std::string& place) {
+  TShiftState shift;
+  const auto it = obj.find("buttons");
+  if (it == obj.end()) return shift;
+  const std::string listPlace = Key(place, "buttons");
+  for (std::size_t i = 0; i < Array(*it, listPlace).size(); ++i) {
+    const json& b = (*it)[i];
+    if (b == "left")
+      shift.Include(TShiftFlag::ssLeft);
+    else if (b == "right")
+      shift.Include(TShiftFlag::ssRight);
+    else
+      throw SceneError(Index(listPlace, i), "\"left\" or \"right\" expected, not " + b.dump());
+  }
+  return shift;
+}
+
+SceneMouseMove ParseMouseMove(const json& v, std::size_t index) {
+  const std::string place = Index("mouse", index);
+  Object(v, place, {"buttons", "x", "y"});
+  SceneMouseMove move;
+  move.Shift = Buttons(v, place);
+  move.X = static_cast<int>(Integer(v, "x", place, -32768, 32767, 0));
+  move.Y = static_cast<int>(Integer(v, "y", place, -32768, 32767, 0));
+  return move;
+}
+
+// The elements of a list, each read by parse(element, index).
+template <class T, class Parse>
+std::vector<T> List(const json& list, const std::string& place, Parse parse) {
+  std::vector<T> values;
+  for (std::size_t i = 0; i < Array(list, place).size(); ++i) values.push_back(parse(list[i], i));
+  return values;
+}
+
+// The keys of an item, in the order of their bits in TItemReader's record of keys seen.
+constexpr std::array<std::string_view, 9> ItemKeys = {"kind", "x", "y", "z", "x2", "y2", "z2", "color", "mark"};
+enum TItemKey : std::size_t { ikKind, ikX, ikY, ikZ, ikX2, ikY2, ikZ2, ikColor, ikMarkCode };
+
+// One item, built from its keys' values as they arrive; checked as a whole at its end.
+class TItemReader {
+ public:
+  void Begin(std::size_t index) {
+    FPlace = Index("items", index);
+    FItem = SceneItem{};
+    FSeen = 0;
+  }
+
+  void Key(const std::string& key) {
+    const auto it = std::find(ItemKeys.begin(), ItemKeys.end(), key);
+    if (it == ItemKeys.end()) throw SceneError(FPlace, "unknown key \"" + key + "\"");
+    FKey = static_cast<TItemKey>(it - ItemKeys.begin());
+    FSeen |= 1u << FKey;
+  }
+
+  void Value(const json& v) {
+    const std::string place = render::Key(FPlace, ItemKeys[FKey]);
+    switch (FKey) {
+      case ikKind: FItem.Kind = Kind(v, place); break;
+      case ikX: FItem.X = Number(v, place); break;
+      case ikY: FItem.Y = Number(v, place); break;
+      case ikZ: FItem.Z = Number(v, place); break;
+      case ikX2: FItem.X2 = Number(v, place); break;
+      case ikY2: FItem.Y2 = Number(v, place); break;
+      case ikZ2: FItem.Z2 = Number(v, place); break;
+      case ikColor: FItem.Color = Color(v, place); break;
+      case ikMarkCode: FItem.Mark = static_cast<std::uint8_t>(Integer(v, place, 0, 255)); break;
+    }
+  }
+
+  const SceneItem& End() const {
+    if (!Seen(ikKind)) throw SceneError(FPlace, "the key \"kind\" is missing");
+    for (const TItemKey key : {ikX2, ikY2, ikZ2})
+      if (FItem.Kind != ikLine && Seen(key))
+        throw SceneError(render::Key(FPlace, ItemKeys[key]), "only a \"line\" has a second point");
+    if (FItem.Kind != ikMark && Seen(ikMarkCode))
+      throw SceneError(render::Key(FPlace, "mark"), "only a \"mark\" has a mark code");
+    return FItem;
+  }
+
+ private:
+  bool Seen(TItemKey key) const { return FSeen & (1u << key); }
+
+  static TItemKind Kind(const json& v, const std::string& place) {
+    if (v == "mark") return ikMark;
+    if (v == "moveto") return ikMoveTo;
+    if (v == "drawto") return ikDrawTo;
+    if (v == "line") return ikLine;
+    throw SceneError(place, "\"mark\", \"moveto\", \"drawto\" or \"line\" expected, not " + v.dump());
+  }
+
+  static TColor Color(const json& v, const std::string& place) {
+    if (!v.is_number_integer() && !v.is_string()) Expected(place, "a colour (an integer or a name)", v);
+    try {
+      return platform::propvalue::ToColor(PropValue(v, place));
+    } catch (const platform::EPropertyError& e) {
+      throw SceneError(place, e.Message());
+    }
+  }
+
+  std::string FPlace;
+  SceneItem FItem;
+  TItemKey FKey = ikKind;
+  std::uint32_t FSeen = 0;
+};
+
+// A small JSON value built from parser events: the settings around the items.
+class TValueBuilder {
+ public:
+  bool Active() const { return FActive; }
+  void Begin() {
+    FRoot = json();
+    FActive = true;
+  }
+  // Each returns true when the value is complete.
+  bool Value(json v) {
+    if (FOpen.empty()) {
+      FRoot = std::move(v);
+      return Complete();
+    }
+    Add(std::move(v));
+    return false;
+  }
+  void Open(json container) { FOpen.push_back(FOpen.empty() ? &(FRoot = std::move(container)) : &Add(std::move(container))); }
+  bool Close() {
+    FOpen.pop_back();
+    return FOpen.empty() && Complete();
+  }
+  void Key(std::string key) { FKey = std::move(key); }
+  json Take() { return std::move(FRoot); }
+
+ private:
+  json& Add(json v) {
+    json& parent = *FOpen.back();
+    if (parent.is_array()) {
+      parent.push_back(std::move(v));
+      return parent.back();
+    }
+    return parent[FKey] = std::move(v);
+  }
+  bool Complete() {
+    FActive = false;
+    return true;
+  }
+
+  json FRoot;
+  std::vector<json*> FOpen;  // the containers still open, innermost last
+  std::string FKey;
+  bool FActive = false;
+};
+
+// The parser's events for a whole scene: the top object's settings are built as small
+// values, the items are read one by one and passed on in batches.
+class TSceneHandler : public nlohmann::json_sax<json> {
+ public:
+  explicit TSceneHandler(const SceneItemSink& sink) : FSink(sink) { FBatch.reserve(ItemBatchSize); }
+
+  SceneSettings Finish() {
+    SceneSettings s;
+    s.Width = Size("width");
+    s.Height = Size("height");
+    if (const json* list = Setting("properties")) s.Properties = List<SceneProperty>(*list, "properties", ParseProperty);
+    if (const json* list = Setting("mouse")) s.Mouse = List<SceneMouseMove>(*list, "mouse", ParseMouseMove);
+    return s;
+  }
+
+  bool null() override { return Scalar(json()); }
+  bool boolean(bool v) override { return Scalar(json(v)); }
+  bool number_integer(number_integer_t v) override { return Scalar(json(v)); }
+  bool number_unsigned(number_unsigned_t v) override { return Scalar(json(v)); }
+  bool number_float(number_float_t v, const string_t& text) override {
+    if (!std::isfinite(v)) throw SceneError("JSON", "number overflow parsing '" + text + "'");
+    return Scalar(json(v));
+  }
+  bool string(string_t& v) override { return Scalar(json(std::move(v))); }
+  bool binary(binary_t&) override { return true; }  // JSON text has no binary values
+
+  bool start_object(std::size_t) override {
+    if (FValue.Active()) {
+      FValue.Open(json::object());
+    } else if (FAt == TAt::Start) {
+      FAt = TAt::Top;
+    } else if (FAt == TAt::ItemList) {
+      FItem.Begin(FItemCount);
+      FAt = TAt::Item;
+    } else {
+      Unexpected(json::object());
+    }
+    return true;
+  }
+
+  bool end_object() override {
+    if (FValue.Active()) {
+      if (FValue.Close()) Keep();
+    } else if (FAt == TAt::Item) {
+      Push(FItem.End());
+      FAt = TAt::ItemList;
+    } else {
+      FAt = TAt::End;
+    }
+    return true;
+  }
+
+  bool start_array(std::size_t) override {
+    if (FValue.Active()) {
+      FValue.Open(json::array());
+    } else if (FAt == TAt::ItemsValue) {
+      FAt = TAt::ItemList;
+    } else {
+      Unexpected(json::array());
+    }
+    return true;
+  }
+
+  bool end_array() override {
+    if (FValue.Active()) {
+      if (FValue.Close()) Keep();
+    } else {
+      Flush();
+      FAt = TAt::Top;
+    }
+    return true;
+  }
+
+  bool key(string_t& key) override {
+    if (FValue.Active()) {
+      FValue.Key(std::move(key));
+    } else if (FAt == TAt::Item) {
+      FItem.Key(key);
+    } else {
+      TopKey(std::move(key));
+    }
+    return true;
+  }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e) override {
+    // Drop the library's "[json.exception.parse_error.101] " prefix.
+    const std::string message = e.what();
+    const auto start = message.find("] ");
+    throw SceneError("JSON", start == std::string::npos ? message : message.substr(start + 2));
+  }
+
+ private:
+  enum class TAt { Start, Top, ItemsValue, ItemList, Item, End };
+
+  void TopKey(std::string key) {
+    static constexpr std::array<std::string_view, 5> keys = {"width", "height", "properties", "items", "mouse"};
+    if (std::find(keys.begin(), keys.end(), key) == keys.end())
+      throw SceneError("scene", "unknown key \"" + key + "\"");
+    if (std::find(FKeys.begin(), FKeys.end(), key) != FKeys.end())
+      throw SceneError("scene", "the key \"" + key + "\" appears twice");
+    FKeys.push_back(key);
+    if (key == "items") {
+      FAt = TAt::ItemsValue;
+    } else {
+      FValue.Begin();
+      FSettingKey = std::move(key);
+    }
+  }
+
+  bool Scalar(json v) {
+    if (FValue.Active()) {
+      if (FValue.Value(std::move(v))) Keep();
+    } else if (FAt == TAt::Item) {
+      FItem.Value(v);
+    } else {
+      Unexpected(v);
+    }
+    return true;
+  }
+
+  // A value where the scene's shape wants another.
+  [[noreturn]] void Unexpected(const json& v) {
+    switch (FAt) {
+      case TAt::ItemsValue: Expected("items", "a list", v);
+      case TAt::ItemList: Expected(Index("items", FItemCount), "an object", v);
+      case TAt::Item: FItem.Value(v); break;  // raises the key's own type error
+      default: break;
+    }
+    Expected("scene", "an object", v);
+  }
+
+  void Keep() { FSettings.emplace_back(std::move(FSettingKey), FValue.Take()); }
+
+  const json* Setting(std::string_view key) const {
+    for (const auto& [name, value] : FSettings)
+      if (name == key) return &value;
+    return nullptr;
+  }
+
+  int Size(const std::string& key) const {
+    const json* v = Setting(key);
+    if (!v) throw SceneError(key, "the key is missing");
+    return static_cast<int>(Integer(*v, key, 1, MaxSceneSize));
+  }
+
+  void Push(const SceneItem& item) {
+    FBatch.push_back(item);
+    ++FItemCount;
+    if (FBatch.size() == ItemBatchSize) Flush();
+  }
+
+  void Flush() {
+    if (!FBatch.empty()) FSink(FBatch);
+    FBatch.clear();
+  }
+
+  const SceneItemSink& FSink;
+  TAt FAt = TAt::Start;
+  TValueBuilder FValue;
+  std::string FSettingKey;
+  std::vector<std::string> FKeys;
+  std::vector<std::pair<std::string, json>> FSettings;
+  TItemReader FItem;
+  std::size_t FItemCount = 0;
+  std::vector<SceneItem> FBatch;
+};
+
+}  // namespace
+
+SceneSettings ReadScene(std::istream& in, const SceneItemSink& sink) {
+  TSceneHandler handler(sink);
+  json::sax_parse(in, &handler);
+  return handler.Finish();
+}
+
+void AppendSceneItem(TRot3D& chart, const SceneItem& item) {
+  if (item.Color) chart.SetDataColor(*item.Color);
+  switch (item.Kind) {
+    case ikMark:
+      chart.AddMarkedPoint(item.X, item.Y, item.Z, item.Mark);
+      break;
+    case ikMoveTo:
+      chart.AddMoveTo(item.X, item.Y, item.Z);
+      break;
+    case ikDrawTo:
+      chart.AddDrawTo(item.X, item.Y, item.Z);
+      break;
+    case ikLine:
+      chart.AddLine(item.X, item.Y, item.Z, item.X2, item.Y2, item.Z2);
+      break;
+    case ikEnd:
+      break;
+  }
+}
+
+}  // namespace rot3d::render

@@ -1,0 +1,73 @@
+#pragma once
+// The JSON scene of rot3d-render, read as a stream: the items go out in batches while the
+// text is being parsed, so that a scene of millions of items never exists as a whole; the
+// few settings around them (size, property writes, mouse moves) are kept and returned.
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <rot3d/components/Rot3D.h>
+#include <rot3d/platform/Properties.h>
+
+namespace rot3d::render {
+
+inline constexpr int MaxSceneSize = 8192;  // largest width and height, in pixels
+
+// What is wrong in a scene, and where: Place() is like `properties[2]` or `items[0].x`.
+class SceneError : public std::runtime_error {
+ public:
+  SceneError(std::string place, const std::string& message)
+      : std::runtime_error(place.empty() ? message : place + ": " + message), FPlace(std::move(place)) {}
+  const std::string& Place() const { return FPlace; }
+
+ private:
+  std::string FPlace;
+};
+
+// A property write as the scene gives it. A JSON integer above the 64-bit signed range
+// arrives as a double, so that it reaches a number property as the number it is.
+struct SceneProperty {
+  std::string Place;  // where it stands: properties[2] ("Magnification")
+  std::string Name;
+  platform::TPropValue Value;
+};
+
+struct SceneItem {
+  TItemKind Kind = ikMark;
+  double X = 0, Y = 0, Z = 0;
+  double X2 = 0, Y2 = 0, Z2 = 0;  // ikLine only
+  std::optional<TColor> Color;    // written to DataColor before the item is appended
+  std::uint8_t Mark = 0;          // ikMark only
+};
+
+struct SceneMouseMove {
+  TShiftState Shift;
+  int X = 0, Y = 0;
+};
+
+// Everything of a scene but its items.
+struct SceneSettings {
+  int Width = 0;
+  int Height = 0;
+  std::vector<SceneProperty> Properties;
+  std::vector<SceneMouseMove> Mouse;
+};
+
+// Receives the items in scene order, a bounded batch at a time.
+using SceneItemSink = std::function<void(std::span<const SceneItem>)>;
+
+// Reads a whole scene from `in`, handing its items to `sink` as they are read. Raises
+// SceneError for malformed JSON, missing, repeated or unknown keys, wrong types and values
+// out of range; items handed out before the error stay handed out. Property values are
+// only checked when they are written to a chart.
+SceneSettings ReadScene(std::istream& in, const SceneItemSink& sink);
+
+// Appends one item to the chart: its colour (if it has one) becomes the data colour first.
+void AppendSceneItem(TRot3D& chart, const SceneItem& item);
+
+}  // namespace rot3d::render
