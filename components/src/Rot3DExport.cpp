@@ -9,6 +9,10 @@ void TRot3D::CopyToClipboard() { platform::Clipboard().Assign(DrawPicture()); }
 
 void TRot3D::SaveAsBMP(std::string fileName) { DrawPicture().SaveToFile(BmpFileName(fileName)); }
 
+void TRot3D::SaveImage(const std::string& fileName, platform::TImageFormat format, int scale) {
+  DrawPicture().SaveToFile(fileName, format, scale);
+}
+
 // The directory part ends at the last colon, backslash or slash; the file part loses
 // everything from its first dot on.
 std::string TRot3D::BmpFileName(const std::string& fileName) {

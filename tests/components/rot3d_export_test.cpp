@@ -12,6 +12,8 @@
 #include <rot3d/platform/Clipboard.h>
 #include <rot3d/platform/Control.h>
 #include <rot3d/platform/Errors.h>
+#include <rot3d/platform/ImageFile.h>
+#include <rot3d/platform/PngFile.h>
 
 namespace rot3d {
 namespace {
@@ -105,6 +107,16 @@ TEST_F(ExportTest, BmpFileHoldsThePictureOnScreenPixelForPixel) {
   chart.SaveAsBMP(dir / "chart.v2.png");
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"chart.bmp"});
   EXPECT_TRUE(ReadBytes(dir / "chart.bmp") == platform::EncodeBmp(Shown()));
+}
+
+// SaveImage writes exactly the name given, in the format asked for, enlarged as asked.
+TEST_F(ExportTest, SaveImageWritesThePictureOnScreenUnderExactlyTheGivenName) {
+  chart.Paint();
+  chart.SaveImage(dir / "chart.v2", platform::TImageFormat::ifPng);
+  chart.SaveImage(dir / "chart.PNG", platform::TImageFormat::ifBmp, 2);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"chart.PNG", "chart.v2"}));
+  EXPECT_TRUE(ReadBytes(dir / "chart.v2") == platform::EncodePng(Shown()));
+  EXPECT_TRUE(ReadBytes(dir / "chart.PNG") == platform::EncodeBmp(platform::ScalePixmap(Shown(), 2)));
 }
 
 TEST_F(ExportTest, ExportRedrawsThePictureButLeavesTheScreenAlone) {

@@ -84,10 +84,10 @@ TEST(PngFile, HeaderSaysEightBitRgbWithoutInterlacing) {
   const std::vector<std::uint8_t> bytes = EncodePng(Pattern(300, 2));
   const std::vector<std::uint8_t> start(bytes.begin(), bytes.begin() + 29);
   const std::vector<std::uint8_t> expected = {
-      0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',  // signature
-      0, 0, 0, 13, 'I', 'H', 'D', 'R',             // the header chunk, 13 bytes
-      0, 0, 0x01, 0x2C, 0, 0, 0, 2,                // 300 x 2
-      8, 2, 0, 0, 0};                              // 8 bits, truecolour, deflate, adaptive, none
+      0x89, 'P', 'N',  'G',  '\r', '\n', 0x1A, '\n',  // signature
+      0,    0,   0,    13,   'I',  'H',  'D',  'R',   // the header chunk, 13 bytes
+      0,    0,   0x01, 0x2C, 0,    0,    0,    2,     // 300 x 2
+      8,    2,   0,    0,    0};                      // 8 bits, truecolour, deflate, adaptive, none
   EXPECT_EQ(start, expected);
   const std::vector<std::uint8_t> end(bytes.end() - 8, bytes.end());
   EXPECT_EQ(end, (std::vector<std::uint8_t>{'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82}));
@@ -151,11 +151,18 @@ struct NamedFormat {
 };
 
 TEST(ImageFormatOfName, EndingInAnyLetterCase) {
-  const NamedFormat cases[] = {
-      {"chart.png", TImageFormat::ifPng},  {"CHART.PNG", TImageFormat::ifPng}, {"dir.bmp/c.Png", TImageFormat::ifPng},
-      {"chart.bmp", TImageFormat::ifBmp},  {"Chart.bMp", TImageFormat::ifBmp}, {".png", TImageFormat::ifPng},
-      {"chart.png.txt", std::nullopt},     {"chart", std::nullopt},            {"png", std::nullopt},
-      {"chart.jpeg", std::nullopt},        {"", std::nullopt},                 {"chart.pngx", std::nullopt}};
+  const NamedFormat cases[] = {{"chart.png", TImageFormat::ifPng},
+                               {"CHART.PNG", TImageFormat::ifPng},
+                               {"dir.bmp/c.Png", TImageFormat::ifPng},
+                               {"chart.bmp", TImageFormat::ifBmp},
+                               {"Chart.bMp", TImageFormat::ifBmp},
+                               {".png", TImageFormat::ifPng},
+                               {"chart.png.txt", std::nullopt},
+                               {"chart", std::nullopt},
+                               {"png", std::nullopt},
+                               {"chart.jpeg", std::nullopt},
+                               {"", std::nullopt},
+                               {"chart.pngx", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(ImageFormatOfName(c.Name), c.Format) << c.Name;
 }
 

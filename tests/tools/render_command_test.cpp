@@ -176,10 +176,10 @@ TEST_F(RenderTest, SettingsFollowTheSceneAndAnglesFollowTheSettings) {
 }
 
 TEST_F(RenderTest, SettingsAreReadByThePropertysType) {
-  const auto chart = Chart(SceneWith(""), {"--set", "ShowAxes=false", "--set", "BoundBoxSize=-3", "--set",
-                                           "Magnification=0.8", "--set", "ColorChart=0x00FF00", "--set",
-                                           "ColorFrame=clRed", "--set", "ColorCubeFrame=-17", "--set",
-                                           "FrameStyle=fsRaised", "--set", "TextFontStyle=fsBold, fsUnderline"});
+  const auto chart =
+      Chart(SceneWith(""), {"--set", "ShowAxes=false", "--set", "BoundBoxSize=-3", "--set", "Magnification=0.8",
+                            "--set", "ColorChart=0x00FF00", "--set", "ColorFrame=clRed", "--set", "ColorCubeFrame=-17",
+                            "--set", "FrameStyle=fsRaised", "--set", "TextFontStyle=fsBold, fsUnderline"});
   EXPECT_FALSE(chart->ShowAxes());
   EXPECT_EQ(chart->BoundBoxSize(), 0);
   EXPECT_EQ(chart->ViewDistance(), 2500);
@@ -312,20 +312,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"SizeOutOfRange", SceneWith("", 40, 9000), SceneToPng,
                "$/scene.json: height: an integer 1..8192 expected, not 9000\n"},
         BadRun{"MissingScene", "", SceneToPng, "$/scene.json: cannot read the file: No such file or directory\n"},
-        BadRun{"SceneFromEmptyInput", "", {"-", "$/out.png"},
-               "standard input: JSON: parse error at line 1, column 1: syntax error while parsing value - unexpected end of input"}),
+        BadRun{"SceneFromEmptyInput",
+               "",
+               {"-", "$/out.png"},
+               "standard input: JSON: parse error at line 1, column 1: syntax error while parsing value - unexpected "
+               "end of input"}),
     [](const auto& info) { return info.param.Name; });
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, BadRunTest,
     ::testing::Values(
-        BadRun{"OutputInAMissingDirectory", SceneWith(""), {"$/scene.json", "$/missing/out.png"},
+        BadRun{"OutputInAMissingDirectory",
+               SceneWith(""),
+               {"$/scene.json", "$/missing/out.png"},
                "rot3d-render: Cannot create file $/missing/out.png\n"},
-        BadRun{"OutputOfUnknownFormat", SceneWith(""), {"$/scene.json", "$/out.jpg"},
+        BadRun{"OutputOfUnknownFormat",
+               SceneWith(""),
+               {"$/scene.json", "$/out.jpg"},
                "rot3d-render: $/out.jpg: the picture's name ends in neither .png nor .bmp; give --format\n"},
         BadRun{"NoPicture", "", {}, "rot3d-render: the picture to write is missing (rot3d-render --help)\n"},
         BadRun{"ThreeFiles", "", {"a.json", "b.png", "c.png"}, "rot3d-render: files: At Most 2 required"},
-        BadRun{"UnknownOption", "", {"--colour", "3", "out.png"}, "rot3d-render: The following argument was not expected: --colour (rot3d-render --help)\n"},
+        BadRun{"UnknownOption",
+               "",
+               {"--colour", "3", "out.png"},
+               "rot3d-render: The following argument was not expected: --colour (rot3d-render --help)\n"},
         BadRun{"UnknownFormat", "", {"--format", "gif", "out.png"}, "rot3d-render: --format: gif not in {png,bmp}"},
         BadRun{"ScaleZero", "", {"--scale", "0", "out.png"}, "rot3d-render: --scale: Value 0 not in range 1 to 16"},
         BadRun{"ScaleTooLargeForThePicture", SceneWith("", 600, 400), With(SceneToPng, {"--scale", "14"}),
@@ -364,10 +374,10 @@ TEST_F(RenderTest, SceneThatIsADirectoryCannotBeRead) {
 TEST_F(RenderTest, HelpExplainsTheOptionsTheFormatAndTheOutputName) {
   EXPECT_EQ(Run({"--help"}), ExitOk);
   EXPECT_EQ(err.str(), "");
-  for (const char* word : {"usage: rot3d-render [SCENE.json] OUT.{png,bmp}", "--size WxH", "--scale N", "--set",
-                           "--angles", "--format png|bmp", "--stats", "--list-properties", "\"width\"",
-                           "\"properties\"", "\"items\"", "\"mouse\"", "1..8192", "exactly OUT",
-                           "extension: .png or .bmp in any letter case", "Exit status"})
+  for (const char* word :
+       {"usage: rot3d-render [SCENE.json] OUT.{png,bmp}", "--size WxH", "--scale N", "--set", "--angles",
+        "--format png|bmp", "--stats", "--list-properties", "\"width\"", "\"properties\"", "\"items\"", "\"mouse\"",
+        "1..8192", "exactly OUT", "extension: .png or .bmp in any letter case", "Exit status"})
     EXPECT_NE(out.str().find(word), std::string::npos) << word;
 }
 
@@ -411,7 +421,8 @@ std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 // Runs the command through the shell with `setup` first (a ulimit, say); returns its status.
 int Command(const std::string& setup, const std::string& arguments) {
-  const std::string command = "/bin/bash -c " + Quoted((setup.empty() ? "true" : setup) + "; exec \"$0\" " + arguments) + " " +
+  const std::string command = "/bin/bash -c " +
+                              Quoted((setup.empty() ? "true" : setup) + "; exec \"$0\" " + arguments) + " " +
                               Quoted(ROT3D_RENDER_COMMAND);
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

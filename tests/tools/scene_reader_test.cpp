@@ -156,7 +156,8 @@ TEST(ReadScene, SettingsMayStandAnywhereAroundTheItems) {
 TEST(ReadScene, ItemsComeInOrderInBoundedBatches) {
   constexpr int Count = 10000;
   std::string list;
-  for (int i = 0; i < Count; ++i) list += (i ? "," : "") + std::string(R"({"kind": "mark", "x": )") + std::to_string(i) + "}";
+  for (int i = 0; i < Count; ++i)
+    list += (i ? "," : "") + std::string(R"({"kind": "mark", "x": )") + std::to_string(i) + "}";
   std::vector<SceneItem> items;
   std::vector<std::size_t> batches;
   Read(SceneWith(R"(, "items": [)" + list + "]"), &items, &batches);

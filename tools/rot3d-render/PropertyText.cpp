@@ -45,14 +45,22 @@ std::vector<std::string> Names(std::string_view text) {
 
 const char* TypeName(TPropType type) {
   switch (type) {
-    case TPropType::Boolean: return "boolean";
-    case TPropType::Integer: return "integer";
-    case TPropType::Float: return "number";
-    case TPropType::String: return "text";
-    case TPropType::Color: return "colour";
-    case TPropType::Enumeration: return "enumeration";
-    case TPropType::Set: return "set";
-    case TPropType::Component: return "reference";
+    case TPropType::Boolean:
+      return "boolean";
+    case TPropType::Integer:
+      return "integer";
+    case TPropType::Float:
+      return "number";
+    case TPropType::String:
+      return "text";
+    case TPropType::Color:
+      return "colour";
+    case TPropType::Enumeration:
+      return "enumeration";
+    case TPropType::Set:
+      return "set";
+    case TPropType::Component:
+      return "reference";
   }
   return "";
 }
@@ -65,12 +73,18 @@ std::string Joined(const std::vector<std::string>& names) {
 
 std::string Range(const platform::TPropInfo& p) {
   switch (p.Type) {
-    case TPropType::Boolean: return "false, true";
-    case TPropType::Integer: return std::to_string(p.Min) + ".." + std::to_string(p.Max);
-    case TPropType::Color: return std::to_string(p.Min) + ".." + std::to_string(p.Max) + " or a colour name";
-    case TPropType::Enumeration: return Joined(p.Names);
-    case TPropType::Set: return "any of " + Joined(p.Names);
-    default: return "";
+    case TPropType::Boolean:
+      return "false, true";
+    case TPropType::Integer:
+      return std::to_string(p.Min) + ".." + std::to_string(p.Max);
+    case TPropType::Color:
+      return std::to_string(p.Min) + ".." + std::to_string(p.Max) + " or a colour name";
+    case TPropType::Enumeration:
+      return Joined(p.Names);
+    case TPropType::Set:
+      return "any of " + Joined(p.Names);
+    default:
+      return "";
   }
 }
 
@@ -81,7 +95,8 @@ std::string Shown(const TPropValue& value) {
     const auto r = std::to_chars(text, text + sizeof text, *d);
     return std::string(text, r.ptr);
   }
-  if (const auto* names = std::get_if<std::vector<std::string>>(&value)) return names->empty() ? "(none)" : Joined(*names);
+  if (const auto* names = std::get_if<std::vector<std::string>>(&value))
+    return names->empty() ? "(none)" : Joined(*names);
   if (const auto* s = std::get_if<std::string>(&value)) return s->empty() ? "(empty)" : *s;
   return platform::PropValueToString(value);
 }

@@ -98,9 +98,7 @@ and 1 for any other failure, running out of memory included.
 
 class TFormatter : public CLI::Formatter {
  public:
-  std::string make_usage(const CLI::App*, std::string) const override {
-    return std::string("usage: ") + Usage + "\n";
-  }
+  std::string make_usage(const CLI::App*, std::string) const override { return std::string("usage: ") + Usage + "\n"; }
 };
 
 struct TOptions {
@@ -141,7 +139,8 @@ struct TSize {
 
 // "640x480", each side 1..MaxSceneSize.
 TSize ParseSize(const std::string& text) {
-  const std::string expected = "--size: WxH with each side 1.." + std::to_string(MaxSceneSize) + " expected, not " + text;
+  const std::string expected =
+      "--size: WxH with each side 1.." + std::to_string(MaxSceneSize) + " expected, not " + text;
   const auto x = text.find('x');
   if (x == std::string::npos) throw UsageError(expected);
   TSize size;
@@ -218,7 +217,8 @@ void WriteSetting(TRot3D& chart, const std::string& setting) {
   try {
     if (name == "Width" || name == "Height") throw platform::EPropertyError("the size is given by --size");
     const platform::TPropInfo* info = chart.ClassInfo().FindProperty(name);
-    WriteProperty(chart, name, info ? PropertyValueFromText(*info, setting.substr(equals + 1)) : platform::TPropValue{});
+    WriteProperty(chart, name,
+                  info ? PropertyValueFromText(*info, setting.substr(equals + 1)) : platform::TPropValue{});
   } catch (const platform::EPropertyError& e) {
     throw UsageError("--set " + setting + ": " + e.Message());
   }
@@ -250,9 +250,9 @@ class TRender {
   // Builds and draws the chart and returns its picture encoded.
   std::vector<std::uint8_t> Picture(TImageFormat format) {
     Build();
-    FStats.Time("paint", [&] { FChart->Paint(); });
-    return FStats.Time("encode",
-                       [&] { return platform::EncodeImage(FChart->ChartBitmap().Pixels(), format, FOptions.Scale); });
+    const platform::TBitmap& picture =
+        FStats.Time("paint", [&]() -> const platform::TBitmap& { return FChart->DrawPicture(); });
+    return FStats.Time("encode", [&] { return platform::EncodeImage(picture.Pixels(), format, FOptions.Scale); });
   }
 
   std::unique_ptr<TRot3D> TakeChart() { return std::move(FChart); }

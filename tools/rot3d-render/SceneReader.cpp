@@ -37,8 +37,7 @@ std::string Index(const std::string& place, std::size_t i) { return place + "[" 
 const json& Object(const json& v, const std::string& place, std::initializer_list<std::string_view> keys) {
   if (!v.is_object()) Expected(place, "an object", v);
   for (const auto& [key, value] : v.items())
-    if (std::find(keys.begin(), keys.end(), key) == keys.end())
-      throw SceneError(place, "unknown key \"" + key + "\"");
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) throw SceneError(place, "unknown key \"" + key + "\"");
   return v;
 }
 
@@ -154,15 +153,33 @@ class TItemReader {
   void Value(const json& v) {
     const std::string place = render::Key(FPlace, ItemKeys[FKey]);
     switch (FKey) {
-      case ikKind: FItem.Kind = Kind(v, place); break;
-      case ikX: FItem.X = Number(v, place); break;
-      case ikY: FItem.Y = Number(v, place); break;
-      case ikZ: FItem.Z = Number(v, place); break;
-      case ikX2: FItem.X2 = Number(v, place); break;
-      case ikY2: FItem.Y2 = Number(v, place); break;
-      case ikZ2: FItem.Z2 = Number(v, place); break;
-      case ikColor: FItem.Color = Color(v, place); break;
-      case ikMarkCode: FItem.Mark = static_cast<std::uint8_t>(Integer(v, place, 0, 255)); break;
+      case ikKind:
+        FItem.Kind = Kind(v, place);
+        break;
+      case ikX:
+        FItem.X = Number(v, place);
+        break;
+      case ikY:
+        FItem.Y = Number(v, place);
+        break;
+      case ikZ:
+        FItem.Z = Number(v, place);
+        break;
+      case ikX2:
+        FItem.X2 = Number(v, place);
+        break;
+      case ikY2:
+        FItem.Y2 = Number(v, place);
+        break;
+      case ikZ2:
+        FItem.Z2 = Number(v, place);
+        break;
+      case ikColor:
+        FItem.Color = Color(v, place);
+        break;
+      case ikMarkCode:
+        FItem.Mark = static_cast<std::uint8_t>(Integer(v, place, 0, 255));
+        break;
     }
   }
 
@@ -219,7 +236,9 @@ class TValueBuilder {
     Add(std::move(v));
     return false;
   }
-  void Open(json container) { FOpen.push_back(FOpen.empty() ? &(FRoot = std::move(container)) : &Add(std::move(container))); }
+  void Open(json container) {
+    FOpen.push_back(FOpen.empty() ? &(FRoot = std::move(container)) : &Add(std::move(container)));
+  }
   bool Close() {
     FOpen.pop_back();
     return FOpen.empty() && Complete();
@@ -257,7 +276,8 @@ class TSceneHandler : public nlohmann::json_sax<json> {
     SceneSettings s;
     s.Width = Size("width");
     s.Height = Size("height");
-    if (const json* list = Setting("properties")) s.Properties = List<SceneProperty>(*list, "properties", ParseProperty);
+    if (const json* list = Setting("properties"))
+      s.Properties = List<SceneProperty>(*list, "properties", ParseProperty);
     if (const json* list = Setting("mouse")) s.Mouse = List<SceneMouseMove>(*list, "mouse", ParseMouseMove);
     return s;
   }
@@ -370,10 +390,15 @@ class TSceneHandler : public nlohmann::json_sax<json> {
   // A value where the scene's shape wants another.
   [[noreturn]] void Unexpected(const json& v) {
     switch (FAt) {
-      case TAt::ItemsValue: Expected("items", "a list", v);
-      case TAt::ItemList: Expected(Index("items", FItemCount), "an object", v);
-      case TAt::Item: FItem.Value(v); break;  // raises the key's own type error
-      default: break;
+      case TAt::ItemsValue:
+        Expected("items", "a list", v);
+      case TAt::ItemList:
+        Expected(Index("items", FItemCount), "an object", v);
+      case TAt::Item:
+        FItem.Value(v);
+        break;  // raises the key's own type error
+      default:
+        break;
     }
     Expected("scene", "an object", v);
   }

@@ -150,6 +150,9 @@ class TRot3D : public platform::TGraphicControl {
   void SaveAsBMP(std::string fileName);
   // The file name SaveAsBMP writes for a given name: its extension replaced by ".bmp".
   static std::string BmpFileName(const std::string& fileName);
+  // The picture of DrawPicture saved to exactly `fileName` in `format`, every pixel enlarged
+  // to scale x scale (1..platform::MaxImageScale). Raises what TBitmap::SaveToFile raises.
+  void SaveImage(const std::string& fileName, platform::TImageFormat format, int scale = 1);
 
   // View transform.
   virtual void CalcRotMatrix();
