@@ -114,7 +114,7 @@ TEST_F(RenderTest, ItemsAreAppendedWithTheirColoursAndMadeVisible) {
       {"kind": "drawto", "x": 1, "y": 1, "z": 1, "color": "clLime"},
       {"kind": "line", "x2": 1, "y2": 2, "z2": 3}])"));
   const auto& list = chart->DataList();
-  ASSERT_GE(list.size(), 4u);
+  ASSERT_GE(list.Size(), 4u);
   EXPECT_EQ(list[0].Kind, ikMark);
   EXPECT_EQ(list[0].X, 1.5);
   EXPECT_EQ(list[0].Mark, 10);
@@ -285,30 +285,32 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"ItemFault", SceneWith(R"(, "items": [{"kind": "mark"}, {"kind": "mark", "x": "1"}])"), SceneToPng,
                "$/scene.json: items[1].x: a number expected, not string\n"},
         BadRun{"UnknownProperty", SceneWith(R"(, "properties": [["CentX", 3], ["Magnificaton", 2]])"), SceneToPng,
-               "$/scene.json: properties[1] (\"Magnificaton\"): the chart has no such property"},
+               "$/scene.json: properties[1]: property Magnificaton: unknown; did you mean Magnification?\n"},
         BadRun{"NumberExpected", SceneWith(R"(, "properties": [["Magnification", "fast"]])"), SceneToPng,
-               "$/scene.json: properties[0] (\"Magnification\"): a number expected, not fast\n"},
+               "$/scene.json: properties[0]: property Magnification: a number expected, not fast\n"},
         BadRun{"IntegerExpected", SceneWith(R"(, "properties": [["CentX", 2.5]])"), SceneToPng,
-               "$/scene.json: properties[0] (\"CentX\"): an integer expected"},
+               "$/scene.json: properties[0]: property CentX: an integer expected"},
         BadRun{"IntegerOutOfRange", SceneWith(R"(, "properties": [["CentX", 40000]])"), SceneToPng,
-               "$/scene.json: properties[0] (\"CentX\"): the integer 40000 is outside -32768..32767\n"},
+               "$/scene.json: properties[0]: property CentX: the integer 40000 is outside -32768..32767\n"},
         BadRun{"HugeIntegerOutOfRange", SceneWith(R"(, "properties": [["CentX", 9223372036854775808]])"), SceneToPng,
-               "$/scene.json: properties[0] (\"CentX\"): the integer is outside -32768..32767\n"},
+               "$/scene.json: properties[0]: property CentX: the integer is outside -32768..32767\n"},
         BadRun{"BooleanExpected", SceneWith(R"(, "properties": [["ShowAxes", 1]])"), SceneToPng,
-               "$/scene.json: properties[0] (\"ShowAxes\"): a boolean expected"},
+               "$/scene.json: properties[0]: property ShowAxes: a boolean expected"},
         BadRun{"UnknownEnumerationValue", SceneWith(R"(, "properties": [["FrameStyle", "fsBlurry"]])"), SceneToPng,
-               "$/scene.json: properties[0] (\"FrameStyle\"): unknown value fsBlurry"},
+               "$/scene.json: properties[0]: property FrameStyle: unknown value fsBlurry; the values are fsNone, "
+               "fsSimple, fsLowered, fsRaised, fsEmbossed, fsEngraved\n"},
         BadRun{"SetExpected", SceneWith(R"(, "properties": [["TextFontStyle", "fsBold"]])"), SceneToPng,
-               "$/scene.json: properties[0] (\"TextFontStyle\"): a set expected"},
+               "$/scene.json: properties[0]: property TextFontStyle: a set expected"},
         BadRun{"UnknownSetMember", SceneWith(R"(, "properties": [["TextFontStyle", ["fsBold", "fsWide"]]])"),
-               SceneToPng, "$/scene.json: properties[0] (\"TextFontStyle\"): unknown value fsWide"},
+               SceneToPng, "$/scene.json: properties[0]: property TextFontStyle: unknown value fsWide"},
         BadRun{"ReferenceProperty", SceneWith(R"(, "properties": [["PopupMenu", "menu"]])"), SceneToPng,
-               "$/scene.json: properties[0] (\"PopupMenu\"): a reference"},
+               "$/scene.json: properties[0]: property PopupMenu: a reference"},
         // line breaks and other control characters in names and values stay on the line
         BadRun{"NameWithALineBreak", SceneWith(R"(, "properties": [["Cent\nX", 3]])"), SceneToPng,
-               "$/scene.json: properties[0] (\"Cent\\nX\"): the chart has no such property\n"},
+               "$/scene.json: properties[0]: property Cent\\nX: unknown; did you mean CentX?\n"},
         BadRun{"ValueWithControlCharacters", SceneWith(R"(, "properties": [["FrameStyle", "fs\r\tNone\u0001"]])"),
-               SceneToPng, "$/scene.json: properties[0] (\"FrameStyle\"): unknown value fs\\r\\tNone\\x01\n"},
+               SceneToPng,
+               "$/scene.json: properties[0]: property FrameStyle: unknown value fs\\r\\tNone\\x01; the values are "},
         BadRun{"SizeOutOfRange", SceneWith("", 40, 9000), SceneToPng,
                "$/scene.json: height: an integer 1..8192 expected, not 9000\n"},
         BadRun{"MissingScene", "", SceneToPng, "$/scene.json: cannot read the file: No such file or directory\n"},
@@ -352,16 +354,16 @@ INSTANTIATE_TEST_SUITE_P(
                "rot3d-render: --angles: three numbers AX,AY,AZ expected, not 10,x,3\n"},
         BadRun{"SetWithoutValue", SceneWith(""), With(SceneToPng, {"--set", "ShowAxes"}),
                "rot3d-render: --set: NAME=VALUE expected, not ShowAxes\n"},
-        BadRun{"SetUnknownProperty", SceneWith(""), With(SceneToPng, {"--set", "Colour=3"}),
-               "rot3d-render: --set Colour=3: the chart has no such property\n"},
+        BadRun{"SetUnknownProperty", SceneWith(""), With(SceneToPng, {"--set", "Magnificaton=3"}),
+               "rot3d-render: --set: property Magnificaton: unknown; did you mean Magnification?\n"},
         BadRun{"SetSize", SceneWith(""), With(SceneToPng, {"--set", "Width=3"}),
-               "rot3d-render: --set Width=3: the size is given by --size\n"},
+               "rot3d-render: --set: property Width: the size is given by --size\n"},
         BadRun{"SetNotANumber", SceneWith(""), With(SceneToPng, {"--set", "Magnification=2x"}),
-               "rot3d-render: --set Magnification=2x: a number expected, not 2x\n"},
+               "rot3d-render: --set: property Magnification: a number expected, not 2x\n"},
         BadRun{"SetBooleanAsNumber", SceneWith(""), With(SceneToPng, {"--set", "ShowAxes=1"}),
-               "rot3d-render: --set ShowAxes=1: a boolean expected, not 1\n"},
+               "rot3d-render: --set: property ShowAxes: a boolean expected, not 1\n"},
         BadRun{"SetIntegerOutOfRange", SceneWith(""), With(SceneToPng, {"--set", "TextMarkSize=256"}),
-               "rot3d-render: --set TextMarkSize=256: the integer 256 is outside 0..255\n"}),
+               "rot3d-render: --set: property TextMarkSize: the integer 256 is outside 0..255\n"}),
     [](const auto& info) { return info.param.Name; });
 
 TEST_F(RenderTest, SceneThatIsADirectoryCannotBeRead) {
@@ -405,13 +407,14 @@ TEST_F(RenderTest, ListingGivesEveryPropertyWithTypeRangeAndDefault) {
   for (const platform::TPropInfo* p : chart.ClassInfo().AllProperties())
     EXPECT_NE(list.find("\n" + p->Name + " "), std::string::npos) << p->Name;
   // Defaults as a new chart has them, and the ranges and values of their types.
-  for (const char* line : {"CentX              integer      -32768..32767                                225\n",
-                           "Magnification      number                                                    "
-                           "0.6666666666666666\n",
-                           "ShowAxes           boolean      false, true                                  true\n",
-                           "BoundBoxStyle      enumeration  bbNone, bbFrame, bbFaces                     bbFaces\n",
-                           "TextFontStyle      set          any of fsBold, fsItalic, fsUnderline, fsStrikeOut (none)\n",
-                           "ColorChart         colour       -2147483648..2147483647 or a colour name     16777215\n"})
+  for (const char* line :
+       {"CentX              integer              225                  -32768..32767, clamped to 0..Width\n",
+        "Magnification      number               0.6666666666666666   clamped to 0.1..5\n",
+        "ShowAxes           boolean              true                 false, true\n",
+        "BoundBoxStyle      TBoundingBox         bbFaces              bbNone, bbFrame, bbFaces\n",
+        "TextFontStyle      set of TFontStyle    (none)               any of fsBold, fsItalic, fsUnderline, "
+        "fsStrikeOut\n",
+        "ColorChart         colour               16777215             -2147483648..2147483647 or a colour name\n"})
     EXPECT_NE(list.find(line), std::string::npos) << line;
 }
 

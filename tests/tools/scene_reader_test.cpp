@@ -64,12 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"PropertyNotAPair", SceneWith(R"(, "properties": [["CentX", 3], ["CentY"]])"), "properties[1]",
                  "a pair"},
         BadScene{"PropertyNameNotAString", SceneWith(R"(, "properties": [[3, "CentX"]])"), "properties[0]", "a pair"},
-        BadScene{"PropertyValueAnObject", SceneWith(R"(, "properties": [["CentX", {"v": [3]}]])"),
-                 "properties[0] (\"CentX\")", "a boolean, a number, a name or a list of names expected"},
-        BadScene{"PropertyValueNull", SceneWith(R"(, "properties": [["ColorChart", null]])"),
-                 "properties[0] (\"ColorChart\")", "not null"},
-        BadScene{"SizeAsProperty", SceneWith(R"(, "properties": [["Height", 20000]])"), "properties[0] (\"Height\")",
-                 "\"width\" and \"height\""},
+        BadScene{"PropertyValueAnObject", SceneWith(R"(, "properties": [["CentX", {"v": [3]}]])"), "properties[0]",
+                 "property CentX: a boolean, a number, a name or a list of names expected"},
+        BadScene{"PropertyValueNull", SceneWith(R"(, "properties": [["ColorChart", null]])"), "properties[0]",
+                 "property ColorChart: a boolean, a number, a name or a list of names expected, not null"},
+        BadScene{"SizeAsProperty", SceneWith(R"(, "properties": [["Height", 20000]])"), "properties[0]",
+                 "property Height: the size is given by the scene's \"width\" and \"height\""},
         BadScene{"ItemsNotAList", SceneWith(R"(, "items": {"kind": "mark"})"), "items", "a list expected, not object"},
         BadScene{"ItemNotAnObject", SceneWith(R"(, "items": [{"kind": "mark"}, 7])"), "items[1]",
                  "an object expected, not an integer"},
@@ -129,7 +129,7 @@ TEST(ReadScene, SettingsMayStandAnywhereAroundTheItems) {
   EXPECT_EQ(s.Height, 30);
   ASSERT_EQ(s.Properties.size(), 2u);
   EXPECT_EQ(s.Properties[0].Name, "CentX");
-  EXPECT_EQ(s.Properties[0].Place, "properties[0] (\"CentX\")");
+  EXPECT_EQ(s.Properties[0].Place, "properties[0]");
   EXPECT_EQ(std::get<std::int64_t>(s.Properties[0].Value), 3);
   EXPECT_EQ(std::get<std::vector<std::string>>(s.Properties[1].Value), std::vector<std::string>{"fsBold"});
   ASSERT_EQ(s.Mouse.size(), 1u);

@@ -43,8 +43,8 @@ std::vector<std::string> Names(std::string_view text) {
   }
 }
 
-const char* TypeName(TPropType type) {
-  switch (type) {
+std::string TypeName(const platform::TPropInfo& p) {
+  switch (p.Type) {
     case TPropType::Boolean:
       return "boolean";
     case TPropType::Integer:
@@ -56,9 +56,9 @@ const char* TypeName(TPropType type) {
     case TPropType::Color:
       return "colour";
     case TPropType::Enumeration:
-      return "enumeration";
+      return p.TypeName.empty() ? "enumeration" : p.TypeName;
     case TPropType::Set:
-      return "set";
+      return p.TypeName.empty() ? "set" : "set of " + p.TypeName;
     case TPropType::Component:
       return "reference";
   }
@@ -71,21 +71,28 @@ std::string Joined(const std::vector<std::string>& names) {
   return text;
 }
 
-std::string Range(const platform::TPropInfo& p) {
+// What a write accepts, and the range the setter clamps it to.
+std::string Values(const platform::TPropInfo& p) {
+  const std::string clamp = p.Range ? "clamped to " + p.Range->Text() : "";
   switch (p.Type) {
     case TPropType::Boolean:
       return "false, true";
     case TPropType::Integer:
-      return std::to_string(p.Min) + ".." + std::to_string(p.Max);
+      return std::to_string(p.Min) + ".." + std::to_string(p.Max) + (clamp.empty() ? "" : ", " + clamp);
+    case TPropType::Float:
+      return clamp.empty() ? "any number" : clamp;
     case TPropType::Color:
       return std::to_string(p.Min) + ".." + std::to_string(p.Max) + " or a colour name";
     case TPropType::Enumeration:
       return Joined(p.Names);
     case TPropType::Set:
       return "any of " + Joined(p.Names);
-    default:
-      return "";
+    case TPropType::String:
+      return "any text";
+    case TPropType::Component:
+      return "not settable here";
   }
+  return "";
 }
 
 // Numbers in their shortest exact form, sets as names separated by commas.
@@ -128,12 +135,12 @@ TPropValue PropertyValueFromText(const platform::TPropInfo& property, std::strin
 }
 
 void ListProperties(const platform::TObject& fresh, std::ostream& out) {
-  char line[256];
-  std::snprintf(line, sizeof line, "%-18s %-12s %-44s %s\n", "property", "type", "range or values", "default");
+  char line[512];
+  std::snprintf(line, sizeof line, "%-18s %-20s %-20s %s\n", "property", "type", "default", "values");
   out << line;
-  for (const platform::TPropInfo* p : fresh.ClassInfo().AllProperties()) {
-    std::snprintf(line, sizeof line, "%-18s %-12s %-44s %s\n", p->Name.c_str(), TypeName(p->Type), Range(*p).c_str(),
-                  Shown(p->Read(fresh)).c_str());
+  for (const auto& [p, value] : platform::ListProperties(fresh)) {
+    std::snprintf(line, sizeof line, "%-18s %-20s %-20s %s\n", p->Name.c_str(), TypeName(*p).c_str(),
+                  Shown(value).c_str(), Values(*p).c_str());
     out << line;
   }
 }

@@ -15,8 +15,8 @@ namespace rot3d::render {
 // property's own write names what it expected.
 platform::TPropValue PropertyValueFromText(const platform::TPropInfo& property, std::string_view text);
 
-// One line a published property of `fresh`'s class: name, type, range or values, and the
-// value `fresh` holds, which is the default when `fresh` is newly made.
+// One line a published property of `fresh`'s class: name, type, the value `fresh` holds
+// (the default when `fresh` is newly made), and the values a write accepts.
 void ListProperties(const platform::TObject& fresh, std::ostream& out);
 
 }  // namespace rot3d::render

@@ -17,6 +17,7 @@
 #include <rot3d/components/Rot3D.h>
 #include <rot3d/platform/Errors.h>
 #include <rot3d/platform/ImageFile.h>
+#include <rot3d/platform/Properties.h>
 #include <rot3d/platform/SafeSave.h>
 
 #include "PhaseStats.h"
@@ -91,7 +92,7 @@ hexadecimal or names), numbers, names, and sets as names separated by commas
 Exit status: 0 when the picture was saved; 2 for a bad command line, an
 unreadable or invalid scene, or a picture that cannot be saved, with one line
 on stderr that names the place, for example
-  scene.json: properties[2] ("Magnification"): a number expected, not fast
+  scene.json: properties[2]: property Magnification: a number expected, not fast
   rot3d-render: Cannot create file pictures/chart.png
 and 1 for any other failure, running out of memory included.
 )";
@@ -188,23 +189,18 @@ TOutput OutputOf(const TOptions& o) {
   return out;
 }
 
-// The chart's published property `name` written with `value`; EPropertyError names
-// what is wrong.
-void WriteProperty(TRot3D& chart, const std::string& name, const platform::TPropValue& value) {
-  const platform::TPropInfo* info = chart.ClassInfo().FindProperty(name);
-  if (!info) throw platform::EPropertyError("the chart has no such property");
-  // A JSON integer beyond the 64-bit range arrives as a number; an integer property
-  // cannot hold it either way.
-  const bool integral = info->Type == platform::TPropType::Integer || info->Type == platform::TPropType::Color;
+// A JSON integer beyond the 64-bit range arrives as a number; an integer property cannot
+// hold it either way.
+const platform::TPropValue& Checked(const platform::TPropInfo& p, const platform::TPropValue& value) {
+  const bool integral = p.Type == platform::TPropType::Integer || p.Type == platform::TPropType::Color;
   if (integral && std::holds_alternative<double>(value) && std::get<double>(value) >= 0x1p63)
-    throw platform::EPropertyError("the integer is outside " + std::to_string(info->Min) + ".." +
-                                   std::to_string(info->Max));
-  info->Write(chart, value);
+    throw platform::EPropertyError("the integer is outside " + std::to_string(p.Min) + ".." + std::to_string(p.Max));
+  return value;
 }
 
 void WriteSceneProperty(TRot3D& chart, const SceneProperty& p) {
   try {
-    WriteProperty(chart, p.Name, p.Value);
+    platform::SetPropertyByName(chart, p.Name, [&](const platform::TPropInfo& info) { return Checked(info, p.Value); });
   } catch (const platform::EPropertyError& e) {
     throw SceneError(p.Place, e.Message());
   }
@@ -214,13 +210,14 @@ void WriteSetting(TRot3D& chart, const std::string& setting) {
   const auto equals = setting.find('=');
   if (equals == std::string::npos) throw UsageError("--set: NAME=VALUE expected, not " + setting);
   const std::string name = setting.substr(0, equals);
+  const std::string text = setting.substr(equals + 1);
   try {
-    if (name == "Width" || name == "Height") throw platform::EPropertyError("the size is given by --size");
-    const platform::TPropInfo* info = chart.ClassInfo().FindProperty(name);
-    WriteProperty(chart, name,
-                  info ? PropertyValueFromText(*info, setting.substr(equals + 1)) : platform::TPropValue{});
+    if (name == "Width" || name == "Height")
+      throw platform::EPropertyError("property " + name + ": the size is given by --size");
+    platform::SetPropertyByName(chart, name,
+                                [&](const platform::TPropInfo& info) { return PropertyValueFromText(info, text); });
   } catch (const platform::EPropertyError& e) {
-    throw UsageError("--set " + setting + ": " + e.Message());
+    throw UsageError("--set: " + e.Message());
   }
 }
 

@@ -70,8 +70,9 @@ double Number(const json& v, const std::string& place) {
   return v.get<double>();
 }
 
-// JSON values as a form description gives them: booleans, integers, numbers, names, lists of names.
-platform::TPropValue PropValue(const json& v, const std::string& place) {
+// JSON values as a form description gives them: booleans, integers, numbers, names, lists
+// of names; nullopt for any other value.
+std::optional<platform::TPropValue> PropValue(const json& v) {
   if (v.is_boolean()) return v.get<bool>();
   if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max())
     return v.get<double>();
@@ -80,18 +81,20 @@ platform::TPropValue PropValue(const json& v, const std::string& place) {
   if (v.is_string()) return v.get<std::string>();
   if (v.is_array() && std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_string(); }))
     return v.get<std::vector<std::string>>();
-  Expected(place, "a boolean, a number, a name or a list of names", v);
+  return std::nullopt;
 }
 
 SceneProperty ParseProperty(const json& v, std::size_t index) {
   const std::string place = Index("properties", index);
   if (!v.is_array() || v.size() != 2 || !v[0].is_string())
     throw SceneError(place, "a pair [\"PropertyName\", value] expected");
-  SceneProperty p{place + " (\"" + v[0].get<std::string>() + "\")", v[0].get<std::string>(), {}};
+  SceneProperty p{place, v[0].get<std::string>(), {}};
   // The size comes only from "width" and "height", which are held to 1..MaxSceneSize.
   if (p.Name == "Width" || p.Name == "Height")
-    throw SceneError(p.Place, "the size is given by the scene's \"width\" and \"height\"");
-  p.Value = PropValue(v[1], p.Place);
+    throw SceneError(p.Place, "property " + p.Name + ": the size is given by the scene's \"width\" and \"height\"");
+  const auto value = PropValue(v[1]);
+  if (!value) Expected(p.Place, "property " + p.Name + ": a boolean, a number, a name or a list of names", v[1]);
+  p.Value = *value;
   return p;
 }
 
@@ -207,7 +210,7 @@ class TItemReader {
   static TColor Color(const json& v, const std::string& place) {
     if (!v.is_number_integer() && !v.is_string()) Expected(place, "a colour (an integer or a name)", v);
     try {
-      return platform::propvalue::ToColor(PropValue(v, place));
+      return platform::propvalue::ToColor(*PropValue(v));
     } catch (const platform::EPropertyError& e) {
       throw SceneError(place, e.Message());
     }

@@ -32,7 +32,7 @@ class SceneError : public std::runtime_error {
 // A property write as the scene gives it. A JSON integer above the 64-bit signed range
 // arrives as a double, so that it reaches a number property as the number it is.
 struct SceneProperty {
-  std::string Place;  // where it stands: properties[2] ("Magnification")
+  std::string Place;  // where it stands: properties[2]
   std::string Name;
   platform::TPropValue Value;
 };
