@@ -1,4 +1,4 @@
-// Draws one line on a bitmap; exits 0 when the installed headers and libraries paint it right.
+// Draws one line on a bitmap; exits 0 when the libraries built from source paint it right.
 #include <cstdio>
 
 #include <rot3d/components/Rot3D.h>
