@@ -14,6 +14,8 @@ namespace {
 
 using TEncoder = std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)>;
 
+constexpr int ZRle = 3;  // zlib's Z_RLE strategy
+
 // Collects the encoder's output. An exception must not cross the C library, so the
 // callback keeps it and the caller raises it once the library has returned.
 struct TOutput {
@@ -62,6 +64,10 @@ std::vector<std::uint8_t> EncodePng(const TPixmap& pixels) {
   header.bit_depth = 8;
   header.color_type = SPNG_COLOR_TYPE_TRUECOLOR;
   Check(spng_set_ihdr(encoder.get(), &header), out);
+  // Chart pictures are mostly runs of one colour: unfiltered rows and run-length deflate
+  // give smaller files than the adaptive filters at the default level, several times faster.
+  Check(spng_set_option(encoder.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE), out);
+  Check(spng_set_option(encoder.get(), SPNG_IMG_COMPRESSION_STRATEGY, ZRle), out);
   Check(spng_encode_image(encoder.get(), nullptr, 0, SPNG_FMT_PNG, SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE),
         out);
 
