@@ -135,6 +135,8 @@ class TRot3D : public platform::TGraphicControl {
   void AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8_t> marks, TPointValues<TColor> colors);
   // Replaces the whole list by one built elsewhere (a reader on another thread, say).
   void SetDataList(TDataList list) { FData = std::move(list); }
+  // Hands the whole list out, leaving the chart's empty (to be filled and set back, say).
+  TDataList TakeDataList() { return std::exchange(FData, TDataList()); }
   void ClearData() { FData.Clear(); }
   const TDataList& DataList() const { return FData; }
   // Rebuilds the item arrays and ColorTable entries 16..31 from the whole list. No repaint.

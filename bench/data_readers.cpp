@@ -1,0 +1,154 @@
+// Reading a million points from CSV and from .npy into a data list, each against the floor
+// of reading the same file's bytes in the same run; and the peak memory of ten million CSV
+// rows, against the list they fill.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <rot3d/components/DataList.h>
+#include <rot3d/data/Reader.h>
+
+#include "../tests/TempDir.h"
+
+namespace {
+
+constexpr std::size_t Rows = 1'000'000;
+
+const std::filesystem::path& Folder() {
+  static const rot3d::testing::TempDir folder;  // removed at exit
+  return folder.Path();
+}
+
+// x, y, z in -1000..1000 with four decimals, about 30 bytes a row; written a block at a time.
+std::string CsvFile(std::size_t rows) {
+  const std::string path = (Folder() / ("cloud-" + std::to_string(rows) + ".csv")).string();
+  if (std::filesystem::exists(path)) return path;
+  std::mt19937_64 random(7);
+  std::uniform_int_distribution<long> tenThousandths(-10'000'000, 10'000'000);
+  std::ofstream out(path, std::ios::binary);
+  std::string block = "x,y,z\n";
+  for (std::size_t r = 0; r < rows; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      const long v = tenThousandths(random);
+      char text[32];
+      const int n = std::snprintf(text, sizeof text, "%s%ld.%04ld", v < 0 ? "-" : "", std::labs(v) / 10000,
+                                  std::labs(v) % 10000);
+      block.append(text, static_cast<std::size_t>(n));
+      block += c == 2 ? '\n' : ',';
+    }
+    if (block.size() > (1u << 20)) {
+      out << block;
+      block.clear();
+    }
+  }
+  out << block;
+  return path;
+}
+
+// A (rows, 3) array of little-endian doubles in C order, format version 1.
+std::string NpyFile(std::size_t rows) {
+  const std::string path = (Folder() / ("cloud-" + std::to_string(rows) + ".npy")).string();
+  if (std::filesystem::exists(path)) return path;
+  std::string header = "{'descr': '<f8', 'fortran_order': False, 'shape': (" + std::to_string(rows) + ", 3), }";
+  while ((10 + header.size() + 1) % 64) header += ' ';
+  header += '\n';
+  std::ofstream out(path, std::ios::binary);
+  out << "\x93NUMPY\x01" << '\0' << char(header.size() & 0xFF) << char(header.size() >> 8) << header;
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> coordinate(-1000, 1000);
+  std::vector<double> values(3 * rows);
+  for (double& v : values) v = coordinate(random);
+  out.write(reinterpret_cast<const char*>(values.data()), static_cast<std::streamsize>(values.size() * sizeof(double)));
+  return path;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The floor: the file's bytes read in blocks of a megabyte, as the reader reads them.
+double ReadBytesSeconds(const std::string& path) {
+  const auto start = std::chrono::steady_clock::now();
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  std::vector<char> block(1u << 20);
+  std::size_t total = 0;
+  for (ssize_t n; (n = ::read(fd, block.data(), block.size())) > 0;) total += static_cast<std::size_t>(n);
+  ::close(fd);
+  benchmark::DoNotOptimize(total);
+  return Seconds(start);
+}
+
+void ReadAgainstFloor(benchmark::State& state, const std::string& path) {
+  double reading = 0, floor = 0;
+  for (auto _ : state) {
+    floor += ReadBytesSeconds(path);
+    rot3d::TDataList list;
+    const auto start = std::chrono::steady_clock::now();
+    const auto report = rot3d::data::ReadFile(path, list);
+    const double seconds = Seconds(start);
+    reading += seconds;
+    state.SetIterationTime(seconds);
+    if (report.RowsRead != Rows) state.SkipWithError("wrong row count");
+  }
+  const double size = static_cast<double>(std::filesystem::file_size(path));
+  state.counters["file_MB"] = size / 1e6;
+  state.counters["MB_per_s"] = size * static_cast<double>(state.iterations()) / reading / 1e6;
+  state.counters["x_floor"] = reading / floor;
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Rows));
+}
+
+void BM_ReadCsvMillionRows(benchmark::State& state) { ReadAgainstFloor(state, CsvFile(Rows)); }
+BENCHMARK(BM_ReadCsvMillionRows)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_ReadNpyMillionRows(benchmark::State& state) { ReadAgainstFloor(state, NpyFile(Rows)); }
+BENCHMARK(BM_ReadNpyMillionRows)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Resident set size, current and peak, from /proc/self/status.
+std::size_t StatusKilobytes(const char* key) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(key, 0) == 0) return std::stoul(line.substr(std::strlen(key)));
+  return 0;
+}
+
+std::size_t HeapInUse() {
+  const auto info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// Ten million rows: the peak resident memory above the start, against what the list holds.
+void BM_PeakMemoryTenMillionCsvRows(benchmark::State& state) {
+  constexpr std::size_t Many = 10'000'000;
+  const std::string path = CsvFile(Many);
+  for (auto _ : state) {
+    malloc_trim(0);  // memory freed earlier must not count as the start
+    std::ofstream("/proc/self/clear_refs") << "5";  // restarts the peak at the current size
+    const std::size_t startKb = StatusKilobytes("VmRSS:");
+    const std::size_t heapBefore = HeapInUse();
+    rot3d::TDataList list;
+    const auto start = std::chrono::steady_clock::now();
+    rot3d::data::ReadFile(path, list);
+    state.SetIterationTime(Seconds(start));
+    const double listBytes = static_cast<double>(HeapInUse() - heapBefore);
+    const double peakBytes = static_cast<double>(StatusKilobytes("VmHWM:") - startKb) * 1024;
+    state.counters["peak_MB"] = peakBytes / 1e6;
+    state.counters["list_MB"] = listBytes / 1e6;
+    state.counters["beyond_list_MB"] = (peakBytes - listBytes) / 1e6;
+    state.counters["bytes_per_row"] = listBytes / Many;
+  }
+  state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+}
+BENCHMARK(BM_PeakMemoryTenMillionCsvRows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,73 @@
+#pragma once
+// What a data file is read with: which columns give x, y, z, the class and the mark, how
+// delimited text is split, what happens to a bad row, and how a long load is watched and
+// stopped. The names follow the render command's options (--x, --class, --delimiter, ...).
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+
+#include <rot3d/platform/Color.h>
+
+namespace rot3d::data {
+
+using platform::TColor;
+
+// A column chosen by its 1-based position or by its name in the header row.
+class TColumn {
+ public:
+  static TColumn AtIndex(std::size_t index);  // 1-based; 0 raises std::invalid_argument
+  static TColumn Named(std::string name);
+  // Digits only give a position ("3"), anything else a name ("height").
+  static TColumn Parse(std::string_view text);
+
+  bool IsIndex() const { return FIndex != 0; }
+  std::size_t Index() const { return FIndex; }
+  const std::string& Name() const { return FName; }
+  // As a message shows it: `3` or `"height"`.
+  std::string Describe() const;
+
+ private:
+  std::size_t FIndex = 0;
+  std::string FName;
+};
+
+enum class TDelimiter : std::uint8_t { Auto, Comma, Semicolon, Tab, Blanks };
+enum class THeader : std::uint8_t { Auto, Present, Absent };
+
+// "auto", "comma", "semicolon", "tab", "blanks"; and back (std::nullopt for other text).
+std::string_view DelimiterName(TDelimiter delimiter);
+std::optional<TDelimiter> ParseDelimiter(std::string_view name);
+
+// Called after each block with the bytes read so far and the file's size (0 when unknown).
+using TProgress = std::function<void(std::uint64_t bytesRead, std::uint64_t totalBytes)>;
+
+struct TReadOptions {
+  // Unset axes take the first numeric columns not chosen otherwise, in file order.
+  std::optional<TColumn> X, Y, Z;
+  // Each distinct value of this column gets its own colour (see ClassColors.h).
+  std::optional<TColumn> Class;
+  // Mark codes 0..255 per row, as AddMarkedPoint takes them; any other value is a bad row.
+  std::optional<TColumn> Mark;
+  std::uint8_t DefaultMark = 0;              // the mark of every point without a mark column
+  TColor DefaultColor = platform::clBlack;  // the colour of every point without a class column
+
+  // Delimited text only.
+  TDelimiter Delimiter = TDelimiter::Auto;
+  THeader Header = THeader::Auto;
+  bool DecimalComma = false;  // "1,5" is one and a half; comma is then no delimiter candidate
+
+  // A bad row stops the load and leaves the list as it was; with this set, bad rows are
+  // skipped and counted instead. A broken file structure (an unclosed quote, an overlong
+  // line, a truncated array) stops the load either way.
+  bool SkipBadRows = false;
+
+  TProgress Progress;
+  // A stop requested while the file is read cancels the load: ELoadCancelled, nothing appended.
+  std::stop_token Stop;
+};
+
+}  // namespace rot3d::data

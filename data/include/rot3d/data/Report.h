@@ -1,0 +1,69 @@
+#pragma once
+// What a load found and did, and what a preview shows of a file before it is loaded.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <rot3d/data/Options.h>
+
+namespace rot3d::data {
+
+enum class TFormat : std::uint8_t { Text, Npy };
+
+// The 1-based columns a load takes; 0 where there is none.
+struct TColumnChoice {
+  std::size_t X = 0, Y = 0, Z = 0, Class = 0, Mark = 0;
+  friend bool operator==(const TColumnChoice&, const TColumnChoice&) = default;
+};
+
+// One line of the class legend. The entry with Other set counts the rows of every value
+// after the palette's last colour.
+struct TClassEntry {
+  std::string Value;
+  TColor Color = 0;
+  std::uint64_t Count = 0;
+  bool Other = false;
+  friend bool operator==(const TClassEntry&, const TClassEntry&) = default;
+};
+
+// How many skipped rows a report describes one by one.
+inline constexpr std::size_t MaxReportedSkips = 5;
+
+struct TLoadReport {
+  TFormat Format = TFormat::Text;
+  std::uint64_t RowsRead = 0;   // points appended
+  std::uint64_t NonFinite = 0;  // of them, points with a NaN or infinite coordinate: kept, never drawn
+  std::uint64_t RowsSkipped = 0;
+  std::vector<std::string> FirstSkipped;  // the errors of the first MaxReportedSkips skipped rows
+  std::vector<std::string> Warnings;
+  // Delimited text: the delimiter used, whether a header row was read, and its names.
+  TDelimiter Delimiter = TDelimiter::Auto;
+  bool HasHeader = false;
+  std::vector<std::string> ColumnNames;
+  TColumnChoice Columns;
+  std::vector<TClassEntry> Legend;  // in order of first appearance, the Other entry last
+};
+
+struct TPreviewRow {
+  std::uint64_t Line = 0;  // the line in a text file, the 1-based row of an array
+  std::vector<std::string> Fields;
+};
+
+struct TPreview {
+  TFormat Format = TFormat::Text;
+  TDelimiter Delimiter = TDelimiter::Auto;
+  bool HasHeader = false;
+  std::vector<std::string> ColumnNames;
+  std::size_t ColumnCount = 0;  // the most fields of any row shown, or the array's columns
+  std::vector<TPreviewRow> Rows;  // the first data rows, split into fields
+  // The columns the options choose, or, when they cannot be chosen, why not.
+  TColumnChoice Columns;
+  std::string ColumnProblem;
+  // Arrays only: the element type as the file names it ("<f8"), the order and the row count.
+  std::string ElementType;
+  bool FortranOrder = false;
+  std::uint64_t RowCount = 0;
+};
+
+}  // namespace rot3d::data

@@ -1,0 +1,27 @@
+#include "LoadReport.h"
+
+namespace rot3d::data {
+
+void TSkippedRows::Add(const EDataError& error) {
+  if (!FSkip) throw error;
+  ++FCount;
+  if (FFirst.size() < MaxReportedSkips) FFirst.push_back(error.what());
+}
+
+void Complete(TLoadReport& report, const TPointWriter& writer, const TSkippedRows& skipped,
+              const TClassLegend& legend) {
+  report.RowsRead = writer.Points();
+  report.NonFinite = writer.NonFinite();
+  report.RowsSkipped = skipped.Count();
+  report.FirstSkipped = skipped.First();
+  report.Legend = legend.Entries();
+  if (report.RowsSkipped)
+    report.Warnings.push_back(std::to_string(report.RowsSkipped) + " bad rows skipped, the first: " +
+                              report.FirstSkipped.front());
+  if (report.NonFinite)
+    report.Warnings.push_back(std::to_string(report.NonFinite) +
+                              " points have a coordinate that is NaN or infinite: they are kept but not drawn");
+  if (auto warning = legend.Warning()) report.Warnings.push_back(*warning);
+}
+
+}  // namespace rot3d::data

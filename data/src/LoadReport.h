@@ -1,0 +1,34 @@
+#pragma once
+// The parts of a load's report that every format fills the same way.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <rot3d/data/Errors.h>
+#include <rot3d/data/Report.h>
+
+#include "ClassLegend.h"
+#include "PointWriter.h"
+
+namespace rot3d::data {
+
+// Bad rows: the first one stops the load, unless they are to be skipped and counted.
+class TSkippedRows {
+ public:
+  explicit TSkippedRows(bool skip) : FSkip(skip) {}
+  void Add(const EDataError& error);  // raises the error when rows are not skipped
+
+  std::uint64_t Count() const { return FCount; }
+  const std::vector<std::string>& First() const { return FFirst; }
+
+ private:
+  bool FSkip;
+  std::uint64_t FCount = 0;
+  std::vector<std::string> FFirst;
+};
+
+// Counts, the legend and the warnings, once the last point has been written.
+void Complete(TLoadReport& report, const TPointWriter& writer, const TSkippedRows& skipped,
+              const TClassLegend& legend);
+
+}  // namespace rot3d::data

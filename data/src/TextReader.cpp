@@ -1,0 +1,198 @@
+#include "TextReader.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <rot3d/data/Errors.h>
+
+#include "ClassLegend.h"
+#include "ColumnChoice.h"
+#include "LoadReport.h"
+#include "Messages.h"
+#include "Numbers.h"
+#include "TextLayout.h"
+#include "TextSource.h"
+
+namespace rot3d::data {
+
+namespace {
+
+std::vector<std::string> FieldTexts(const TRecord& record) {
+  std::vector<std::string> texts;
+  for (const TField& field : record.Fields) texts.emplace_back(field.Text);
+  return texts;
+}
+
+struct TRowFault {
+  const char* At = nullptr;
+  std::string Reason;
+};
+
+// Reads the chosen fields of each record into a point.
+class TRowReader {
+ public:
+  TRowReader(const TColumnChoice& columns, const std::vector<std::string>& names, const TReadOptions& options)
+      : FColumns(columns),
+        FDecimalComma(options.DecimalComma),
+        FDefaultColor(options.DefaultColor),
+        FDefaultMark(options.DefaultMark),
+        FX(DescribeColumn("x", columns.X, names)),
+        FY(DescribeColumn("y", columns.Y, names)),
+        FZ(DescribeColumn("z", columns.Z, names)),
+        FClass(columns.Class ? DescribeColumn("the class", columns.Class, names) : ""),
+        FMark(columns.Mark ? DescribeColumn("the mark", columns.Mark, names) : "") {}
+
+  // Adds the record's point, or says what is wrong with it and adds nothing.
+  bool Read(const TRecord& record, TPointWriter& writer, TClassLegend& legend, TRowFault& fault) const {
+    if (record.ProblemAt) {
+      fault = {record.ProblemAt, record.Problem};
+      return false;
+    }
+    double x, y, z;
+    if (!Number(record, FColumns.X, FX, x, fault) || !Number(record, FColumns.Y, FY, y, fault) ||
+        !Number(record, FColumns.Z, FZ, z, fault))
+      return false;
+    std::uint8_t mark = FDefaultMark;
+    if (FColumns.Mark && !Mark(record, mark, fault)) return false;
+    TColor color = FDefaultColor;
+    if (FColumns.Class) {
+      const TField* field = Field(record, FColumns.Class, FClass, fault);
+      if (!field) return false;
+      color = legend.ColorOf(field->Text);
+    }
+    writer.Add(x, y, z, color, mark);
+    return true;
+  }
+
+ private:
+  static const TField* Field(const TRecord& record, std::size_t column, const std::string& role, TRowFault& fault) {
+    if (column <= record.Fields.size()) return &record.Fields[column - 1];
+    const std::size_t n = record.Fields.size();
+    fault = {record.End, "expected a value for " + role + ", found the end of the row after " + std::to_string(n) +
+                             (n == 1 ? " field" : " fields")};
+    return nullptr;
+  }
+
+  bool Number(const TRecord& record, std::size_t column, const std::string& role, double& value,
+              TRowFault& fault) const {
+    const TField* field = Field(record, column, role, fault);
+    if (!field) return false;
+    const TNumberStatus status = ParseNumber(field->Text, FDecimalComma, value);
+    if (status == TNumberStatus::Ok) return true;
+    fault.At = field->Start;
+    if (status == TNumberStatus::OutOfRange) {
+      fault.Reason = "expected a number for " + role + " within the range of a double, found " + Quoted(field->Text);
+      return false;
+    }
+    fault.Reason = "expected a number for " + role + ", found " + FoundField(field->Text);
+    double ignored;
+    if (!FDecimalComma && ParseNumber(field->Text, true, ignored) == TNumberStatus::Ok)
+      fault.Reason += " (a decimal comma? the decimal comma option reads it)";
+    return false;
+  }
+
+  bool Mark(const TRecord& record, std::uint8_t& mark, TRowFault& fault) const {
+    const TField* field = Field(record, FColumns.Mark, FMark, fault);
+    if (!field) return false;
+    double value;
+    std::optional<std::uint8_t> code;
+    if (ParseNumber(field->Text, FDecimalComma, value) == TNumberStatus::Ok) code = MarkCode(value);
+    if (code) {
+      mark = *code;
+      return true;
+    }
+    fault = {field->Start, "expected a mark code (a whole number from 0 to 255) for " + FMark + ", found " +
+                               FoundField(field->Text)};
+    return false;
+  }
+
+  TColumnChoice FColumns;
+  bool FDecimalComma;
+  TColor FDefaultColor;
+  std::uint8_t FDefaultMark;
+  std::string FX, FY, FZ, FClass, FMark;
+};
+
+// The columns are chosen once the first data record is at hand: when the detection's
+// sample held none (a first record longer than a block), that record tells which columns
+// hold numbers. Faults are placed at the first record, the header if there is one.
+TColumnChoice ChooseTextColumns(const TReadOptions& options, const TTextSource& source, const TTextLayout& layout,
+                                const std::vector<std::string>& names, const TRecord& firstData) {
+  TColumnSource columns;
+  const std::uint64_t line = layout.FirstLine ? layout.FirstLine : source.RecordLine();
+  columns.Place = TPlace::AtLine(source.File(), line, 1);
+  columns.Names = names;
+  columns.NumericColumns = layout.FirstDataLine ? layout.NumericColumns : NumericFields(firstData, options.DecimalComma);
+  return ChooseColumns(options, columns);
+}
+
+// What every pass over a text file starts with: the layout detected and the header read.
+struct TTextStart {
+  TTextLayout Layout;
+  std::vector<std::string> Names;
+};
+
+TTextStart Start(TTextSource& source, const TReadOptions& options, TRecord& record) {
+  TTextStart start{DetectLayout(source.Head(), source.HeadIsWholeFile(), options), {}};
+  source.SetDelimiter(start.Layout.Delimiter);
+  if (start.Layout.HasHeader && source.Next(record)) start.Names = FieldTexts(record);
+  return start;
+}
+
+}  // namespace
+
+TLoadReport ReadText(TFileReader& file, const TReadOptions& options, const TLoadGate& gate, TPointSink& sink) {
+  TTextSource source(file, &gate);
+  TRecord record;
+  const auto [layout, names] = Start(source, options, record);
+  TLoadReport report;
+  report.Format = TFormat::Text;
+  report.Delimiter = layout.Delimiter;
+  report.HasHeader = layout.HasHeader;
+  report.ColumnNames = names;
+  if (!source.Next(record)) {
+    report.Warnings.push_back("the file holds no data rows");
+    return report;
+  }
+  report.Columns = ChooseTextColumns(options, source, layout, report.ColumnNames, record);
+
+  const TRowReader rows(report.Columns, report.ColumnNames, options);
+  TPointWriter writer(sink, report.Columns.Class != 0, options.DefaultColor, report.Columns.Mark != 0,
+                      options.DefaultMark);
+  TClassLegend legend;
+  TSkippedRows skipped(options.SkipBadRows);
+  do {
+    TRowFault fault;
+    if (!rows.Read(record, writer, legend, fault)) skipped.Add(EDataError(source.PlaceOf(record, fault.At), fault.Reason));
+  } while (source.Next(record));
+  writer.Finish();
+  Complete(report, writer, skipped, legend);
+  return report;
+}
+
+TPreview PreviewText(TFileReader& file, const TReadOptions& options, std::size_t maxRows) {
+  TTextSource source(file, nullptr);
+  TRecord record;
+  const auto [layout, names] = Start(source, options, record);
+  TPreview preview;
+  preview.Format = TFormat::Text;
+  preview.Delimiter = layout.Delimiter;
+  preview.HasHeader = layout.HasHeader;
+  preview.ColumnNames = names;
+  preview.ColumnCount = preview.ColumnNames.size();
+  while (preview.Rows.size() < maxRows && source.Next(record)) {
+    if (preview.Rows.empty()) {
+      try {
+        preview.Columns = ChooseTextColumns(options, source, layout, preview.ColumnNames, record);
+      } catch (const EDataError& e) {
+        preview.ColumnProblem = e.what();
+      }
+    }
+    preview.Rows.push_back({source.RecordLine(), FieldTexts(record)});
+    preview.ColumnCount = std::max(preview.ColumnCount, record.Fields.size());
+  }
+  return preview;
+}
+
+}  // namespace rot3d::data

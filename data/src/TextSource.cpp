@@ -1,0 +1,58 @@
+#include "TextSource.h"
+
+#include <cstring>
+#include <string>
+
+namespace rot3d::data {
+
+TTextSource::TTextSource(TFileReader& file, const TLoadGate* gate) : FFile(file), FGate(gate) {
+  FBuffer.resize(TextBlockBytes);
+  Refill();
+  if (FEnd >= 3 && std::memcmp(FBuffer.data(), "\xEF\xBB\xBF", 3) == 0) FPos = 3;
+}
+
+std::string_view TTextSource::Head() const { return {FBuffer.data() + FPos, FEnd - FPos}; }
+
+void TTextSource::Refill() {
+  const std::size_t kept = FEnd - FPos;
+  std::memmove(FBuffer.data(), FBuffer.data() + FPos, kept);
+  FPos = 0;
+  FEnd = kept;
+  if (FEnd == FBuffer.size()) {
+    if (FBuffer.size() >= MaxRecordBytes)
+      throw EDataError(TPlace::AtLine(File(), FLine, 1), "expected a line of at most " + std::to_string(MaxRecordBytes >> 20) + " MiB, found a longer one");
+    FBuffer.resize(FBuffer.size() * 2);
+  }
+  const std::size_t wanted = FBuffer.size() - FEnd;
+  const std::size_t got = FFile.Read(FBuffer.data() + FEnd, wanted);
+  FEnd += got;
+  FEof = got < wanted;
+  if (FGate) FGate->Pass(FFile.BytesRead(), FFile.Size());
+}
+
+bool TTextSource::Next(TRecord& record) {
+  for (;;) {
+    if (FPos == FEnd && FEof) return false;
+    const char* begin = FBuffer.data() + FPos;
+    TSplitEnd where;
+    const TSplit split = FSplitter->Split(begin, FBuffer.data() + FEnd, FEof, record, where);
+    if (split == TSplit::NeedMore) {
+      Refill();
+      continue;
+    }
+    FRecordLine = FLine;
+    if (split == TSplit::UnclosedQuote)
+      throw EDataError(PlaceOf(record, record.ProblemAt),
+                       "expected a closing quote for the field that starts here, found the end of the file");
+    FPos = static_cast<std::size_t>(where.Next - FBuffer.data());
+    FLine += where.LineBreaks;
+    if (split == TSplit::Record) return true;
+  }
+}
+
+TPlace TTextSource::PlaceOf(const TRecord& record, const char* at) const {
+  const TLineColumn where = LocateInRecord(record.Begin, FRecordLine, at);
+  return TPlace::AtLine(File(), where.Line, where.Column);
+}
+
+}  // namespace rot3d::data

@@ -1,0 +1,51 @@
+#pragma once
+// The records of a delimited text file, read in large blocks through one buffer that
+// grows only to hold a record longer than a block.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <rot3d/data/Errors.h>
+
+#include "FileReader.h"
+#include "LoadGate.h"
+#include "TextSplit.h"
+
+namespace rot3d::data {
+
+inline constexpr std::size_t TextBlockBytes = std::size_t{1} << 20;
+inline constexpr std::size_t MaxRecordBytes = std::size_t{64} << 20;
+
+class TTextSource {
+ public:
+  TTextSource(TFileReader& file, const TLoadGate* gate);
+
+  // The first block of the file, after a UTF-8 byte order mark, for the detection; and
+  // whether it is the whole file.
+  std::string_view Head() const;
+  bool HeadIsWholeFile() const { return FEof; }
+
+  void SetDelimiter(TDelimiter delimiter) { FSplitter.emplace(delimiter); }
+  // The next record, valid until the next call; false at the end of the file.
+  bool Next(TRecord& record);
+  // The place of a byte of the record Next gave last.
+  TPlace PlaceOf(const TRecord& record, const char* at) const;
+  std::uint64_t RecordLine() const { return FRecordLine; }
+  const std::string& File() const { return FFile.Path(); }
+
+ private:
+  void Refill();
+
+  TFileReader& FFile;
+  const TLoadGate* FGate;
+  std::optional<TSplitter> FSplitter;
+  std::vector<char> FBuffer;
+  std::size_t FPos = 0, FEnd = 0;
+  bool FEof = false;
+  std::uint64_t FLine = 1;        // the line at FPos
+  std::uint64_t FRecordLine = 0;  // the first line of the last record
+};
+
+}  // namespace rot3d::data

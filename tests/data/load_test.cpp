@@ -1,0 +1,261 @@
+// What a load does besides reading numbers: class colours, mark codes, bad rows skipped and
+// counted, long files read in blocks, progress and cancelling, loads into a chart, and the
+// preview for an import dialog.
+#include <gtest/gtest.h>
+
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include <rot3d/components/Rot3D.h>
+#include <rot3d/data/ClassColors.h>
+
+#include "DataTest.h"
+
+namespace rot3d::testing {
+namespace {
+
+using data::TClassEntry;
+using data::TColumn;
+using data::TReadOptions;
+
+// The palette as ClassColors.h documents it, #RRGGBB turned into the chart's 0x00BBGGRR.
+constexpr TColor Documented(std::uint32_t rgb) {
+  return static_cast<TColor>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16));
+}
+const std::vector<TColor> DocumentedPalette = {
+    Documented(0x1F77B4), Documented(0xD62728), Documented(0x2CA02C), Documented(0xFF7F0E),
+    Documented(0x9467BD), Documented(0x17BECF), Documented(0x8C564B), Documented(0xE377C2),
+    Documented(0xBCBD22), Documented(0x393B79), Documented(0xAD494A), Documented(0x637939),
+    Documented(0x7B4173), Documented(0xFF9896), Documented(0x98DF8A), Documented(0xAEC7E8)};
+
+TReadOptions ClassColumn(const std::string& column) {
+  TReadOptions options;
+  options.Class = TColumn::Parse(column);
+  return options;
+}
+
+class ClassAndMarkTest : public DataFiles {};
+
+TEST_F(ClassAndMarkTest, EachClassValueGetsThePaletteColourInOrderOfFirstAppearance) {
+  const data::TLoadReport report =
+      Load("x,y,z,group\n1,1,1,setosa\n2,2,2,versicolor\n3,3,3,setosa\n4,4,4,\"virginica\"\n", ClassColumn("group"));
+  const auto& p = DocumentedPalette;
+  EXPECT_EQ(Colors(List), (std::vector<TColor>{p[0], p[1], p[0], p[2]}));
+  EXPECT_EQ(report.Legend, (std::vector<TClassEntry>{
+                               {"setosa", p[0], 2, false}, {"versicolor", p[1], 1, false}, {"virginica", p[2], 1, false}}));
+  EXPECT_EQ(report.Columns, (data::TColumnChoice{1, 2, 3, 4, 0}));
+  EXPECT_TRUE(report.Warnings.empty());
+}
+
+TEST_F(ClassAndMarkTest, ValuesAfterTheSixteenthShareTheGreyWithAWarning) {
+  std::string text;
+  for (int i = 1; i <= 18; ++i) text += "0,0,0," + std::to_string(i) + "\n";
+  text += "0,0,0,17\n0,0,0,1\n";
+  const data::TLoadReport report = Load(text, ClassColumn("4"));
+
+  std::vector<TColor> expected(DocumentedPalette);
+  expected.insert(expected.end(), {platform::clGray, platform::clGray, platform::clGray, DocumentedPalette[0]});
+  EXPECT_EQ(Colors(List), expected);
+  ASSERT_EQ(report.Legend.size(), 17u);
+  EXPECT_EQ(report.Legend[0], (TClassEntry{"1", DocumentedPalette[0], 2, false}));
+  EXPECT_EQ(report.Legend[15], (TClassEntry{"16", DocumentedPalette[15], 1, false}));
+  EXPECT_EQ(report.Legend[16], (TClassEntry{"", platform::clGray, 3, true}));
+  EXPECT_EQ(report.Warnings, (std::vector<std::string>{"the class column has more than 16 distinct values: 3 rows of "
+                                                       "the values after the 16th share one grey"}));
+}
+
+TEST_F(ClassAndMarkTest, ThePaletteIsDistinctAndFreeOfTheChartsStandardColours) {
+  // So that one load fills the chart's free colour-table entries 16..31 exactly.
+  TRot3D chart(nullptr);
+  for (std::size_t i = 0; i < data::MaxClasses; ++i) {
+    EXPECT_EQ(data::ClassPalette[i], DocumentedPalette[i]) << i;
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(data::ClassPalette[i], data::ClassPalette[j]);
+    for (int standard = 0; standard < 16; ++standard) EXPECT_NE(data::ClassPalette[i], chart.ColorTable()[standard]);
+  }
+  EXPECT_EQ(data::OtherClassColor, chart.ColorTable()[7]);
+}
+
+TEST_F(ClassAndMarkTest, AMarkColumnGivesEachPointItsCode) {
+  TReadOptions options;
+  options.Mark = TColumn::Named("mark");
+  const data::TLoadReport report = Load("x,y,z,mark\n1,2,3,5\n4,5,6,65\n7,8,9,0\n10,11,12,255.0\n", options);
+  EXPECT_EQ(Marks(List), (std::vector<int>{5, 65, 0, 255}));
+  EXPECT_EQ(Points(List), (std::vector<Point>{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}}));
+  EXPECT_EQ(report.Columns, (data::TColumnChoice{1, 2, 3, 0, 4}));
+}
+
+class SkipBadRowsTest : public DataFiles {
+ protected:
+  static TReadOptions Skipping() {
+    TReadOptions options;
+    options.SkipBadRows = true;
+    return options;
+  }
+};
+
+TEST_F(SkipBadRowsTest, LeavesThemOutAndReportsHowManyAndTheFirst) {
+  const data::TLoadReport report = Load("x,y,z\n1,2,3\nbad,2,3\n4,5,6\n7,,9\n8,9\n10,11,12\n", Skipping());
+  EXPECT_EQ(Points(List), (std::vector<Point>{{1, 2, 3}, {4, 5, 6}, {10, 11, 12}}));
+  EXPECT_EQ(report.RowsRead, 3u);
+  EXPECT_EQ(report.RowsSkipped, 3u);
+  std::vector<std::string> first;
+  for (const std::string& message : report.FirstSkipped) first.push_back(Relative(message));
+  EXPECT_EQ(first, (std::vector<std::string>{
+                       R"(data.txt:3:1: expected a number for x (column 1, "x"), found "bad")",
+                       R"(data.txt:5:3: expected a number for y (column 2, "y"), found an empty field)",
+                       R"(data.txt:6:4: expected a value for z (column 3, "z"), found the end of the row after 2 fields)"}));
+  ASSERT_EQ(report.Warnings.size(), 1u);
+  EXPECT_EQ(Relative(report.Warnings[0].substr(report.Warnings[0].find(": ") + 2)),
+            R"(data.txt:3:1: expected a number for x (column 1, "x"), found "bad")");
+  EXPECT_EQ(report.Warnings[0].substr(0, report.Warnings[0].find(": ")), "3 bad rows skipped, the first");
+}
+
+TEST_F(SkipBadRowsTest, DescribesOnlyTheFirstFewButCountsAll) {
+  std::string text;
+  for (int i = 0; i < 10; ++i) text += "1,2,3\n";
+  for (int i = 0; i < 8; ++i) text += "x,2,3\n";
+  const data::TLoadReport report = Load(text, Skipping());
+  EXPECT_EQ(report.RowsRead, 10u);
+  EXPECT_EQ(report.RowsSkipped, 8u);
+  EXPECT_EQ(report.FirstSkipped.size(), data::MaxReportedSkips);
+  EXPECT_EQ(Relative(report.FirstSkipped.back()), R"(data.txt:15:1: expected a number for x (column 1), found "x")");
+}
+
+TEST_F(SkipBadRowsTest, ABrokenFileStructureStillStopsTheLoad) {
+  // An unclosed quote would swallow the rest of the file into one row.
+  EXPECT_EQ(LoadError("1,2,3\n\"4,5,6\n7,8,9\n", Skipping()),
+            "data.txt:2:1: expected a closing quote for the field that starts here, found the end of the file");
+  EXPECT_TRUE(List.Empty());
+}
+
+// A file of several blocks with rows of every shape; the points follow from the row index.
+class LongFileTest : public DataFiles {
+ protected:
+  static constexpr int Rows = 120000;
+
+  static std::string Row(int i) {
+    const std::string end = i % 3 == 0 ? "\r\n" : "\n";
+    std::string row;
+    if (i % 11 == 0) row += "# comment " + std::to_string(i) + end;
+    if (i % 13 == 0) row += end;
+    const std::string label = i % 7 == 0 ? "\"multi\nline, \"\"" + std::to_string(i) + "\"\"\"" : "row" + std::to_string(i);
+    return row + label + "," + std::to_string(i) + "," + std::to_string(i) + ".5,-" + std::to_string(i) + end;
+  }
+  std::string File() {
+    std::string text = "label,x,y,z\n";
+    for (int i = 0; i < Rows; ++i) text += Row(i);
+    return text;
+  }
+  static std::vector<Point> Expected() {
+    std::vector<Point> points;
+    for (int i = 0; i < Rows; ++i) points.push_back({double(i), i + 0.5, -double(i)});
+    return points;
+  }
+};
+
+TEST_F(LongFileTest, RowsCrossingBlockBoundariesAreReadWhole) {
+  const std::string text = File();
+  ASSERT_GT(text.size(), 3u << 20);
+  const data::TLoadReport report = Load(text);
+  EXPECT_EQ(report.RowsRead, std::uint64_t{Rows});
+  EXPECT_EQ(Points(List), Expected());
+}
+
+TEST_F(LongFileTest, AFieldLongerThanABlockIsReadWhole) {
+  const std::string big(3u << 20, 'q');
+  Load("label,x,y,z\n\"" + big + "\",1,2,3\nshort,4,5,6\n");
+  EXPECT_EQ(Points(List), (std::vector<Point>{{1, 2, 3}, {4, 5, 6}}));
+}
+
+TEST_F(LongFileTest, ProgressRisesToTheFileSize) {
+  const std::string path = Write("long.csv", File());
+  const std::uint64_t size = std::filesystem::file_size(path);
+  std::vector<std::uint64_t> read;
+  TReadOptions options;
+  options.Progress = [&](std::uint64_t bytes, std::uint64_t total) {
+    EXPECT_EQ(total, size);
+    read.push_back(bytes);
+  };
+  data::ReadFile(path, List, options);
+  ASSERT_GT(read.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(read.begin(), read.end()));
+  EXPECT_EQ(read.back(), size);
+}
+
+TEST_F(LongFileTest, ACancelledLoadRaisesAndLeavesTheListAsItWas) {
+  const std::string path = Write("long.csv", File());
+  List.AddMarkedPoint(1, 1, 1, platform::clRed, 2);
+  std::stop_source stop;
+  TReadOptions options;
+  options.Stop = stop.get_token();
+  int calls = 0;
+  options.Progress = [&](std::uint64_t, std::uint64_t) {
+    if (++calls == 2) stop.request_stop();
+  };
+  EXPECT_THROW(data::ReadFile(path, List, options), data::ELoadCancelled);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(Points(List), (std::vector<Point>{{1, 1, 1}}));
+}
+
+class ChartLoadTest : public DataFiles {};
+
+TEST_F(ChartLoadTest, PointsAppendedToAChartScaleAsThoseGivenOneByOne) {
+  const std::string text = "x;y;z\n0;0;0\n10;-4;2,5\n3;8;1e1\n";
+  TReadOptions options;
+  options.DecimalComma = true;
+  TRot3D loaded(nullptr), byHand(nullptr);
+  loaded.AddMarkedPoint(-5, 5, 5, 0);
+  byHand.AddMarkedPoint(-5, 5, 5, 0);
+  data::ReadFile(Write("cloud.csv", text), loaded, options);
+  byHand.AddMarkedPoint(0, 0, 0, 0);
+  byHand.AddMarkedPoint(10, -4, 2.5, 0);
+  byHand.AddMarkedPoint(3, 8, 10, 0);
+  loaded.MakeVisible();
+  byHand.MakeVisible();
+  EXPECT_EQ(loaded.ItemCount(), 4u);
+  EXPECT_EQ(loaded.ItemX(), byHand.ItemX());
+  EXPECT_EQ(loaded.ItemY(), byHand.ItemY());
+  EXPECT_EQ(loaded.ItemZ(), byHand.ItemZ());
+  EXPECT_EQ(loaded.ItemFlags(), byHand.ItemFlags());
+  EXPECT_EQ(loaded.ItemMark(), byHand.ItemMark());
+}
+
+TEST_F(ChartLoadTest, AFailedLoadLeavesTheChartsListAsItWas) {
+  TRot3D chart(nullptr);
+  chart.AddMarkedPoint(1, 2, 3, 4);
+  EXPECT_THROW(data::ReadFile(Write("bad.csv", "1,2,3\n4,5,x\n"), chart), data::EDataError);
+  EXPECT_EQ(Points(chart.DataList()), (std::vector<Point>{{1, 2, 3}}));
+}
+
+class PreviewTest : public DataFiles {};
+
+TEST_F(PreviewTest, ShowsTheFirstRowsSplitWithWhatWasDetected) {
+  const std::string path = Write("p.tsv", "# sensor log\nname\tx\ty\tz\n\"a\tb\"\t1\t2\t3\nc\t4\t5\t6\t7\nd\t8\t9\t10\n");
+  const data::TPreview preview = data::PreviewFile(path, {}, 2);
+  EXPECT_EQ(preview.Format, data::TFormat::Text);
+  EXPECT_EQ(preview.Delimiter, data::TDelimiter::Tab);
+  EXPECT_TRUE(preview.HasHeader);
+  EXPECT_EQ(preview.ColumnNames, (std::vector<std::string>{"name", "x", "y", "z"}));
+  ASSERT_EQ(preview.Rows.size(), 2u);
+  EXPECT_EQ(preview.Rows[0].Line, 3u);
+  EXPECT_EQ(preview.Rows[0].Fields, (std::vector<std::string>{"a\tb", "1", "2", "3"}));
+  EXPECT_EQ(preview.Rows[1].Line, 4u);
+  EXPECT_EQ(preview.Rows[1].Fields, (std::vector<std::string>{"c", "4", "5", "6", "7"}));
+  EXPECT_EQ(preview.ColumnCount, 5u);
+  EXPECT_EQ(preview.Columns, (data::TColumnChoice{2, 3, 4, 0, 0}));
+  EXPECT_EQ(preview.ColumnProblem, "");
+}
+
+TEST_F(PreviewTest, TellsWhyTheColumnsCannotBeChosen) {
+  const std::string path = Write("p.csv", "a,b,c\n1,2,3\n");
+  TReadOptions options;
+  options.Z = TColumn::Named("depth");
+  const data::TPreview preview = data::PreviewFile(path, options);
+  EXPECT_EQ(Relative(preview.ColumnProblem),
+            R"(p.csv:1:1: expected one of the header's names for z ("a", "b", "c"), found "depth")");
+  EXPECT_EQ(preview.Rows.size(), 1u);
+}
+
+}  // namespace
+}  // namespace rot3d::testing

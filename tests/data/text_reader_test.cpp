@@ -1,0 +1,171 @@
+// Delimited text files as people's tools write them, each with the points it must give.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "DataTest.h"
+
+namespace rot3d::testing {
+namespace {
+
+using data::TColumn;
+using data::TDelimiter;
+using data::TReadOptions;
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+TReadOptions Columns(const std::string& x, const std::string& y, const std::string& z) {
+  TReadOptions options;
+  options.X = TColumn::Parse(x);
+  options.Y = TColumn::Parse(y);
+  options.Z = TColumn::Parse(z);
+  return options;
+}
+
+TReadOptions DecimalComma() {
+  TReadOptions options;
+  options.DecimalComma = true;
+  return options;
+}
+
+struct TextCase {
+  std::string Name;
+  std::string Text;
+  std::vector<Point> Points;
+  TDelimiter Delimiter;  // as detected
+  bool Header;           // as detected
+  TReadOptions Options = {};
+};
+
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.Name; }
+
+const TextCase TextCases[] = {
+    {"CommaWithHeader", "x,y,z\n1,2,3\n4,5,6\n", {{1, 2, 3}, {4, 5, 6}}, TDelimiter::Comma, true},
+    {"CommaNoHeaderNoFinalLineBreak", "1,2,3\n4,5,6", {{1, 2, 3}, {4, 5, 6}}, TDelimiter::Comma, false},
+    {"Semicolon", "a;b;c\n1;2;3\n", {{1, 2, 3}}, TDelimiter::Semicolon, true},
+    {"Tab", "1\t2\t3\n-4\t5.5\t6e1\n", {{1, 2, 3}, {-4, 5.5, 60}}, TDelimiter::Tab, false},
+    {"AlignedBlanks", "   x    y    z\n 1.0  2.0  3.0\n10.0 20.0 30.0\n", {{1, 2, 3}, {10, 20, 30}},
+     TDelimiter::Blanks, true},
+    {"BlanksAndTabsMixed", "1 \t 2\t\t3\n4  5 6\n", {{1, 2, 3}, {4, 5, 6}}, TDelimiter::Blanks, false},
+    {"BlanksAroundCommas", "1 , 2 ,3\n 4,5 , 6 \n", {{1, 2, 3}, {4, 5, 6}}, TDelimiter::Comma, false},
+    {"CommentsAndBlankLines", "# exported by a logger\n\nx,y,z\n# first run\n1,2,3\n   \n  # indented\n4,5,6\n\n",
+     {{1, 2, 3}, {4, 5, 6}}, TDelimiter::Comma, true},
+    {"Crlf", "x,y,z\r\n1,2,3\r\n4,5,6\r\n", {{1, 2, 3}, {4, 5, 6}}, TDelimiter::Comma, true},
+    {"ByteOrderMark", "\xEF\xBB\xBFx;y;z\r\n1;2;3\r\n", {{1, 2, 3}}, TDelimiter::Semicolon, true},
+    {"QuotedEverything", "\"x\",\"y\",\"z\"\n\"1\",\"2\",\"3\"\n", {{1, 2, 3}}, TDelimiter::Comma, true},
+    {"QuotedTextWithDelimiter", "name,x,y,z\n\"Smith, J.\",1,2,3\n\"Doe, A.\",4,5,6\n", {{1, 2, 3}, {4, 5, 6}},
+     TDelimiter::Comma, true},
+    {"QuotedTextWithLineBreakAndQuotes", "note,x,y,z\n\"two\r\nlines, \"\"quoted\"\"\",1,2,3\nplain,4,5,6\n",
+     {{1, 2, 3}, {4, 5, 6}}, TDelimiter::Comma, true},
+    {"QuotedFieldsOnBlanks", "\"sample a\" 1 2 3\n\"sample b\" 4 5 6\n", {{1, 2, 3}, {4, 5, 6}},
+     TDelimiter::Blanks, false},
+    {"DecimalCommaSemicolon", "x;y;z\n1,5;-2,25;3\n", {{1.5, -2.25, 3}}, TDelimiter::Semicolon, true,
+     DecimalComma()},
+    {"DecimalCommaTab", "1,5\t2\t3,75\n", {{1.5, 2, 3.75}}, TDelimiter::Tab, false, DecimalComma()},
+    {"DecimalCommaQuotedInCommaFile", "\"1,5\",\"2,5\",\"3,5\"\n", {{1.5, 2.5, 3.5}}, TDelimiter::Comma, false,
+     [] {
+       TReadOptions o = DecimalComma();
+       o.Delimiter = TDelimiter::Comma;
+       return o;
+     }()},
+    {"RowsMissingUnusedColumns", "x,y,z,label,weight\n1,2,3\n4,5,6,a\n7,8,9,b,1\n", {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}},
+     TDelimiter::Comma, true},
+    {"RowsWithExtraColumns", "x,y,z\n1,2,3,99\n4,5,6,99,98\n", {{1, 2, 3}, {4, 5, 6}}, TDelimiter::Comma, true},
+    {"TextColumnFirstDefaultsToNumericOnes", "name,a,b,c\nfoo,1,2,3\nbar,4,5,6\n", {{1, 2, 3}, {4, 5, 6}},
+     TDelimiter::Comma, true},
+    {"UnnamedIndexColumnAsPandasWritesIt", ",x,y,z\n0,1,2,3\n", {{0, 1, 2}}, TDelimiter::Comma, true},
+    {"ColumnsByName", "t,z,y,x\n0,3,2,1\n", {{1, 2, 3}}, TDelimiter::Comma, true, Columns("x", "y", "z")},
+    {"ColumnsByNameIgnoringCase", "X,Y,Z\n1,2,3\n", {{1, 2, 3}}, TDelimiter::Comma, true, Columns("x", "y", "z")},
+    {"ColumnsByIndex", "1,2,3,4\n5,6,7,8\n", {{4, 2, 1}, {8, 6, 5}}, TDelimiter::Comma, false,
+     Columns("4", "2", "1")},
+    {"OneAxisGivenOthersDefault", "a,b,c,d\n1,2,3,4\n", {{3, 1, 2}}, TDelimiter::Comma, true, [] {
+       TReadOptions o;
+       o.X = TColumn::AtIndex(3);
+       return o;
+     }()},
+    {"NumberForms", "+1.5e+2,-2E-1,.5\n0x10,1,2\n", {{150, -0.2, 0.5}}, TDelimiter::Comma, false, [] {
+       TReadOptions o;
+       o.SkipBadRows = true;  // 0x10 is no decimal number
+       return o;
+     }()},
+    {"NonFiniteValuesAreKept", "x,y,z\nnan,inf,-Infinity\n1,NaN,INF\n", {{NaN, Inf, -Inf}, {1, NaN, Inf}},
+     TDelimiter::Comma, true},
+    {"SemicolonFileWithTextUsingCommas", "label;x;y;z\nup, left;1;2;3\n", {{1, 2, 3}}, TDelimiter::Semicolon, true},
+};
+
+class TextFileTest : public DataFiles, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(TextFileTest, GivesItsPoints) {
+  const TextCase& c = GetParam();
+  const data::TLoadReport report = Load(c.Text, c.Options);
+  EXPECT_EQ(Points(List), c.Points);
+  EXPECT_EQ(report.Delimiter, c.Delimiter);
+  EXPECT_EQ(report.HasHeader, c.Header);
+  EXPECT_EQ(report.RowsRead, c.Points.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TextFileTest, ::testing::ValuesIn(TextCases),
+                         [](const auto& info) { return info.param.Name; });
+
+class TextReportTest : public DataFiles {};
+
+TEST_F(TextReportTest, NamesTheHeadersColumnsAndTheColumnsTaken) {
+  const data::TLoadReport report = Load("\xEF\xBB\xBFid,\"size, mm\",x,y,z\n1,2,3,4,5\n");
+  EXPECT_EQ(report.ColumnNames, (std::vector<std::string>{"id", "size, mm", "x", "y", "z"}));
+  // The first three numeric columns, as documented, even when later ones are named x, y, z.
+  EXPECT_EQ(report.Columns, (data::TColumnChoice{1, 2, 3, 0, 0}));
+  EXPECT_EQ(Points(List), (std::vector<Point>{{1, 2, 3}}));
+}
+
+TEST_F(TextReportTest, CountsPointsWithNonFiniteCoordinatesAndWarns) {
+  const data::TLoadReport report = Load("1,2,3\nnan,2,3\n1,inf,3\n");
+  EXPECT_EQ(report.RowsRead, 3u);
+  EXPECT_EQ(report.NonFinite, 2u);
+  EXPECT_EQ(report.Warnings,
+            (std::vector<std::string>{"2 points have a coordinate that is NaN or infinite: they are kept but not drawn"}));
+}
+
+TEST_F(TextReportTest, AFileWithoutDataRowsAppendsNothingAndSaysSo) {
+  for (const std::string text : {"", "x,y,z\n", "# only a comment\n\n"}) {
+    const data::TLoadReport report = Load(text);
+    EXPECT_EQ(report.RowsRead, 0u) << text;
+    EXPECT_EQ(report.Warnings, (std::vector<std::string>{"the file holds no data rows"})) << text;
+  }
+  EXPECT_TRUE(List.Empty());
+}
+
+TEST_F(TextReportTest, ForcedHeaderAndDelimiterOverrideTheDetection) {
+  TReadOptions options;
+  options.Header = data::THeader::Present;  // a numeric first row taken as names
+  options.Delimiter = TDelimiter::Semicolon;
+  const data::TLoadReport report = Load("7;8;9\n1;2;3\n", options);
+  EXPECT_EQ(report.ColumnNames, (std::vector<std::string>{"7", "8", "9"}));
+  EXPECT_EQ(Points(List), (std::vector<Point>{{1, 2, 3}}));
+
+  options.Header = data::THeader::Absent;  // a text first row is then a bad row
+  options.SkipBadRows = true;
+  EXPECT_EQ(Load("x;y;z\n1;2;3\n", options).RowsSkipped, 1u);
+}
+
+TEST_F(TextReportTest, AppendsAfterWhatTheListHolds) {
+  List.AddMarkedPoint(9, 9, 9, platform::clRed, 4);
+  Load("1,2,3\n");
+  EXPECT_EQ(Points(List), (std::vector<Point>{{9, 9, 9}, {1, 2, 3}}));
+  EXPECT_EQ(Colors(List), (std::vector<TColor>{platform::clRed, platform::clBlack}));
+}
+
+TEST_F(TextReportTest, GivesEveryPointTheDefaultColourAndMark) {
+  TReadOptions options;
+  options.DefaultColor = platform::clTeal;
+  options.DefaultMark = 17;
+  Load("1,2,3\n4,5,6\n", options);
+  EXPECT_EQ(Colors(List), (std::vector<TColor>{platform::clTeal, platform::clTeal}));
+  EXPECT_EQ(Marks(List), (std::vector<int>{17, 17}));
+  for (const DataItem& item : List) EXPECT_EQ(item.Kind, ikMark);
+}
+
+}  // namespace
+}  // namespace rot3d::testing
