@@ -11,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "ImageReader.h"
 #include <rot3d/platform/BmpFile.h>
 #include <rot3d/platform/Errors.h>
 
@@ -38,20 +39,6 @@ void FillPattern(TBitmap& bitmap) {
     for (int x = 0; x < bitmap.Width(); ++x) bitmap.ScanLine(y)[x] = PatternPixel(x, y);
 }
 
-// The picture as the imaging library reads the file: a header line, then rows of RRGGBB.
-std::string ReadWithIndependentReader(const fs::path& file) {
-  const char* sourceDir = std::getenv("ROT3D_SOURCE_DIR");
-  const std::string script = std::string(sourceDir ? sourceDir : ".") + "/tests/platform/read_bmp.py";
-  const std::string command = "/usr/bin/python3 '" + script + "' '" + file.string() + "' 2>&1";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return "popen failed";
-  std::string output;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  ::pclose(pipe);
-  return output;
-}
-
 std::string ExpectedReading(int width, int height) {
   std::ostringstream out;
   out << "BMP " << width << " " << height << " RGB\n";
@@ -75,7 +62,7 @@ TEST(BmpFile, ReadsBackPixelForPixelInAnIndependentReader) {
     FillPattern(bitmap);
     const fs::path file = dir.Path() / "picture.bmp";
     bitmap.SaveToFile(file.string());
-    EXPECT_EQ(ReadWithIndependentReader(file), ExpectedReading(size.Width, size.Height));
+    EXPECT_EQ(testing::ReadWithPil(file.string()), ExpectedReading(size.Width, size.Height));
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../TempDir.h"
+#include "ImageReader.h"
 #include <rot3d/platform/Bitmap.h>
 #include <rot3d/platform/Errors.h>
 #include <rot3d/platform/PngFile.h>
@@ -18,6 +19,7 @@ namespace rot3d::platform {
 namespace {
 
 using testing::ReadBytes;
+using testing::ReadWithPil;
 using testing::TempDir;
 using testing::WriteText;
 
@@ -33,20 +35,6 @@ TPixmap Pattern(int width, int height) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) pixels.Row(y)[x] = PatternPixel(x, y);
   return pixels;
-}
-
-// What PIL makes of a file: "FORMAT width height mode", then rows of RRGGBB.
-std::string ReadWithPil(const std::string& file) {
-  const char* sourceDir = std::getenv("ROT3D_SOURCE_DIR");
-  const std::string script = std::string(sourceDir ? sourceDir : ".") + "/tests/platform/read_bmp.py";
-  const std::string command = "/usr/bin/python3 '" + script + "' '" + file + "' 2>&1";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return "popen failed";
-  std::string output;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  ::pclose(pipe);
-  return output;
 }
 
 // The reading expected of the pattern enlarged by `scale`: each file pixel (x, y) shows

@@ -1,5 +1,5 @@
-"""Prints a BMP file as an independent reader sees it: "width height mode", then one
-line per row, top row first, of RRGGBB values separated by spaces."""
+"""Prints a picture file (BMP, PNG) as an independent reader sees it: "FORMAT width height
+mode", then one line per row, top row first, of RRGGBB values separated by spaces."""
 import sys
 
 from PIL import Image
