@@ -17,8 +17,6 @@ using namespace rot3d::platform;
 
 namespace {
 
-constexpr TColor Grey(int level) { return level | (level << 8) | (level << 16); }
-
 // ColorTable entries 0..15; entries 16..31 start black and are filled by MakeVisible.
 constexpr std::array<TColor, 16> StandardColors = {
     clBlack, clMaroon, clGreen, clOlive, clNavy,    clPurple, clTeal, clGray,
@@ -43,7 +41,7 @@ bool IsFinite(double x, double y, double z) {
 }
 
 // Minimum, maximum and sum of one axis over the scalable items.
-struct AxisStats {
+struct TAxisStats {
   double Min = 1.7e308;
   double Max = -1.7e308;
   double Sum = 0;
@@ -64,9 +62,9 @@ struct AxisStats {
 // Maps one axis into -1000..1000 about its mean. Works on half differences so that a
 // range as wide as the whole double range (-1e308..1e308) cannot overflow; halving is
 // exact, so for ordinary data the result equals (v - mean) * 1000 / (max - min).
-class AxisScale {
+class TAxisScale {
  public:
-  AxisScale(const AxisStats& stats, double mean) : FHalfMean(mean / 2) {
+  TAxisScale(const TAxisStats& stats, double mean) : FHalfMean(mean / 2) {
     const double halfRange = std::fabs(stats.Max / 2 - stats.Min / 2);
     FScale = halfRange > DegenerateRange / 2 ? ScaledRange / halfRange : 2.0;
   }
@@ -129,52 +127,11 @@ TRot3D::TRot3D(TComponent* owner) : TGraphicControl(owner) {
   SetWidth(450);
   FCentX = static_cast<std::int16_t>(Width() / 2);
   FCentY = static_cast<std::int16_t>(Height() / 2);
-  // The data list starts empty: the deque needs no end item.
-  FDataColor = clBlack;
-  FColorFrame = clBlack;
-  FColorChart = clWhite;
-  FViewAngleX = 60;
-  FViewAngleY = 45;
-  FViewAngleZ = 15;
-  std::copy(StandardColors.begin(), StandardColors.end(), FColorTable.begin());
-  std::fill(FColorTable.begin() + FirstFreeColor, FColorTable.end(), clBlack);
+  std::copy(StandardColors.begin(), StandardColors.end(), FColorTable.begin());  // the rest black
   FChartBitmap.SetSize(Width() - 2, Height() - 2);
-  FMouseAction = MouseActMode::maRotate;
-  FMouseStartX = 0;
-  FMouseStartY = 0;
-  FViewDistance = 3000;
-  FBoundBoxStyle = TBoundingBox::bbFaces;
-  FHalfBoxSize = 400;
   CalcBoxCorners();
-  FAxSize = 900;
-  FShowAxes = true;
-  FFrameStyle = TFrameStyle::fsLowered;
-  FColorDark = clBlack;
-  FColorShadow = clGray;
-  FColorHighlight = clWhite;
-  FColorScheme = TColorScheme::csBWG;  // the scheme that matches the colours just set
-  FColorCubeFrame = Grey(64);
-  FColorCubeHidLin = Grey(176);
-  FColorCubeFaceHigh = Grey(238);
-  FColorCubeFaceLow = clSilver;
-  FTextFontStyle = TFontStyles{};
-  FTextMarkSize = 8;
-  FItemCount = 0;  // and the five item arrays start empty
-  // A virtual call made while this constructor runs reaches TRot3D's own CalcRotMatrix,
-  // never a derived class's override (the derived part does not exist yet). Every later
-  // call goes through the virtual slot, so a derived class that wants its own matrix
-  // from the start recomputes it in its own constructor.
+  // TRot3D's own: a derived class's CalcRotMatrix takes over from its own constructor on.
   CalcRotMatrix();
-}
-
-TRot3D::~TRot3D() {
-  // Data list first, then the item arrays; ChartBitmap goes with the members.
-  FData.Clear();
-  std::vector<std::int16_t>().swap(FItemX);
-  std::vector<std::int16_t>().swap(FItemY);
-  std::vector<std::int16_t>().swap(FItemZ);
-  std::vector<std::uint8_t>().swap(FItemFlags);
-  std::vector<std::uint8_t>().swap(FItemMark);
 }
 
 const TClassInfo& TRot3D::StaticClassInfo() {
@@ -385,7 +342,7 @@ class TColorIndex {
 
 // Pass one: the statistics of each axis over the scalable items, and their number.
 struct TListStats {
-  AxisStats X, Y, Z;
+  TAxisStats X, Y, Z;
   std::size_t Scalable = 0;
 };
 
@@ -422,7 +379,7 @@ TListStats Statistics(const TDataList& data, std::span<std::uint8_t> scalable) {
 
 // The mean of one coordinate over the scalable items. When the plain sum overflows, the
 // terms are divided by the count first, which keeps every partial sum within the range.
-double Mean(const TDataList& data, std::span<const std::uint8_t> scalable, const AxisStats& stats, std::size_t count,
+double Mean(const TDataList& data, std::span<const std::uint8_t> scalable, const TAxisStats& stats, std::size_t count,
             std::span<const double> TDataList::TBlockView::*axis) {
   if (count == 0) return 0;
   double mean = stats.Sum / static_cast<double>(count);
@@ -454,12 +411,12 @@ void TRot3D::MakeVisible() {
 
   // Pass one: statistics; until pass two ItemFlags tells which items take part.
   const TListStats stats = Statistics(FData, FItemFlags);
-  const auto scale = [&](const AxisStats& axis, std::span<const double> TDataList::TBlockView::*values) {
-    return AxisScale(axis, Mean(FData, FItemFlags, axis, stats.Scalable, values));
+  const auto scale = [&](const TAxisStats& axis, std::span<const double> TDataList::TBlockView::*values) {
+    return TAxisScale(axis, Mean(FData, FItemFlags, axis, stats.Scalable, values));
   };
-  const AxisScale scaleX = scale(stats.X, &TDataList::TBlockView::X);
-  const AxisScale scaleY = scale(stats.Y, &TDataList::TBlockView::Y);
-  const AxisScale scaleZ = scale(stats.Z, &TDataList::TBlockView::Z);
+  const TAxisScale scaleX = scale(stats.X, &TDataList::TBlockView::X);
+  const TAxisScale scaleY = scale(stats.Y, &TDataList::TBlockView::Y);
+  const TAxisScale scaleZ = scale(stats.Z, &TDataList::TBlockView::Z);
 
   // Pass two: conversion, block by block. An item that cannot be scaled stays at the
   // origin with no draw kind and no colour, so it is kept but never drawn.

@@ -21,7 +21,7 @@ void TRot3D::MouseMove(TShiftState shift, int x, int y) {
     FMouseStartY = Wrap16(y);
     FCentStartX = FCentX;
     FCentStartY = FCentY;
-    FMagnStart = 2000.0 / FViewDistance;
+    FMagnStart = Magnification();
   }
   const auto inBounds = [&] { return x >= 0 && x <= Width() && y >= 0 && y <= Height(); };
   switch (FMouseAction) {

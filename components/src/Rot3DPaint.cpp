@@ -86,7 +86,7 @@ class TItemProjection {
   // (a 16-bit value) cannot bring it back within the screen limit.
   std::int32_t Screen(std::int32_t centre, double sum) const {
     const double quotient = std::clamp(sum / FDistance, -65536.0, 65536.0);
-    return std::clamp(centre + static_cast<std::int32_t>(quotient), -ScreenLimit, ScreenLimit);
+    return ClampToScreen(centre + static_cast<std::int32_t>(quotient));
   }
 
   std::array<double, 6> FMatrix;
@@ -382,14 +382,14 @@ void TRot3D::ClearChart() {
   canvas.FillRect({0, 0, FChartBitmap.Width(), FChartBitmap.Height()});
 }
 
-void TRot3D::DrawChart(bool Monochrome) {
+void TRot3D::DrawChart(bool monochrome) {
   TCanvas& canvas = FChartBitmap.Canvas();
   const bool withBox = FBoundBoxStyle != TBoundingBox::bbNone;
   const TBoxView box = withBox ? ViewBox(*this) : TBoxView{};
   if (withBox) DrawFrontFaces(*this, canvas, box);
   if (FShowAxes) DrawAxes(*this, canvas);
   if (withBox) DrawCornerEdges(*this, canvas, box.BackCorner(), FColorCubeHidLin);
-  DrawDataLayer(DataLayerState(), FChartBitmap, Monochrome);
+  DrawDataLayer(DataLayerState(), FChartBitmap, monochrome);
   if (withBox) DrawCornerEdges(*this, canvas, box.FrontCorner, FColorCubeFrame);
 }
 

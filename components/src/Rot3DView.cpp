@@ -7,7 +7,7 @@ namespace rot3d {
 
 namespace {
 
-constexpr double DegreesToRadians = 1.0 / 180.0;
+constexpr double HalfTurnsPerDegree = 1.0 / 180.0;  // and pi radians a half turn
 constexpr double MatrixScale = 500.0;
 
 // Products and sums with two's-complement wrap-around, as 32-bit hardware gives them;
@@ -20,7 +20,7 @@ std::int32_t Dot(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t
 }  // namespace
 
 void TRot3D::CalcRotMatrix() {
-  const auto radians = [](double degrees) { return std::numbers::pi * DegreesToRadians * degrees; };
+  const auto radians = [](double degrees) { return std::numbers::pi * HalfTurnsPerDegree * degrees; };
   const double ax = radians(FViewAngleX), ay = radians(FViewAngleY), az = radians(FViewAngleZ);
   const double sX = std::sin(ax), cX = std::cos(ax);
   const double sY = std::sin(ay), cY = std::cos(ay);
@@ -60,10 +60,8 @@ std::int32_t TRot3D::Depth(std::int32_t x, std::int32_t y, std::int32_t z) const
 }
 
 void TRot3D::ClampScreenPoint(std::int32_t& px, std::int32_t& py) {
-  if (px < -ScreenLimit) px = -ScreenLimit;
-  if (py < -ScreenLimit) py = -ScreenLimit;
-  if (px > ScreenLimit) px = ScreenLimit;
-  if (py > ScreenLimit) py = ScreenLimit;
+  px = ClampToScreen(px);
+  py = ClampToScreen(py);
 }
 
 }  // namespace rot3d

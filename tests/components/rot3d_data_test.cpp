@@ -110,7 +110,7 @@ TEST_F(Rot3DData, AxesScaleIndependently) {
 
 // A range up to 1e-30 counts as one coordinate and keeps scale 1.0, which puts every item
 // at 0; a range just above is spread over -500..500.
-TEST_F(Rot3DData, DegenerateAxes) {
+TEST_F(Rot3DData, RangesUpTo1e30PutEveryItemAtZero) {
   struct Case {
     double Second;
     std::int16_t First, Last;
@@ -125,7 +125,7 @@ TEST_F(Rot3DData, DegenerateAxes) {
   }
 }
 
-TEST_F(Rot3DData, DrawKindsAndMarks) {
+TEST_F(Rot3DData, ItemKindsGiveTheirDrawKindsAndMarks) {
   chart.AddMarkedPoint(0, 0, 0, 25);
   chart.AddMoveTo(1, 0, 0);
   chart.AddDrawTo(2, 0, 0);

@@ -90,7 +90,7 @@ struct Write {
   std::function<void(TRot3D&)> Apply;
 };
 
-// Rule A: every write repaints, the current value included.
+// Every write repaints, the current value included.
 TEST(Rot3DWriteRules, StoreAndRepaintEvenWhenUnchanged) {
   const std::vector<Write> writes = {
       {"ColorFrame", [](TRot3D& c) { c.SetColorFrame(c.ColorFrame()); }},
@@ -121,8 +121,8 @@ TEST(Rot3DWriteRules, StoreAndRepaintStoresTheValue) {
   EXPECT_EQ(c.Paints, 3);
 }
 
-// Rule B: the current value does nothing, another one stores and repaints once.
-TEST(Rot3DWriteRules, ChangedOnly) {
+// The current value does nothing, another one stores and repaints once.
+TEST(Rot3DWriteRules, RepaintOnlyWhenChanged) {
   struct Case {
     const char* Name;
     std::function<void(TRot3D&)> Same, Other;
@@ -150,8 +150,8 @@ TEST(Rot3DWriteRules, ChangedOnly) {
   }
 }
 
-// Rule C: compared before clamping, clamped to 0..bound, stored, repainted.
-TEST(Rot3DWriteRules, Clamped) {
+// Compared before clamping, clamped to 0..bound, stored, repainted.
+TEST(Rot3DWriteRules, ClampAfterComparingTheWrittenValue) {
   enum Prop { CentX, CentY, AxSize };
   struct Case {
     Prop Property;
@@ -192,8 +192,8 @@ TEST(Rot3DWriteRules, CentBoundsFollowTheCurrentSize) {
   EXPECT_EQ(c.CentY(), 345);
 }
 
-// Rule X: the size is twice the half size, so an odd write reads back one less.
-TEST(Rot3DWriteRules, BoundBoxSize) {
+// The size is twice the half size, so an odd write reads back one less.
+TEST(Rot3DWriteRules, BoxSizeIsStoredAsItsHalf) {
   CountingChart c;
   c.SetBoundBoxSize(701);
   EXPECT_EQ(c.HalfBoxSize(), 350);
@@ -215,8 +215,8 @@ TEST(Rot3DWriteRules, BoundBoxSize) {
   EXPECT_EQ(c.Paints, 4);
 }
 
-// Rule V: exact comparison, no reduction to 0..360; a non-finite angle is ignored.
-TEST(Rot3DWriteRules, ViewAngles) {
+// Exact comparison, no reduction to 0..360; a non-finite angle is ignored.
+TEST(Rot3DWriteRules, AnglesCompareExactlyAndIgnoreNonFiniteValues) {
   CountingChart c;
   c.SetViewAngleX(60);
   c.SetViewAngleY(45);
@@ -282,8 +282,8 @@ TEST(Rot3DWriteRules, SetViewAnglesWithANonFiniteAngleChangesNothing) {
   }
 }
 
-// Rule S: the frame colours follow the scheme; ColorDark stays black.
-TEST(Rot3DWriteRules, ColorScheme) {
+// The frame colours follow the scheme; ColorDark stays black.
+TEST(Rot3DWriteRules, SchemeSetsTheFrameColours) {
   CountingChart c;
   c.SetColorScheme(TColorScheme::csBWG);
   EXPECT_EQ(c.Paints, 0);
@@ -301,9 +301,9 @@ TEST(Rot3DWriteRules, ColorScheme) {
   EXPECT_EQ(c.Paints, 2);
 }
 
-// Rule M: held to 0.1..5.0 (NaN counts as below), ViewDistance the nearest integer of
+// Magnification: held to 0.1..5.0 (NaN counts as below), ViewDistance the nearest integer of
 // 2000 / v; every write repaints.
-TEST(Rot3DWriteRules, Magnification) {
+TEST(Rot3DWriteRules, MagnificationIsHeldAndRoundedToADistance) {
   struct Case {
     double Value;
     std::int16_t Distance;

@@ -17,7 +17,7 @@ namespace {
 using testing::CountingChart;
 using Matrix = std::array<std::int32_t, 9>;
 
-TEST(Rot3DView, RotationMatrixRows) {
+TEST(Rot3DView, MatrixRowsOfTheWorkedAngles) {
   struct Case {
     double X, Y, Z;
     Matrix Rows;
@@ -100,7 +100,7 @@ TEST(Rot3DView, ProjectionOfOutOfRangeCoordinatesIsDefined) {
   EXPECT_EQ(c.Depth(0, 0, big), -500);
 }
 
-TEST(Rot3DView, BoxCorners) {
+TEST(Rot3DView, CornerIndexBitsGiveTheSignsOfTheHalfBoxSize) {
   CountingChart c;  // HalfBoxSize 400
   EXPECT_EQ(c.BoxCorners()[0], (TPoint3{-400, -400, -400}));
   EXPECT_EQ(c.BoxCorners()[5], (TPoint3{400, -400, 400}));
@@ -110,7 +110,7 @@ TEST(Rot3DView, BoxCorners) {
   for (const auto& corner : c.BoxCorners()) EXPECT_EQ(corner, (TPoint3{0, 0, 0}));
 }
 
-TEST(Rot3DView, ClampScreenPoint) {
+TEST(Rot3DView, ClampScreenPointHoldsEachCoordinateToThirtyThousand) {
   struct Case {
     std::int32_t X, Y, ClampedX, ClampedY;
   };

@@ -75,7 +75,7 @@ class TPointValues {
 
 class TDataList {
  public:
-  class Iterator;
+  class TIterator;
 
   TDataList();
   TDataList(TDataList&&) noexcept;
@@ -95,8 +95,8 @@ class TDataList {
   bool Empty() const { return FSize == 0; }
   // The item at index (below Size()), as it was appended.
   DataItem operator[](std::size_t index) const;
-  Iterator begin() const;
-  Iterator end() const;
+  TIterator begin() const;
+  TIterator end() const;
 
   void Clear();
   // Drops the items from index size on, so that the list is as it was when it held size
@@ -132,7 +132,7 @@ class TDataList {
 };
 
 // Walks the list in order, giving each item by value.
-class TDataList::Iterator {
+class TDataList::TIterator {
  public:
   using iterator_category = std::forward_iterator_tag;
   using value_type = DataItem;
@@ -140,26 +140,26 @@ class TDataList::Iterator {
   using pointer = void;
   using reference = DataItem;
 
-  Iterator() = default;
-  Iterator(const TDataList* list, std::size_t index) : FList(list), FIndex(index) {}
+  TIterator() = default;
+  TIterator(const TDataList* list, std::size_t index) : FList(list), FIndex(index) {}
   DataItem operator*() const { return (*FList)[FIndex]; }
-  Iterator& operator++() {
+  TIterator& operator++() {
     ++FIndex;
     return *this;
   }
-  Iterator operator++(int) {
-    Iterator old = *this;
+  TIterator operator++(int) {
+    TIterator old = *this;
     ++FIndex;
     return old;
   }
-  friend bool operator==(const Iterator& a, const Iterator& b) { return a.FIndex == b.FIndex; }
+  friend bool operator==(const TIterator& a, const TIterator& b) { return a.FIndex == b.FIndex; }
 
  private:
   const TDataList* FList = nullptr;
   std::size_t FIndex = 0;
 };
 
-inline TDataList::Iterator TDataList::begin() const { return {this, 0}; }
-inline TDataList::Iterator TDataList::end() const { return {this, FSize}; }
+inline TDataList::TIterator TDataList::begin() const { return {this, 0}; }
+inline TDataList::TIterator TDataList::end() const { return {this, FSize}; }
 
 }  // namespace rot3d

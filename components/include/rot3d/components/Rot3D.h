@@ -3,6 +3,7 @@
 // turned by an integer rotation matrix, framed by an optional bounding cube and axes,
 // and turned, zoomed and panned by mouse drags. Every picture is drawn into ChartBitmap
 // and copied to the control in one piece.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +41,7 @@ inline constexpr double MaxMagnification = 5.0;
 
 // Projected data points are held to -ScreenLimit..ScreenLimit on each axis.
 inline constexpr std::int32_t ScreenLimit = 30000;
+constexpr std::int32_t ClampToScreen(std::int32_t v) { return std::clamp(v, -ScreenLimit, ScreenLimit); }
 
 // Draw kinds in bits 5..7 of ItemFlags; bits 0..4 hold the ColorTable index.
 inline constexpr std::uint8_t dkMoveTo = 0x20;
@@ -65,57 +67,61 @@ struct TDataLayerState;  // <rot3d/components/Rot3DPaint.h>
 class TRot3D : public platform::TGraphicControl {
  public:
   explicit TRot3D(platform::TComponent* owner);
-  ~TRot3D() override;
   static const platform::TClassInfo& StaticClassInfo();
   const platform::TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
-  // Published properties. Write rules: A store and repaint; B changed only; C clamped;
-  // X box size; V view angle; S colour scheme; M magnification.
+  // Published properties. Each setter says its write rule; "repaints when changed" means
+  // that writing the value already stored does nothing (a clamped value is compared before
+  // it is clamped).
   std::int16_t CentX() const { return FCentX; }
-  void SetCentX(std::int16_t value);  // C, bound Width
+  void SetCentX(std::int16_t value);  // clamped to 0..Width, repaints when changed
   std::int16_t CentY() const { return FCentY; }
-  void SetCentY(std::int16_t value);  // C, bound Height
+  void SetCentY(std::int16_t value);  // clamped to 0..Height, repaints when changed
   TColor ColorFrame() const { return FColorFrame; }
-  void SetColorFrame(TColor value);  // A
+  void SetColorFrame(TColor value);  // stores, always repaints
   TColor ColorChart() const { return FColorChart; }
-  void SetColorChart(TColor value);  // A
+  void SetColorChart(TColor value);  // stores, always repaints
   TColorScheme ColorScheme() const { return FColorScheme; }
-  void SetColorScheme(TColorScheme value);  // S
+  void SetColorScheme(TColorScheme value);  // sets ColorShadow, ColorHighlight; repaints when changed
   TColor ColorCubeFrame() const { return FColorCubeFrame; }
-  void SetColorCubeFrame(TColor value);  // A
+  void SetColorCubeFrame(TColor value);  // stores, always repaints
   TColor ColorCubeHidLin() const { return FColorCubeHidLin; }
-  void SetColorCubeHidLin(TColor value);  // A
+  void SetColorCubeHidLin(TColor value);  // stores, always repaints
   TColor ColorCubeFaceLow() const { return FColorCubeFaceLow; }
-  void SetColorCubeFaceLow(TColor value);  // A
+  void SetColorCubeFaceLow(TColor value);  // stores, always repaints
   TColor ColorCubeFaceHigh() const { return FColorCubeFaceHigh; }
-  void SetColorCubeFaceHigh(TColor value);  // A
+  void SetColorCubeFaceHigh(TColor value);  // stores, always repaints
   TFrameStyle FrameStyle() const { return FFrameStyle; }
-  void SetFrameStyle(TFrameStyle value);  // B
-  double Magnification() const;           // 2000 / ViewDistance
-  void SetMagnification(double value);    // M
-  // The magnification mapping shared by rule M and the zoom drag: the magnification held
-  // to 0.1..5.0 (NaN counts as below 0.1), then 2000 / it, rounded, so 400..20000.
+  void SetFrameStyle(TFrameStyle value);  // repaints when changed
+  double Magnification() const;         // 2000 / ViewDistance
+  void SetMagnification(double value);  // sets ViewDistance by ViewDistanceFor, always repaints
+  // The magnification mapping shared by SetMagnification and the zoom drag: the
+  // magnification held to 0.1..5.0 (NaN counts as below 0.1), then 2000 / it, rounded, so
+  // 400..20000.
   static std::int16_t ViewDistanceFor(double magnification);
   MouseActMode MouseAction() const { return FMouseAction; }
   void SetMouseAction(MouseActMode value) { FMouseAction = value; }  // store only
   TBoundingBox BoundBoxStyle() const { return FBoundBoxStyle; }
-  void SetBoundBoxStyle(TBoundingBox value);  // B
+  void SetBoundBoxStyle(TBoundingBox value);  // repaints when changed
   std::int16_t BoundBoxSize() const { return static_cast<std::int16_t>(2 * FHalfBoxSize); }
-  void SetBoundBoxSize(std::int16_t value);  // X
+  // Clamped to 0..2000 and halved (an odd size reads back one less), repaints when changed.
+  void SetBoundBoxSize(std::int16_t value);
   std::int16_t AxSize() const { return FAxSize; }
-  void SetAxSize(std::int16_t value);  // C, bound 2000
+  void SetAxSize(std::int16_t value);  // clamped to 0..2000, repaints when changed
   bool ShowAxes() const { return FShowAxes; }
-  void SetShowAxes(bool value);  // B
+  void SetShowAxes(bool value);  // repaints when changed
   TFontStyles TextFontStyle() const { return FTextFontStyle; }
-  void SetTextFontStyle(TFontStyles value);  // A
+  void SetTextFontStyle(TFontStyles value);  // stores, always repaints
   std::uint8_t TextMarkSize() const { return FTextMarkSize; }
-  void SetTextMarkSize(std::uint8_t value);  // A
+  void SetTextMarkSize(std::uint8_t value);  // stores, always repaints
+  // The view angles, in degrees and never reduced to 0..360: a write compares exactly,
+  // ignores a value that is not finite, and on a change recomputes RotMatrix and repaints.
   double ViewAngleX() const { return FViewAngleX; }
-  void SetViewAngleX(double value);  // V
+  void SetViewAngleX(double value);
   double ViewAngleY() const { return FViewAngleY; }
-  void SetViewAngleY(double value);  // V
+  void SetViewAngleY(double value);
   double ViewAngleZ() const { return FViewAngleZ; }
-  void SetViewAngleZ(double value);  // V
+  void SetViewAngleZ(double value);
 
   // Sets all three angles with one matrix computation and one repaint (none when all equal).
   void SetViewAngles(double ax, double ay, double az);
@@ -195,17 +201,17 @@ class TRot3D : public platform::TGraphicControl {
  private:
   void Repaint();  // the synchronous repaint every accepted write ends with
 
-  // One helper per write rule shape.
+  // One helper per write rule.
   template <class T>
-  void StoreAndRepaint(T& field, T value);  // A
+  void StoreAndRepaint(T& field, T value);
   template <class T>
-  void ChangeAndRepaint(T& field, T value);  // B
-  void ClampAndRepaint(std::int16_t& field, std::int16_t value, int upper);  // C
-  void ChangeAngle(double& field, double value);  // V
+  void ChangeAndRepaint(T& field, T value);
+  void ClampAndRepaint(std::int16_t& field, std::int16_t value, int upper);
+  void ChangeAngle(double& field, double value);
 
   // Drawing steps (Rot3DPaint.cpp).
   void ClearChart();
-  void DrawChart(bool Monochrome);
+  void DrawChart(bool monochrome);
   void DrawFrame();
 
   // Mouse actions (Rot3DMouse.cpp).
@@ -213,26 +219,27 @@ class TRot3D : public platform::TGraphicControl {
   void MouseZoom(int y);
   void MousePan(int x, int y);
 
-  // State, in declaration order.
+  // State, with the defaults of a new chart. The constructor sets what follows from the
+  // control's size and computes the box corners, the matrix and the colour table.
   std::array<TPoint3, 8> FBoxCorners{};
-  double FViewAngleX = 0, FViewAngleY = 0, FViewAngleZ = 0;
+  double FViewAngleX = 60, FViewAngleY = 45, FViewAngleZ = 15;
   platform::TBitmap FChartBitmap;
   MouseActMode FMouseAction = MouseActMode::maRotate;
   TDataList FData;
-  TColor FDataColor = 0;
-  TColor FColorFrame = 0;
-  TColor FColorChart = 0;
-  TColor FColorDark = 0;
-  TColor FColorShadow = 0;
-  TColor FColorHighlight = 0;
-  TColorScheme FColorScheme = TColorScheme::csBWG;
-  TColor FColorCubeFrame = 0;
-  TColor FColorCubeHidLin = 0;
-  TColor FColorCubeFaceHigh = 0;
-  TColor FColorCubeFaceLow = 0;
+  TColor FDataColor = platform::clBlack;
+  TColor FColorFrame = platform::clBlack;
+  TColor FColorChart = platform::clWhite;
+  TColor FColorDark = platform::clBlack;
+  TColor FColorShadow = platform::clGray;
+  TColor FColorHighlight = platform::clWhite;
+  TColorScheme FColorScheme = TColorScheme::csBWG;  // the scheme of the three colours above
+  TColor FColorCubeFrame = 0x404040;     // grey 64
+  TColor FColorCubeHidLin = 0xB0B0B0;    // grey 176
+  TColor FColorCubeFaceHigh = 0xEEEEEE;  // grey 238
+  TColor FColorCubeFaceLow = platform::clSilver;
   TBoundingBox FBoundBoxStyle = TBoundingBox::bbFaces;
-  std::int16_t FHalfBoxSize = 0;
-  std::int16_t FAxSize = 0;
+  std::int16_t FHalfBoxSize = 400;
+  std::int16_t FAxSize = 900;
   bool FShowAxes = true;
   TFrameStyle FFrameStyle = TFrameStyle::fsLowered;
   std::int16_t FViewDistance = 3000;
