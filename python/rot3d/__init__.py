@@ -17,11 +17,13 @@ names as strings; colours are integers 0xRRGGBB, tuples (r, g, b) or colour name
 
 import enum as _enum
 import re as _re
+import threading as _threading
+import typing as _typing
 
 from . import _rot3d
 
 __version__ = _rot3d.__version__
-__all__ = ["Chart"]
+__all__ = ["Chart", "View", "show"]
 
 
 def _snake_case(name):
@@ -110,3 +112,49 @@ def _attach_properties():
 
 
 _attach_properties()
+
+_PUBLISHED_OF = {attribute: name for name, attribute in _ATTRIBUTE_OF.items()}
+
+
+class View(_typing.NamedTuple):
+    """The view a window closed with."""
+
+    view_angle_x: float
+    view_angle_y: float
+    view_angle_z: float
+    magnification: float
+
+
+def _published_name(keyword):
+    """The published name of a show() keyword: a snake_case attribute or a published name."""
+    name = _PUBLISHED_OF.get(keyword, keyword if keyword in _ATTRIBUTE_OF else None)
+    if name is None:
+        near = _rot3d._nearest_name(keyword, list(_PUBLISHED_OF))
+        raise KeyError("property %s: unknown%s" % (keyword, "; did you mean %s?" % near if near else ""))
+    if name in ("Width", "Height"):
+        raise ValueError("property %s: the size is given by show()'s width and height" % name)
+    return name
+
+
+def show(xyz, mark=10, color=None, *, width=457, height=345, title="rot3d", close_after=None, **properties):
+    """Shows the points of `xyz` in a window of their own, to be turned, zoomed and moved
+    with the mouse, and returns the View once the window is closed.
+
+    `xyz`, `mark` and `color` are those of Chart.add_points; `width` and `height` give the
+    chart's size in pixels; the other keywords are properties, by attribute or published
+    name (``view_angle_x=170``, ``BoundBoxStyle="bbFrame"``), written before the points.
+    `close_after` closes the window by itself after that many seconds. Blocks until the
+    window is closed; runs on the main thread only. RuntimeError when there is no display
+    (set QT_QPA_PLATFORM=offscreen to run unseen) or when rot3d was built without Qt.
+    """
+    if _threading.current_thread() is not _threading.main_thread():
+        raise RuntimeError("show: a window opens on the main thread only")
+    published = [(_published_name(keyword), value) for keyword, value in properties.items()]
+    if close_after is not None and not close_after >= 0:
+        raise ValueError("close_after: a number of seconds from 0 expected, not %r" % (close_after,))
+    try:
+        from . import _window
+    except ImportError as error:
+        raise RuntimeError("show: this rot3d was built without Qt and has no window") from error
+    close_ms = 0 if close_after is None else max(1, round(close_after * 1000))
+    return View(*_window.show(xyz, mark, color, published, width, height, title, close_ms))

@@ -2,7 +2,7 @@
 
 import enum
 import os
-from typing import Iterable, Literal, Optional, Sequence, Tuple, Union
+from typing import Any, Iterable, Literal, NamedTuple, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -118,3 +118,33 @@ class Chart:
     view_angle_x: float
     view_angle_y: float
     view_angle_z: float
+
+class View(NamedTuple):
+    """The view a window closed with."""
+
+    view_angle_x: float
+    view_angle_y: float
+    view_angle_z: float
+    magnification: float
+
+def show(
+    xyz: npt.ArrayLike,
+    mark: Union[int, str] = 10,
+    color: Colors = None,
+    *,
+    width: int = 457,
+    height: int = 345,
+    title: str = "rot3d",
+    close_after: Union[float, None] = None,
+    **properties: Any,
+) -> View:
+    """Shows the points of `xyz` in a window of their own, to be turned, zoomed and moved
+    with the mouse, and returns the View once the window is closed.
+
+    `xyz`, `mark` and `color` are those of Chart.add_points; `width` and `height` give the
+    chart's size in pixels; the other keywords are properties, by attribute or published
+    name (``view_angle_x=170``, ``BoundBoxStyle="bbFrame"``), written before the points.
+    `close_after` closes the window by itself after that many seconds. Blocks until the
+    window is closed; runs on the main thread only. RuntimeError when there is no display
+    (set QT_QPA_PLATFORM=offscreen to run unseen) or when rot3d was built without Qt.
+    """

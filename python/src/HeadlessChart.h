@@ -1,30 +1,21 @@
 #pragma once
-// A TRot3D with no window: the chart behind the Python module. It knows nothing of
-// Python; the bindings hand it plain C++ values (Module.cpp).
+// A TRot3D with no window: the chart behind the Python module's Chart, and its pictures.
+// It knows nothing of Python.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <rot3d/components/Rot3D.h>
 
-#include "Points.h"
-
 namespace rot3d::python {
 
 class HeadlessChart {
  public:
-  // Sizes are 1..MaxSize pixels; the model origin starts at the centre of the chart.
-  static constexpr int MaxSize = 32767;
+  // width and height in 1..platform::MaxControlSize; the model origin starts at the centre.
   HeadlessChart(int width, int height);
 
   TRot3D& Control() { return FChart; }
   const TRot3D& Control() const { return FChart; }
-
-  // Appends marks, or a path (a move to the first point, lines to the others), in one
-  // colour or one colour per point. Appending shows nothing until MakeVisible.
-  void AddPoints(const PointsView& points, std::uint8_t mark, const PointColors& colors);
-  void AddPath(const PointsView& points, const PointColors& colors);
 
   // Draws the picture afresh and returns it: Width x Height pixels, frame included.
   const platform::TPixmap& Draw();

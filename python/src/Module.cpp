@@ -14,7 +14,7 @@
 #include <rot3d/platform/ImageFile.h>
 #include <rot3d/platform/Text.h>
 
-#include "Arrays.h"
+#include "ChartInput.h"
 #include "HeadlessChart.h"
 #include "Values.h"
 
@@ -23,25 +23,6 @@ namespace {
 
 using platform::TPropInfo;
 using platform::TPropType;
-
-void SetProperty(HeadlessChart& chart, const std::string& name, py::handle value) {
-  try {
-    platform::SetPropertyByName(chart.Control(), name, [value](const TPropInfo& info) { return ToPropValue(info, value); });
-  } catch (const platform::EUnknownProperty& e) {
-    throw py::key_error(e.Message());
-  } catch (const platform::EPropertyError& e) {
-    throw py::value_error(e.Message());
-  }
-}
-
-py::object GetProperty(const HeadlessChart& chart, const std::string& name) {
-  try {
-    const platform::TPropValue value = platform::GetPropertyByName(chart.Control(), name);
-    return FromPropValue(*chart.Control().ClassInfo().FindProperty(name), value);
-  } catch (const platform::EUnknownProperty& e) {
-    throw py::key_error(e.Message());
-  }
-}
 
 const char* KindName(TPropType type) {
   switch (type) {
@@ -72,28 +53,6 @@ py::list PropertyTable() {
                           py::arg("default") = FromPropValue(p, entry.Default)));
   }
   return table;
-}
-
-std::uint8_t Mark(py::handle mark) {
-  if (py::isinstance<py::str>(mark)) {
-    const auto text = mark.cast<std::u32string>();
-    if (text.size() == 1 && text[0] <= 255) return static_cast<std::uint8_t>(text[0]);
-    throw py::value_error("mark: a mark code 0..255 or one character of code 0..255 expected, not " +
-                          py::repr(mark).cast<std::string>());
-  }
-  return static_cast<std::uint8_t>(Integer(mark, "mark", 0, 255));
-}
-
-void AddPoints(HeadlessChart& chart, py::handle xyz, py::handle mark, py::handle color) {
-  py::object keep;
-  const PointsView points = ReadPoints(xyz, "xyz", keep);
-  chart.AddPoints(points, Mark(mark), ReadColors(color, points.Count, "color"));
-}
-
-void AddPath(HeadlessChart& chart, py::handle xyz, py::handle color) {
-  py::object keep;
-  const PointsView points = ReadPoints(xyz, "xyz", keep);
-  chart.AddPath(points, ReadColors(color, points.Count, "color"));
 }
 
 // "left", "right", or any iterable of them; None or an empty one for no button.
@@ -168,22 +127,28 @@ PYBIND11_MODULE(_rot3d, m) {
 
   py::class_<HeadlessChart>(m, "Chart")
       .def(py::init([](py::handle width, py::handle height) {
-             return new HeadlessChart(static_cast<int>(Integer(width, "width", 1, HeadlessChart::MaxSize)),
-                                      static_cast<int>(Integer(height, "height", 1, HeadlessChart::MaxSize)));
+             return new HeadlessChart(static_cast<int>(Integer(width, "width", 1, rot3d::platform::MaxControlSize)),
+                                      static_cast<int>(Integer(height, "height", 1, rot3d::platform::MaxControlSize)));
            }),
            py::arg("width") = 457, py::arg("height") = 345)
-      .def("set", &SetProperty, py::arg("name"), py::arg("value"),
+      .def("set", [](HeadlessChart& c, const std::string& name, py::handle v) { SetProperty(c.Control(), name, v); },
+           py::arg("name"), py::arg("value"),
            "Writes the published property `name` (\"ViewAngleX\") through its write rule.\n"
            "KeyError for an unknown name, ValueError for a value it cannot take.")
-      .def("get", &GetProperty, py::arg("name"),
+      .def("get", [](const HeadlessChart& c, const std::string& name) { return GetProperty(c.Control(), name); },
+           py::arg("name"),
            "The value of the published property `name`; KeyError for an unknown name.")
-      .def("add_points", &AddPoints, py::arg("xyz"), py::arg("mark") = 10, py::arg("color") = py::none(),
+      .def("add_points", [](HeadlessChart& c, py::handle xyz, py::handle mark, py::handle color) {
+             AddPoints(c.Control(), xyz, mark, color);
+           },
+           py::arg("xyz"), py::arg("mark") = 10, py::arg("color") = py::none(),
            "Appends one mark per row of `xyz`, an array of shape (N, 3), float64 or float32\n"
            "with any strides (lists of numbers are converted). `mark` is a mark code 0..255 or\n"
            "one character; `color` one colour for all (black when None) or one per point:\n"
            "integers 0xRRGGBB of shape (N,) or r, g, b of shape (N, 3). The points show after\n"
            "the next make_visible().")
-      .def("add_path", &AddPath, py::arg("xyz"), py::arg("color") = py::none(),
+      .def("add_path", [](HeadlessChart& c, py::handle xyz, py::handle color) { AddPath(c.Control(), xyz, color); },
+           py::arg("xyz"), py::arg("color") = py::none(),
            "Appends a path: a move to the first row of `xyz` and a line to each further row,\n"
            "drawn in the colour of the row it ends at. Colours as for add_points.")
       .def("make_visible", [](HeadlessChart& chart) { chart.Control().MakeVisible(); },

@@ -1,0 +1,77 @@
+"""rot3d.show(): the chart in a window of its own, on Qt's offscreen platform, closed by
+its timer; every refused argument is refused before a window opens."""
+import os
+import subprocess
+import sys
+import threading
+
+import numpy as np
+import pytest
+
+import rot3d
+
+@pytest.fixture
+def cloud():
+    return np.random.default_rng(11).normal(size=(500, 3))
+
+
+def test_returns_the_view_the_window_closed_with(cloud):
+    view = rot3d.show(cloud, mark=3, color=0xFF0000, close_after=0.1, view_angle_x=170, Magnification=1.5,
+                      bound_box_style=rot3d.BoundingBox.bbFrame)
+    assert view == rot3d.View(170.0, 45.0, 15.0, 2000 / round(2000 / 1.5))
+    assert view.view_angle_x == 170.0 and view.magnification == pytest.approx(1.5, rel=1e-3)
+
+
+def test_windows_open_one_after_another(cloud):
+    for angle in (10, 20):
+        assert rot3d.show(cloud, close_after=0.05, view_angle_z=angle, width=200, height=150).view_angle_z == angle
+
+
+@pytest.mark.parametrize(
+    "arguments, error, message",
+    [
+        ({"xyz": np.zeros((3, 2))}, ValueError, "xyz: an array of shape (N, 3) expected, not (3, 2)"),
+        ({"color": "clBogus"}, ValueError, "color: unknown colour name 'clBogus'"),
+        ({"mark": 300}, ValueError, "mark: an integer 0..255 expected, not 300"),
+        ({"view_angle_xx": 1}, KeyError, "property view_angle_xx: unknown; did you mean view_angle_x?"),
+        ({"ViewAngelX": 1}, KeyError, "property ViewAngelX: unknown; did you mean view_angle_x?"),
+        ({"view_angle_x": "a"}, ValueError, "property ViewAngleX: a number expected, not a"),
+        ({"Width": 100}, ValueError, "property Width: the size is given by show()'s width and height"),
+        ({"width": 0}, ValueError, "width: an integer 1..32767 expected, not 0"),
+        ({"close_after": -1}, ValueError, "close_after: a number of seconds from 0 expected, not -1"),
+        ({"close_after": float("nan")}, ValueError, "close_after: a number of seconds from 0 expected, not nan"),
+    ],
+    ids=lambda v: v if isinstance(v, str) else None,
+)
+def test_refused_arguments_open_no_window(cloud, arguments, error, message):
+    arguments = {"xyz": cloud, "close_after": 60, **arguments}
+    with pytest.raises(error) as raised:
+        rot3d.show(**arguments)  # a window that opened would keep the test a minute
+    assert message in str(raised.value)
+
+
+def test_only_the_main_thread_opens_a_window(cloud):
+    errors = []
+    thread = threading.Thread(target=lambda: errors.append(pytest.raises(RuntimeError, rot3d.show, cloud)))
+    thread.start()
+    thread.join()
+    assert "main thread" in str(errors[0].value)
+
+
+def test_without_a_display_it_says_so_and_python_goes_on():
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    script = (
+        "import numpy, rot3d\n"
+        "try:\n"
+        "    rot3d.show(numpy.zeros((1, 3)))\n"
+        "except RuntimeError as e:\n"
+        "    print(e)\n"
+        "print(rot3d.Chart().render().shape)\n"
+    )
+    out = subprocess.run([sys.executable, "-c", script], env=env, capture_output=True, text=True, timeout=60)
+    assert out.returncode == 0, out.stderr
+    assert out.stdout.splitlines() == [
+        "no display to show the window on (DISPLAY is not set); run it on a desktop, under xvfb-run, or with "
+        "QT_QPA_PLATFORM=offscreen to run it unseen",
+        "(345, 457, 3)",
+    ]

@@ -1,0 +1,46 @@
+#pragma once
+// A window of its own holding one Rot3DWidget, for programs that are no Qt application
+// themselves (the Python module's show()): fill its chart, then Run until the user closes
+// it. This header names no Qt type, so that code which includes no Qt can use it.
+#include <memory>
+#include <string>
+
+#include <rot3d/components/Rot3D.h>
+
+namespace rot3d {
+
+struct ChartWindowOptions {
+  std::string Title = "rot3d";
+  int Width = 457;  // the chart's size, in pixels of the widget
+  int Height = 345;
+  int CloseAfterMs = 0;  // the window closes by itself this long after Run starts; 0: never
+};
+
+// What the chart showed when its window closed.
+struct ChartView {
+  double ViewAngleX = 0, ViewAngleY = 0, ViewAngleZ = 0, Magnification = 0;
+};
+
+class ChartWindow {
+ public:
+  // Creates the QApplication when there is none (and keeps it for later windows). Raises
+  // std::runtime_error when there is no display to show a window on, or when the running
+  // Qt application has no widgets or runs on another thread.
+  explicit ChartWindow(const ChartWindowOptions& options = {});
+  ~ChartWindow();
+  ChartWindow(const ChartWindow&) = delete;
+  ChartWindow& operator=(const ChartWindow&) = delete;
+
+  // The widget's chart, at the window's size and with its origin in the middle: give it
+  // data and properties before Run.
+  TRot3D& Chart();
+
+  // Shows the window and returns once it is closed, with the view it had then.
+  ChartView Run();
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> FParts;
+};
+
+}  // namespace rot3d

@@ -1,0 +1,94 @@
+#include <rot3d/widgets/ChartWindow.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <cstdlib>
+#include <stdexcept>
+
+#include <rot3d/widgets/Rot3DWidget.h>
+
+namespace rot3d {
+namespace {
+
+bool Set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+// Qt ends the process when its platform cannot start; say so first where that is plain.
+void NeedDisplay() {
+  if (Set("QT_QPA_PLATFORM") || Set("DISPLAY") || Set("WAYLAND_DISPLAY")) return;
+  throw std::runtime_error(
+      "no display to show the window on (DISPLAY is not set); run it on a desktop, under xvfb-run, or with "
+      "QT_QPA_PLATFORM=offscreen to run it unseen");
+}
+
+// The application of every window: the running one, or one made for the first window and
+// kept, as Qt allows one application a process.
+void NeedApplication() {
+  if (!QCoreApplication::instance()) {
+    NeedDisplay();
+    static int argc = 1;
+    static char name[] = "rot3d";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+  }
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    throw std::runtime_error("the running Qt application has no widgets (a QCoreApplication or QGuiApplication)");
+  if (QThread::currentThread() != QCoreApplication::instance()->thread())
+    throw std::runtime_error("a window must be shown on the thread of the Qt application");
+}
+
+// Ends the window's event loop when the window closes.
+class CloseWatch : public QObject {
+ public:
+  explicit CloseWatch(QEventLoop& loop) : FLoop(loop) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close) FLoop.quit();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QEventLoop& FLoop;
+};
+
+}  // namespace
+
+struct ChartWindow::Parts {
+  ChartWindowOptions Options;
+  std::unique_ptr<Rot3DWidget> Widget;
+};
+
+ChartWindow::ChartWindow(const ChartWindowOptions& options) : FParts(std::make_unique<Parts>()) {
+  NeedApplication();
+  FParts->Options = options;
+  FParts->Widget = std::make_unique<Rot3DWidget>();
+  Rot3DWidget& widget = *FParts->Widget;
+  widget.setWindowTitle(QString::fromStdString(options.Title));
+  widget.resize(options.Width, options.Height);
+  // Through the widget, so that its chart takes the new size before anything is written.
+  widget.setCentre({options.Width / 2, options.Height / 2});
+}
+
+ChartWindow::~ChartWindow() = default;
+
+TRot3D& ChartWindow::Chart() { return FParts->Widget->chart(); }
+
+ChartView ChartWindow::Run() {
+  Rot3DWidget& widget = *FParts->Widget;
+  QEventLoop loop;
+  CloseWatch watch(loop);
+  widget.installEventFilter(&watch);
+  if (FParts->Options.CloseAfterMs > 0) QTimer::singleShot(FParts->Options.CloseAfterMs, &widget, &QWidget::close);
+  widget.show();
+  widget.raise();
+  widget.activateWindow();
+  loop.exec();
+  widget.removeEventFilter(&watch);
+  return {widget.viewAngleX(), widget.viewAngleY(), widget.viewAngleZ(), widget.magnification()};
+}
+
+}  // namespace rot3d
