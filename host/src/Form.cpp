@@ -104,17 +104,7 @@ void TForm::Close() { FWindow->close(); }
 
 bool TForm::Visible() const { return FWindow->isVisible(); }
 
-platform::TPixelView TForm::Pixels() {
-  QImage& image = FWindow->Image();
-  platform::TPixelView view;
-  if (image.isNull()) return view;
-  view.Bits = reinterpret_cast<std::uint32_t*>(image.bits());
-  view.Width = image.width();
-  view.Height = image.height();
-  view.Stride = static_cast<int>(image.bytesPerLine() / 4);
-  view.Clip = {0, 0, image.width(), image.height()};
-  return view;
-}
+platform::TPixelView TForm::Pixels() { return PixelView(FWindow->Image()); }
 
 void TForm::Flush(const platform::TRect& area) { FWindow->ShowNow(ToQRect(area)); }
 

@@ -11,14 +11,6 @@
 namespace rot3d::host {
 namespace {
 
-platform::TMouseButton ButtonOf(Qt::MouseButton button) {
-  switch (button) {
-    case Qt::RightButton: return platform::TMouseButton::mbRight;
-    case Qt::MiddleButton: return platform::TMouseButton::mbMiddle;
-    default: return platform::TMouseButton::mbLeft;
-  }
-}
-
 platform::TShiftState ShiftOf(const QMouseEvent& event) { return ShiftState(event.buttons(), event.modifiers()); }
 
 }  // namespace
@@ -136,7 +128,7 @@ void TFormWindow::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) FCapture = control;
   const auto shift = ShiftOf(*event);
   const int x = position.x() - control->Left(), y = position.y() - control->Top();
-  Application().HandleCall([&] { control->MouseDown(ButtonOf(event->button()), shift, x, y); });
+  Application().HandleCall([&] { control->MouseDown(MouseButton(event->button()), shift, x, y); });
 }
 
 void TFormWindow::mouseMoveEvent(QMouseEvent* event) {
@@ -158,7 +150,7 @@ void TFormWindow::mouseReleaseEvent(QMouseEvent* event) {
   const auto shift = ShiftOf(*event);
   const int x = position.x() - control->Left(), y = position.y() - control->Top();
   Application().HandleCall([&] {
-    control->MouseUp(ButtonOf(event->button()), shift, x, y);
+    control->MouseUp(MouseButton(event->button()), shift, x, y);
     if (clicked) control->Click();
   });
 }

@@ -12,6 +12,8 @@ namespace rot3d::host {
 
 using widgets::FromQRect;
 using widgets::MessageToQString;
+using widgets::MouseButton;
+using widgets::PixelView;
 using widgets::ShiftState;
 using widgets::ToQColor;
 using widgets::ToQRect;

@@ -42,6 +42,14 @@ platform::TShiftState ShiftState(Qt::MouseButtons buttons, Qt::KeyboardModifiers
   return shift;
 }
 
+platform::TMouseButton MouseButton(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::RightButton: return platform::TMouseButton::mbRight;
+    case Qt::MiddleButton: return platform::TMouseButton::mbMiddle;
+    default: return platform::TMouseButton::mbLeft;
+  }
+}
+
 QImage ToQImage(const platform::TPixmap& pixels) {
   QImage image(pixels.Width(), pixels.Height(), QImage::Format_RGB32);
   for (int y = 0; y < pixels.Height(); ++y) {
@@ -49,6 +57,17 @@ QImage ToQImage(const platform::TPixmap& pixels) {
     for (int x = 0; x < pixels.Width(); ++x) row[x] = 0xFF000000u | pixels.At(x, y);
   }
   return image;
+}
+
+platform::TPixelView PixelView(QImage& image) {
+  platform::TPixelView view;
+  if (image.isNull()) return view;
+  view.Bits = reinterpret_cast<std::uint32_t*>(image.bits());
+  view.Width = image.width();
+  view.Height = image.height();
+  view.Stride = static_cast<int>(image.bytesPerLine() / 4);
+  view.Clip = {0, 0, image.width(), image.height()};
+  return view;
 }
 
 }  // namespace rot3d::widgets

@@ -164,16 +164,7 @@ QPoint Rot3DWidget::ToChart(QPointF position) const {
 
 // The surface.
 
-platform::TPixelView Rot3DWidget::Pixels() {
-  platform::TPixelView view;
-  if (FImage.isNull()) return view;
-  view.Bits = reinterpret_cast<std::uint32_t*>(FImage.bits());
-  view.Width = FImage.width();
-  view.Height = FImage.height();
-  view.Stride = static_cast<int>(FImage.bytesPerLine() / 4);
-  view.Clip = {0, 0, FImage.width(), FImage.height()};
-  return view;
-}
+platform::TPixelView Rot3DWidget::Pixels() { return widgets::PixelView(FImage); }
 
 void Rot3DWidget::Flush(const platform::TRect& area) {
   ++FFlushes;

@@ -18,14 +18,6 @@ namespace {
 
 constexpr double ZoomStep = 1.25;
 
-platform::TMouseButton ButtonOf(Qt::MouseButton button) {
-  switch (button) {
-    case Qt::RightButton: return platform::TMouseButton::mbRight;
-    case Qt::MiddleButton: return platform::TMouseButton::mbMiddle;
-    default: return platform::TMouseButton::mbLeft;
-  }
-}
-
 }  // namespace
 
 // Mouse.
@@ -53,7 +45,7 @@ void Rot3DWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 void Rot3DWidget::MouseInput(const QMouseEvent& event, bool press) {
   const QPoint at = ToChart(event.position());
   const auto shift = widgets::ShiftState(event.buttons(), event.modifiers());
-  const auto button = ButtonOf(event.button());
+  const auto button = widgets::MouseButton(event.button());
   Change(Source::User, [&] {
     if (press) {
       FChart->MouseDown(button, shift, at.x(), at.y());

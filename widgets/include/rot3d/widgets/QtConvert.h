@@ -25,7 +25,11 @@ platform::TColor FromQColor(const QColor& color);
 QRect ToQRect(const platform::TRect& rect);
 platform::TRect FromQRect(const QRect& rect);
 platform::TShiftState ShiftState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+// Any button other than the right and the middle one counts as the left.
+platform::TMouseButton MouseButton(Qt::MouseButton button);
 // A copy of the pixels, Format_RGB32.
 QImage ToQImage(const platform::TPixmap& pixels);
+// A surface's view of an image in Format_RGB32 (or Format_ARGB32), all of it paintable.
+platform::TPixelView PixelView(QImage& image);
 
 }  // namespace rot3d::widgets
