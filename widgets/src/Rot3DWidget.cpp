@@ -221,22 +221,20 @@ void Rot3DWidget::paintEvent(QPaintEvent* event) {
         this, [this, rest] { ShowNow(rest.boundingRect()); }, Qt::QueuedConnection);
 }
 
-// Each chart pixel becomes a block of BlockSize() x BlockSize() device pixels; what the
-// picture does not cover (less than one block at a fractional ratio) shows the window colour.
-void Rot3DWidget::DrawPicture(QPainter& painter, const QRect& area) const {
+// Each chart pixel becomes a block of BlockSize() x BlockSize() device pixels (Qt scales
+// by a whole factor without smoothing); what the picture does not cover (less than one
+// block at a fractional ratio) shows the window colour.
+void Rot3DWidget::DrawPicture(QPainter& painter, const QRect& area) {
   const double ratio = devicePixelRatioF();
   const int block = BlockSize();
   const double toChart = ratio / block;
   const QRect source =
       QRectF(area.x() * toChart, area.y() * toChart, area.width() * toChart, area.height() * toChart).toAlignedRect() &
       FImage.rect();
-  const QRect picture = ToWidget(FImage.rect());
-  for (const QRect& uncovered : QRegion(area) - picture) painter.fillRect(uncovered, palette().window());
+  for (const QRect& uncovered : QRegion(area) - ToWidget(FImage.rect())) painter.fillRect(uncovered, palette().window());
   if (source.isEmpty()) return;
-  QImage blocks = FImage.copy(source);
-  if (block > 1) blocks = blocks.scaled(blocks.size() * block, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-  blocks.setDevicePixelRatio(ratio);
-  painter.drawImage(QPointF(source.x() * block / ratio, source.y() * block / ratio), blocks);
+  FImage.setDevicePixelRatio(toChart);
+  painter.drawImage(QPointF(source.x() / toChart, source.y() / toChart), FImage, source);
 }
 
 }  // namespace rot3d

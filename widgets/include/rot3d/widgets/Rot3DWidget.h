@@ -169,7 +169,7 @@ class Rot3DWidget : public QWidget, private platform::TSurface {
   QRect ToWidget(const QRect& chartArea) const;
   QPoint ToChart(QPointF position) const;
   void ShowNow(const QRect& area);
-  void DrawPicture(QPainter& painter, const QRect& area) const;
+  void DrawPicture(QPainter& painter, const QRect& area);
 
   void MouseInput(const QMouseEvent& event, bool press);
   void GoHome();
