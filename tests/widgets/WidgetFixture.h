@@ -51,6 +51,14 @@ inline QImage ChartPicture(const rot3d::Rot3DWidget& widget) {
                       widget.viewAngleZ());
 }
 
+// Each pixel of the picture as a block x block square, by plain index arithmetic.
+inline QImage Blocks(const QImage& picture, int block) {
+  QImage blocks(picture.size() * block, QImage::Format_RGB32);
+  for (int y = 0; y < blocks.height(); ++y)
+    for (int x = 0; x < blocks.width(); ++x) blocks.setPixel(x, y, picture.pixel(x / block, y / block));
+  return blocks;
+}
+
 inline QImage Grab(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 class ShownWidget : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -28,12 +29,21 @@ class WidgetExport : public ShownWidget {
 TEST_F(WidgetExport, SavesBmpOrPngByTheExtension) {
   for (const QString name : {"chart.bmp", "chart.v2.PNG", "upper.BMP"}) {
     QString error;
-    ASSERT_TRUE(widget->saveImage(Path(name), &error)) << error.toStdString();
+    ASSERT_TRUE(widget->saveImage(Path(name), 1, &error)) << error.toStdString();
     QImage saved(Path(name));
     ASSERT_FALSE(saved.isNull()) << name.toStdString();
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), ChartPicture(*widget)) << name.toStdString();
   }
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);  // each under its own name
+}
+
+TEST_F(WidgetExport, SavesEnlargedByAWholeScale) {
+  ASSERT_TRUE(widget->saveImage(Path("big.png"), 3));
+  EXPECT_EQ(QImage(Path("big.png")).convertToFormat(QImage::Format_RGB32), Blocks(ChartPicture(*widget), 3));
+  QString error;
+  EXPECT_FALSE(widget->saveImage(Path("zero.png"), 0, &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_FALSE(QFile::exists(Path("zero.png")));
 }
 
 TEST_F(WidgetExport, RefusesWhatItCannotWriteNamingTheFile) {
@@ -46,7 +56,7 @@ TEST_F(WidgetExport, RefusesWhatItCannotWriteNamingTheFile) {
                         {"missing/chart.png", "Cannot create file"}};
   for (const Case& c : cases) {
     QString error;
-    EXPECT_FALSE(widget->saveImage(Path(c.Name), &error)) << c.Name.toStdString();
+    EXPECT_FALSE(widget->saveImage(Path(c.Name), 1, &error)) << c.Name.toStdString();
     EXPECT_TRUE(error.contains(Path(c.Name))) << error.toStdString();
     EXPECT_TRUE(error.contains(c.Says)) << error.toStdString();
   }

@@ -9,14 +9,6 @@
 namespace widgettest {
 namespace {
 
-// Each pixel of the picture as a block x block square, by plain index arithmetic.
-QImage Blocks(const QImage& picture, int block) {
-  QImage blocks(picture.size() * block, QImage::Format_RGB32);
-  for (int y = 0; y < blocks.height(); ++y)
-    for (int x = 0; x < blocks.width(); ++x) blocks.setPixel(x, y, picture.pixel(x / block, y / block));
-  return blocks;
-}
-
 TEST_F(ShownWidget, ShowsTheChartPixelsAsExactBlocks) {
   const double ratio = widget->devicePixelRatioF();
   ASSERT_NE(ratio, 1.0) << "run with QT_SCALE_FACTOR set";

@@ -126,18 +126,17 @@ void Rot3DWidget::SaveWithDialog() {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   QString error;
-  if (!saveImage(dialog.selectedFiles().constFirst(), &error)) QMessageBox::critical(this, windowTitle(), error);
+  if (!saveImage(dialog.selectedFiles().constFirst(), 1, &error)) QMessageBox::critical(this, windowTitle(), error);
 }
 
 // Picture files.
 
-bool Rot3DWidget::saveImage(const QString& path, QString* error) {
+bool Rot3DWidget::saveImage(const QString& path, int scale, QString* error) {
   const std::string name = path.toStdString();
   const auto format = platform::ImageFormatOfName(name);
   try {
     if (!format) throw platform::Exception("Cannot save " + name + ": the name must end in .bmp or .png");
-    FChart->Paint();  // the picture of the current state, as the export operations draw it
-    FChart->ChartBitmap().SaveToFile(name, *format);
+    FChart->SaveImage(name, *format, scale);
     return true;
   } catch (const std::exception& failure) {
     if (error) *error = widgets::MessageToQString(failure.what());

@@ -90,9 +90,10 @@ class Rot3DWidget : public QWidget, private platform::TSurface {
   QColor colorCubeFaceHigh() const;
   bool standardContextMenu() const { return FStandardMenu; }
 
-  // Writes the current picture: BMP or PNG by the name's extension (either case). On
-  // failure returns false and, when asked, gives the reason, which names the file.
-  bool saveImage(const QString& path, QString* error = nullptr);
+  // Writes the current picture to exactly this file, BMP or PNG by the name's extension
+  // (either case), every pixel enlarged to scale x scale (1..16). On failure returns
+  // false and, when asked, gives the reason, which names the file.
+  bool saveImage(const QString& path, int scale = 1, QString* error = nullptr);
 
  public slots:
   void setViewAngleX(double angle);
