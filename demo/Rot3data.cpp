@@ -151,8 +151,9 @@ void TForm1::SBAutoRotClick(TObject*) {
   AutoRotAngleX = 0;
   AutoRotAngleY = 0;
   // Also ends when the window is closed another way than by Exit, so the program can stop.
+  // Each pass waits for the screen's next frame, so that every frame shows the next step.
   while (SBAutoRot->Down() && Visible()) {
-    rot3d::host::Application().ProcessMessages();
+    rot3d::host::Application().WaitForNextFrame();
     AutoRotAngleX = StepAngle(AutoRotAngleX, AutoRotStepX);
     AutoRotAngleY = StepAngle(AutoRotAngleY, AutoRotStepY);
     Rot3D1->SetViewAngles(AutoRotAngleX, AutoRotAngleY, AutoRotAngleZ);

@@ -1,13 +1,19 @@
 #include <rot3d/host/Application.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFont>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSettings>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <cmath>
 
+#include "DestroyedWindows.h"
+#include "FrameClock.h"
 #include "PlatformStart.h"
 #include "QtConvert.h"
 #include <rot3d/host/Form.h>
@@ -38,12 +44,15 @@ struct TApplication::TQtState {
   TPlatformStart Start;
   QApplication App;
   QTemporaryDir Settings;
+  TDestroyedWindows DestroyedWindows;
+  TFrameClock Frames;
 };
 
 TApplication::TApplication(int& argc, char** argv) {
   if (TheApplication) throw platform::Exception("There is already an application object");
   UseWholeScaleFactors();
   FQt = std::make_unique<TQtState>(argc, argv);
+  if (TDestroyedWindows::Applies()) FQt->App.installNativeEventFilter(&FQt->DestroyedWindows);
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setStyle(QStyleFactory::create("Fusion"));
   // The form sets its own colours; the rest follows the style's own palette, not a
@@ -84,6 +93,36 @@ int TApplication::Run() {
 void TApplication::ProcessMessages() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+namespace {
+
+// A frame of the screen; 60 a second where Qt reports no plausible refresh rate.
+std::chrono::steady_clock::duration FrameInterval(const QScreen* screen) {
+  const double rate = screen ? screen->refreshRate() : 0;
+  const double perSecond = std::isfinite(rate) && rate >= 1 && rate <= 1000 ? rate : 60;
+  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1 / perSecond));
+}
+
+// Handles events as they come until the deadline, or until the application is told to
+// exit (which ends every event loop).
+void ProcessMessagesUntil(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  if (left.count() <= 0) return;
+  QEventLoop loop;
+  QTimer::singleShot(left, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+}  // namespace
+
+void TApplication::WaitForNextFrame() {
+  if (FFramePacing && !FTerminated) {
+    const QScreen* screen = FMainForm ? FMainForm->Handle()->screen() : QGuiApplication::primaryScreen();
+    const auto now = std::chrono::steady_clock::now();
+    ProcessMessagesUntil(FQt->Frames.Next(now, FrameInterval(screen)));
+  }
+  ProcessMessages();
 }
 
 void TApplication::Terminate() {

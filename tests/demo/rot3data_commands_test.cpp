@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <array>
+#include <chrono>
+#include <ctime>
 
 #include "DemoFixture.h"
 
@@ -34,7 +36,21 @@ class AutoRotation : public DemoForm {
   void ClickAutoRotation() { QTest::mouseClick(&Button(form->SBAutoRot), Qt::LeftButton); }
 };
 
-TEST_F(AutoRotation, StepsFromZeroWithZFixedAndTheSecondClickRestoresTheBarsAngles) {
+// Pass by pass: without frame pacing a pass handles only the events that were pending at
+// its start, so each call of OnEachPass is the start of one pass.
+class UnpacedAutoRotation : public AutoRotation {
+ protected:
+  void SetUp() override {
+    AutoRotation::SetUp();
+    rot3d::host::Application().SetFramePacing(false);
+  }
+  void TearDown() override {
+    rot3d::host::Application().SetFramePacing(true);
+    AutoRotation::TearDown();
+  }
+};
+
+TEST_F(UnpacedAutoRotation, StepsFromZeroWithZFixedAndTheSecondClickRestoresTheBarsAngles) {
   std::vector<Angles> seen;
   Angles afterInnerRun{};
   OnEachPass(*form, [&](int pass) {
@@ -61,7 +77,7 @@ TEST_F(AutoRotation, StepsFromZeroWithZFixedAndTheSecondClickRestoresTheBarsAngl
   EXPECT_EQ(ChartOnScreen(), ChartBitmap());
 }
 
-TEST_F(AutoRotation, WrapsEachAngleOncePastTheLimit) {
+TEST_F(UnpacedAutoRotation, WrapsEachAngleOncePastTheLimit) {
   double lastX = 0, lastY = 0, wrappedX = 0, wrappedY = 0;
   int wrappedAtX = 0, wrappedAtY = 0;
   OnEachPass(*form, [&](int pass) {
@@ -83,7 +99,7 @@ TEST_F(AutoRotation, WrapsEachAngleOncePastTheLimit) {
   EXPECT_NEAR(wrappedY, 0.43, 1e-9);
 }
 
-TEST_F(AutoRotation, ReleaseRestoresTheBarsAfterTheBarsAndTheMouseMovedTheView) {
+TEST_F(UnpacedAutoRotation, ReleaseRestoresTheBarsAfterTheBarsAndTheMouseMovedTheView) {
   OnEachPass(*form, [&](int pass) {
     if (pass == 2) {
       Bar(form->SBAngX).setFocus();
@@ -102,6 +118,56 @@ TEST_F(AutoRotation, ReleaseRestoresTheBarsAfterTheBarsAndTheMouseMovedTheView) 
   EXPECT_EQ(form->SBAngX->Position(), 171);
   EXPECT_EQ(form->SBAngY->Position(), 350);
   EXPECT_EQ(form->NLabBeta->Value(), 350);
+}
+
+// The processor time of this process, and the paints of one window.
+double ProcessorSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+class TPaintCounter : public QObject {
+ public:
+  explicit TPaintCounter(QWidget& window) { window.installEventFilter(this); }
+  int Paints() const { return FPaints; }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++FPaints;
+    return false;
+  }
+
+ private:
+  int FPaints = 0;
+};
+
+struct TRotationSample {
+  std::chrono::steady_clock::time_point Time;
+  double Processor;
+  int Paints;
+};
+
+// Each pass draws the chart once, which paints the window once: the paints count the
+// passes. Timing bands are wide, for a loaded machine; what they must catch is a loop
+// that spins (thousands of passes a second, a whole core busy).
+TEST_F(AutoRotation, PassesComeAtTheScreensRefreshRateAndLeaveTheProcessorMostlyIdle) {
+  const double rate = form->Handle()->screen()->refreshRate();
+  ASSERT_GE(rate, 1);
+  TPaintCounter counter(*form->Handle());
+  const auto sample = [&] { return TRotationSample{std::chrono::steady_clock::now(), ProcessorSeconds(), counter.Paints()}; };
+  TRotationSample start{}, end{};
+  QTimer::singleShot(300, qApp, [&] { start = sample(); });  // once it runs
+  QTimer::singleShot(1300, qApp, [&] {
+    end = sample();
+    ClickAutoRotation();
+  });
+  ClickAutoRotation();  // returns once the rotation has ended
+  const double seconds = std::chrono::duration<double>(end.Time - start.Time).count();
+  ASSERT_GT(seconds, 0.5);
+  const double passesPerSecond = (end.Paints - start.Paints) / seconds;
+  EXPECT_GT(passesPerSecond, rate / 3);
+  EXPECT_LT(passesPerSecond, rate * 1.5);
+  EXPECT_LT((end.Processor - start.Processor) / seconds, 0.5) << "of a core";
+  EXPECT_FALSE(form->SBAutoRot->Down());
 }
 
 TEST_F(AutoRotation, ExitDuringTheRotationEndsItAndClosesTheForm) {

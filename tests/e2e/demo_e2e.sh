@@ -2,10 +2,10 @@
 # The demo on a real X server: its window comes up where described, the chart on the
 # screen equals the picture it exports, a drag with the pointer turns the view, the
 # clipboard serves the picture to another process, and Exit pressed during an automatic
-# rotation ends the program; under a user's scale factor of 2 the graphic controls show
-# as exact 2 x 2 blocks of that picture while Qt draws the standard controls at the
-# larger size; then, under a window manager, the frame it adds keeps the window's outer
-# bounds as described.
+# rotation or another client destroying the window ends the program; under a user's
+# scale factor of 2 the graphic controls show as exact 2 x 2 blocks of that picture while
+# Qt draws the standard controls at the larger size; then, under a window manager, the
+# frame it adds keeps the window's outer bounds as described.
 set -euo pipefail
 demo=$(realpath "${1:?usage: demo_e2e.sh path/to/rot3d-demo}")
 py=/usr/bin/python3
@@ -40,12 +40,15 @@ start_demo() {  # start_demo [VAR=value...]: sets demo_pid and window
   demo_pid=$!
   window=$(timeout 20 xdotool search --sync --name "3D Rotation of Data" | head -n1) || fail "no window"
 }
-ended() {  # ended: the program stopped by itself, without an error
+ended() {  # ended <what>: what was done stopped the program, without an error
   for _ in $(seq 100); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$demo_pid" 2>/dev/null && fail "Exit did not end the program"
-  wait "$demo_pid" || fail "the program ended with an error"
+  kill -0 "$demo_pid" 2>/dev/null && fail "$1 did not end the program"
+  wait "$demo_pid" || fail "the program ended with an error after $1"
   demo_pid=""
+  if grep -q "XCB error" "$work/demo.log"; then fail "errors of the window system after $1"; fi
 }
+auto_rotation() { xdotool mousemove "$((X + 416 + 56))" "$((Y + 438 + 16))" click 1; }
+exit_button() { xdotool mousemove "$((X + 544 + 56))" "$((Y + 438 + 16))" click 1; }
 
 start_demo
 sleep 1
@@ -119,14 +122,22 @@ read_clipboard "$work/export2.png"
 same "$work/turned.png" "$work/export2.png" || fail "the second export differs from the screen"
 
 # The automatic rotation turns the view until Exit, pressed during it, ends the program.
-xdotool mousemove "$((X + 416 + 56))" "$((Y + 438 + 16))" click 1
+auto_rotation
 sleep 0.5
 grab "$work/rotating1.png"
 sleep 0.3
 grab "$work/rotating2.png"
 same "$work/rotating1.png" "$work/rotating2.png" && fail "the automatic rotation does not turn the view"
-xdotool mousemove "$((X + 544 + 56))" "$((Y + 438 + 16))" click 1
-ended
+exit_button
+ended "Exit during the rotation"
+
+# Another client destroying the window during the rotation ends the program as closing
+# the window does.
+start_demo
+auto_rotation
+sleep 0.5
+xdotool windowclose "$window"
+ended "destroying the window during the rotation"
 
 # A user's scale factor of 2: the window is twice as large on the screen; each graphic
 # control (the chart and the four read-outs) is its 1x picture with every pixel a 2 x 2
@@ -154,7 +165,7 @@ if ImageChops.difference(doubled(*exit_button), at_two(*exit_button)).getbbox() 
     sys.exit("the Exit button is the 1x picture in blocks, not drawn at scale 2")
 PY
 xdotool mousemove "$((X + 2 * (544 + 56)))" "$((Y + 2 * (438 + 16)))" click 1
-ended
+ended "Exit at scale 2"
 
 # A window manager frames the window after it is shown; the frame and the client area
 # inside it take the described outer bounds.
@@ -168,9 +179,19 @@ bounds() {  # bounds <window>: its place on the screen and size, as x,y,width,he
     /Width:/ {w=$2} /Height:/ {h=$2} END {print x "," y "," w "," h}'
 }
 frame_bounds() { bounds "$(xwininfo -id "$window" -tree | awk '/Parent window id/ {print $4}')"; }
-for _ in $(seq 50); do [ "$(frame_bounds)" = "281,167,674,507" ] && break; sleep 0.1; done
-[ "$(frame_bounds)" = "281,167,674,507" ] || fail "framed window at $(frame_bounds)"
-IFS=, read -r X Y _ _ <<<"$(bounds "$window")"
-xdotool mousemove "$((X + 544 + 56))" "$((Y + 438 + 16))" click 1
-ended
-echo "e2e: window, export, drag, clipboard, rotation, Exit, scale 2 and the framed window all fine"
+framed() {  # framed: waits for the frame at the described bounds; sets X and Y of the client
+  for _ in $(seq 50); do [ "$(frame_bounds)" = "281,167,674,507" ] && break; sleep 0.1; done
+  [ "$(frame_bounds)" = "281,167,674,507" ] || fail "framed window at $(frame_bounds)"
+  IFS=, read -r X Y _ _ <<<"$(bounds "$window")"
+}
+framed
+exit_button
+ended "Exit in the framed window"
+# Under the window manager too, destroying the window during the rotation ends the program.
+start_demo
+framed
+auto_rotation
+sleep 0.5
+xdotool windowclose "$window"
+ended "destroying the framed window during the rotation"
+echo "e2e: window, export, drag, clipboard, rotation, Exit, a destroyed window, scale 2 and the framed window all fine"

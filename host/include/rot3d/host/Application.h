@@ -33,6 +33,15 @@ class TApplication {
   int Run();
   // Handles every pending event and returns without waiting when none is left.
   void ProcessMessages();
+  // Handles events as they come until the screen's next frame is due, sleeping while
+  // there are none, then every pending one: a loop that draws once a pass turns at the
+  // screen's rate instead of spinning. Frames come at the refresh rate of the main
+  // form's screen, 60 a second where Qt reports none. Without frame pacing this is
+  // ProcessMessages.
+  void WaitForNextFrame();
+  // On by default; off, a drawing loop runs as fast as it can draw (to measure drawing).
+  bool FramePacing() const { return FFramePacing; }
+  void SetFramePacing(bool pacing) { FFramePacing = pacing; }
   // Ends the message loop once control is back in it.
   void Terminate();
   bool Terminated() const { return FTerminated; }
@@ -67,6 +76,7 @@ class TApplication {
   std::string FTitle;
   bool FRunning = false;
   bool FTerminated = false;
+  bool FFramePacing = true;
 };
 
 // The one application object; raises platform::Exception when there is none.
