@@ -1,17 +1,32 @@
 #pragma once
 // Numbers in the text of a field, read with std::from_chars: independent of any locale,
 // exactly rounded. "nan", "inf" and "infinity" (any case, with a sign) are numbers too.
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 namespace rot3d::data {
 
 enum class TNumberStatus { Ok, NotANumber, OutOfRange };
 
-// The whole text must be the number; a leading '+' is allowed. With decimalComma a ','
-// stands for the decimal point and a '.' makes the text no number.
-TNumberStatus ParseNumber(std::string_view text, bool decimalComma, double& value);
+// The whole text must be the number; a leading '+' is allowed.
+inline TNumberStatus ParseNumber(std::string_view text, double& value) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') ++begin;
+  const auto [ptr, error] = std::from_chars(begin, end, value);
+  if (ptr != end || error == std::errc::invalid_argument) return TNumberStatus::NotANumber;
+  return error == std::errc::result_out_of_range ? TNumberStatus::OutOfRange : TNumberStatus::Ok;
+}
+
+// The same with a ',' for the decimal point, where a '.' makes the text no number.
+TNumberStatus ParseDecimalCommaNumber(std::string_view text, double& value);
+
+inline TNumberStatus ParseNumber(std::string_view text, bool decimalComma, double& value) {
+  return decimalComma ? ParseDecimalCommaNumber(text, value) : ParseNumber(text, value);
+}
 
 // A mark code as the chart takes it: a whole number 0..255.
 std::optional<std::uint8_t> MarkCode(double value);

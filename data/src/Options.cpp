@@ -20,6 +20,26 @@ constexpr std::array<std::pair<TDelimiter, std::string_view>, 5> DelimiterNames 
     {TDelimiter::Blanks, "blanks"},
 }};
 
+constexpr std::array<std::pair<THeader, std::string_view>, 3> HeaderNames = {{
+    {THeader::Auto, "auto"},
+    {THeader::Present, "yes"},
+    {THeader::Absent, "no"},
+}};
+
+template <class T, std::size_t N>
+std::string_view NameOf(const std::array<std::pair<T, std::string_view>, N>& names, T value) {
+  for (const auto& [known, name] : names)
+    if (known == value) return name;
+  return names.front().second;
+}
+
+template <class T, std::size_t N>
+std::optional<T> ValueOf(const std::array<std::pair<T, std::string_view>, N>& names, std::string_view name) {
+  for (const auto& [value, known] : names)
+    if (known == name) return value;
+  return std::nullopt;
+}
+
 }  // namespace
 
 TColumn TColumn::AtIndex(std::size_t index) {
@@ -46,16 +66,9 @@ TColumn TColumn::Parse(std::string_view text) {
 
 std::string TColumn::Describe() const { return IsIndex() ? std::to_string(FIndex) : Quoted(FName); }
 
-std::string_view DelimiterName(TDelimiter delimiter) {
-  for (const auto& [value, name] : DelimiterNames)
-    if (value == delimiter) return name;
-  return "auto";
-}
-
-std::optional<TDelimiter> ParseDelimiter(std::string_view name) {
-  for (const auto& [value, known] : DelimiterNames)
-    if (known == name) return value;
-  return std::nullopt;
-}
+std::string_view DelimiterName(TDelimiter delimiter) { return NameOf(DelimiterNames, delimiter); }
+std::optional<TDelimiter> ParseDelimiter(std::string_view name) { return ValueOf(DelimiterNames, name); }
+std::string_view HeaderName(THeader header) { return NameOf(HeaderNames, header); }
+std::optional<THeader> ParseHeader(std::string_view name) { return ValueOf(HeaderNames, name); }
 
 }  // namespace rot3d::data

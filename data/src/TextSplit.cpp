@@ -66,21 +66,7 @@ void ForEachDelimiter(char delimiter, const char* begin, const char* stop, const
 
 }  // namespace
 
-void TRecord::Clear() {
-  Begin = End = nullptr;
-  Fields.clear();
-  ProblemAt = nullptr;
-  if (!Problem.empty()) Problem.clear();
-  if (!Unescaped.empty()) Unescaped.clear();
-}
-
 TSplitter::TSplitter(TDelimiter delimiter) : FDelimiter(DelimiterChar(delimiter)) {}
-
-std::string_view TSplitter::Trimmed(const char* begin, const char* end) const {
-  while (begin < end && IsBlank(*begin)) ++begin;
-  while (end > begin && IsBlank(end[-1])) --end;
-  return {begin, static_cast<std::size_t>(end - begin)};
-}
 
 TSplit TSplitter::Split(const char* p, const char* end, bool atEof, TRecord& record, TSplitEnd& where) const {
   record.Clear();

@@ -27,7 +27,13 @@ struct TRecord {
   std::string Problem;
   std::deque<std::string> Unescaped;  // the text of fields that held "" escapes
 
-  void Clear();
+  void Clear() {
+    Begin = End = nullptr;
+    Fields.clear();
+    ProblemAt = nullptr;
+    if (!Problem.empty()) Problem.clear();
+    if (!Unescaped.empty()) Unescaped.clear();
+  }
 };
 
 enum class TSplit {
@@ -55,7 +61,11 @@ class TSplitter {
  private:
   TSplit SplitQuoted(const char* p, const char* end, bool atEof, TRecord& record, TSplitEnd& where) const;
   bool IsBlank(char c) const { return c == ' ' || (c == '\t' && FDelimiter != '\t'); }
-  std::string_view Trimmed(const char* begin, const char* end) const;
+  std::string_view Trimmed(const char* begin, const char* end) const {
+    while (begin < end && IsBlank(*begin)) ++begin;
+    while (end > begin && IsBlank(end[-1])) --end;
+    return {begin, static_cast<std::size_t>(end - begin)};
+  }
 
   char FDelimiter;  // 0 for runs of blanks
 };

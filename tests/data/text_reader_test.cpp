@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -165,6 +167,30 @@ TEST_F(TextReportTest, GivesEveryPointTheDefaultColourAndMark) {
   EXPECT_EQ(Colors(List), (std::vector<TColor>{platform::clTeal, platform::clTeal}));
   EXPECT_EQ(Marks(List), (std::vector<int>{17, 17}));
   for (const DataItem& item : List) EXPECT_EQ(item.Kind, ikMark);
+}
+
+TEST(ReadOptionsTest, ColumnsParseAsNumbersOrNames) {
+  EXPECT_TRUE(TColumn::Parse("3").IsIndex());
+  EXPECT_EQ(TColumn::Parse("3").Index(), 3u);
+  EXPECT_EQ(TColumn::Parse("03").Index(), 3u);
+  for (const std::string name : {"x", "3d", " 3", "-1", ""}) {
+    EXPECT_FALSE(TColumn::Parse(name).IsIndex()) << name;
+    EXPECT_EQ(TColumn::Parse(name).Name(), name);
+  }
+  EXPECT_EQ(TColumn::Parse("size \"mm\"").Describe(), R"("size \"mm\"")");
+  EXPECT_THROW(TColumn::Parse("0"), std::invalid_argument);
+  EXPECT_THROW(TColumn::Parse("99999999999999999999"), std::invalid_argument);
+}
+
+TEST(ReadOptionsTest, DelimiterAndHeaderNamesGoBothWays) {
+  for (auto d : {TDelimiter::Auto, TDelimiter::Comma, TDelimiter::Semicolon, TDelimiter::Tab, TDelimiter::Blanks})
+    EXPECT_EQ(data::ParseDelimiter(data::DelimiterName(d)), d);
+  for (auto h : {data::THeader::Auto, data::THeader::Present, data::THeader::Absent})
+    EXPECT_EQ(data::ParseHeader(data::HeaderName(h)), h);
+  EXPECT_EQ(data::DelimiterName(TDelimiter::Tab), "tab");
+  EXPECT_EQ(data::HeaderName(data::THeader::Absent), "no");
+  EXPECT_EQ(data::ParseDelimiter("Comma"), std::nullopt);
+  EXPECT_EQ(data::ParseHeader("true"), std::nullopt);
 }
 
 }  // namespace

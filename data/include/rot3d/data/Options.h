@@ -38,9 +38,12 @@ class TColumn {
 enum class TDelimiter : std::uint8_t { Auto, Comma, Semicolon, Tab, Blanks };
 enum class THeader : std::uint8_t { Auto, Present, Absent };
 
-// "auto", "comma", "semicolon", "tab", "blanks"; and back (std::nullopt for other text).
+// The names a command line gives them: "auto", "comma", "semicolon", "tab", "blanks" and
+// "auto", "yes", "no"; and back (std::nullopt for any other text).
 std::string_view DelimiterName(TDelimiter delimiter);
 std::optional<TDelimiter> ParseDelimiter(std::string_view name);
+std::string_view HeaderName(THeader header);
+std::optional<THeader> ParseHeader(std::string_view name);
 
 // Called after each block with the bytes read so far and the file's size (0 when unknown).
 using TProgress = std::function<void(std::uint64_t bytesRead, std::uint64_t totalBytes)>;
