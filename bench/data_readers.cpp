@@ -1,6 +1,7 @@
 // Reading a million points from CSV and from .npy into a data list, each against the floor
-// of reading the same file's bytes in the same run; and the peak memory of ten million CSV
-// rows, against the list they fill.
+// of reading the same file's bytes in the same run (and the CSV against std::from_chars on
+// its numbers alone); and the peak memory of ten million CSV rows, against the list they
+// fill.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -12,8 +13,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <rot3d/components/DataList.h>
@@ -89,10 +92,45 @@ double ReadBytesSeconds(const std::string& path) {
   return Seconds(start);
 }
 
-void ReadAgainstFloor(benchmark::State& state, const std::string& path) {
-  double reading = 0, floor = 0;
+// The numbers of a CSV file as spans of its text, found once outside any timing.
+struct TNumberTexts {
+  std::string Text;
+  std::vector<std::pair<std::size_t, std::size_t>> Spans;  // offset, length
+};
+
+TNumberTexts NumberTexts(const std::string& path) {
+  TNumberTexts numbers;
+  std::ifstream in(path, std::ios::binary);
+  numbers.Text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::size_t start = numbers.Text.find('\n') + 1;  // after the header
+  for (std::size_t i = start; i < numbers.Text.size(); ++i) {
+    if (numbers.Text[i] != ',' && numbers.Text[i] != '\n') continue;
+    numbers.Spans.emplace_back(start, i - start);
+    start = i + 1;
+  }
+  return numbers;
+}
+
+// The second floor of a CSV read: std::from_chars on every number, nothing else.
+double FromCharsSeconds(const TNumberTexts& numbers) {
+  const auto start = std::chrono::steady_clock::now();
+  double sum = 0;
+  for (const auto& [offset, length] : numbers.Spans) {
+    double value = 0;
+    std::from_chars(numbers.Text.data() + offset, numbers.Text.data() + offset + length, value);
+    sum += value;
+  }
+  benchmark::DoNotOptimize(sum);
+  return Seconds(start);
+}
+
+// Times the reads; the floors are timed in the same iterations, so that their ratios to
+// the read hold whatever the machine's load.
+void ReadAgainstFloors(benchmark::State& state, const std::string& path, const TNumberTexts* numbers) {
+  double reading = 0, bytesFloor = 0, numbersFloor = 0;
   for (auto _ : state) {
-    floor += ReadBytesSeconds(path);
+    bytesFloor += ReadBytesSeconds(path);
+    if (numbers) numbersFloor += FromCharsSeconds(*numbers);
     rot3d::TDataList list;
     const auto start = std::chrono::steady_clock::now();
     const auto report = rot3d::data::ReadFile(path, list);
@@ -104,14 +142,22 @@ void ReadAgainstFloor(benchmark::State& state, const std::string& path) {
   const double size = static_cast<double>(std::filesystem::file_size(path));
   state.counters["file_MB"] = size / 1e6;
   state.counters["MB_per_s"] = size * static_cast<double>(state.iterations()) / reading / 1e6;
-  state.counters["x_floor"] = reading / floor;
+  state.counters["x_read_bytes"] = reading / bytesFloor;
+  if (numbers) {
+    state.counters["from_chars_ms"] = numbersFloor / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["x_from_chars"] = reading / numbersFloor;
+  }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Rows));
 }
 
-void BM_ReadCsvMillionRows(benchmark::State& state) { ReadAgainstFloor(state, CsvFile(Rows)); }
+void BM_ReadCsvMillionRows(benchmark::State& state) {
+  const std::string path = CsvFile(Rows);
+  const TNumberTexts numbers = NumberTexts(path);
+  ReadAgainstFloors(state, path, &numbers);
+}
 BENCHMARK(BM_ReadCsvMillionRows)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-void BM_ReadNpyMillionRows(benchmark::State& state) { ReadAgainstFloor(state, NpyFile(Rows)); }
+void BM_ReadNpyMillionRows(benchmark::State& state) { ReadAgainstFloors(state, NpyFile(Rows), nullptr); }
 BENCHMARK(BM_ReadNpyMillionRows)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Resident set size, current and peak, from /proc/self/status.

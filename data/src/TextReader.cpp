@@ -1,6 +1,9 @@
 #include "TextReader.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,6 +130,54 @@ TColumnChoice ChooseTextColumns(const TReadOptions& options, const TTextSource& 
   return ChooseColumns(options, columns);
 }
 
+// Lines of plain numbers read as they stand, with no split into fields first: each wanted
+// field is converted where it starts and must end at a delimiter. Anything else (a quote,
+// a blank, a comment, a field that is no plain number) is left to TRowReader, which gives
+// the same point or the fault; so this only makes the common line cheaper.
+class TPlainRows {
+ public:
+  // Only for one-character delimiters, decimal points, and no class or mark column.
+  static std::optional<TPlainRows> For(const TColumnChoice& columns, const TTextLayout& layout,
+                                       const TReadOptions& options) {
+    if (layout.Delimiter == TDelimiter::Blanks || options.DecimalComma || columns.Class || columns.Mark)
+      return std::nullopt;
+    return TPlainRows(columns, layout.Delimiter == TDelimiter::Comma       ? ','
+                               : layout.Delimiter == TDelimiter::Semicolon ? ';'
+                                                                           : '\t');
+  }
+
+  bool Read(const TRawLine& line, double& x, double& y, double& z) const {
+    const char* q = line.Begin;
+    const char* end = line.End;
+    if (q == end || *q == ' ' || *q == '\t' || *q == '#' || std::memchr(q, '"', end - q)) return false;
+    for (std::size_t column = 1;; ++column) {
+      if (column == FColumns.X || column == FColumns.Y || column == FColumns.Z) {
+        double value;
+        const auto [stop, error] = std::from_chars(q, end, value);
+        if (error != std::errc() || (stop != end && *stop != FDelimiter)) return false;
+        if (column == FColumns.X) x = value;
+        if (column == FColumns.Y) y = value;
+        if (column == FColumns.Z) z = value;
+        q = stop;
+      } else {
+        q = static_cast<const char*>(std::memchr(q, FDelimiter, end - q));
+        if (!q) return false;
+      }
+      if (column == FLast) return true;
+      if (q == end) return false;
+      ++q;
+    }
+  }
+
+ private:
+  TPlainRows(const TColumnChoice& columns, char delimiter)
+      : FColumns(columns), FDelimiter(delimiter), FLast(std::max({columns.X, columns.Y, columns.Z})) {}
+
+  TColumnChoice FColumns;
+  char FDelimiter;
+  std::size_t FLast;
+};
+
 // What every pass over a text file starts with: the layout detected and the header read.
 struct TTextStart {
   TTextLayout Layout;
@@ -162,9 +213,13 @@ TLoadReport ReadText(TFileReader& file, const TReadOptions& options, const TLoad
                       options.DefaultMark);
   TClassLegend legend;
   TSkippedRows skipped(options.SkipBadRows);
+  const std::optional<TPlainRows> plain = TPlainRows::For(report.Columns, layout, options);
   do {
     TRowFault fault;
     if (!rows.Read(record, writer, legend, fault)) skipped.Add(EDataError(source.PlaceOf(record, fault.At), fault.Reason));
+    double x, y, z;
+    for (TRawLine line; plain && source.PeekLine(line) && plain->Read(line, x, y, z); source.Consume(line))
+      writer.Add(x, y, z, options.DefaultColor, options.DefaultMark);
   } while (source.Next(record));
   writer.Finish();
   Complete(report, writer, skipped, legend);

@@ -95,6 +95,9 @@ const TextCase TextCases[] = {
      }()},
     {"NonFiniteValuesAreKept", "x,y,z\nnan,inf,-Infinity\n1,NaN,INF\n", {{NaN, Inf, -Inf}, {1, NaN, Inf}},
      TDelimiter::Comma, true},
+    {"PlainAndUnusualLinesMixed", "x,y,z\n1,2,3\n+4,5,6\n7, 8,9\n10,11,12 \n13,14,15\r\n16,17,18",
+     {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}, {13, 14, 15}, {16, 17, 18}}, TDelimiter::Comma, true},
+    {"OneColumnForTwoAxes", "5;6\n7;8\n", {{5, 5, 6}, {7, 7, 8}}, TDelimiter::Semicolon, false, Columns("1", "1", "2")},
     {"SemicolonFileWithTextUsingCommas", "label;x;y;z\nup, left;1;2;3\n", {{1, 2, 3}}, TDelimiter::Semicolon, true},
 };
 
