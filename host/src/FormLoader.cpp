@@ -1,9 +1,11 @@
 #include <rot3d/host/FormLoader.h>
 
+#include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -93,8 +95,8 @@ TPropValue ToPropValue(const TPropInfo& prop, const YAML::Node& node) {
       return value;
     }
     case TPropType::Float: {
-      double value = 0;
-      if (!ParseWhole(text, value)) throw platform::EPropertyError("a number expected, not " + text);
+      double value = 0;  // finite: the parser would also take nan and inf
+      if (!ParseWhole(text, value) || !std::isfinite(value)) throw platform::EPropertyError("a number expected, not " + text);
       return value;
     }
     case TPropType::Color: {
@@ -114,11 +116,10 @@ class TLoader {
   void Load(const YAML::Node& root) {
     TSubject subject{"form", "", FForm.ClassName()};
     if (!root.IsMap()) Fail(root, subject, "the description must be a mapping");
-    if (root["object"]) subject.Name = root["object"].as<std::string>("");
+    subject.Name = NameOf(root, "object", subject);
     CheckKeys(root, subject, {"object", "class", "properties", "events", "controls"});
-    const YAML::Node className = root["class"];
-    if (!className || className.as<std::string>() != FForm.ClassName())
-      Fail(className ? className : root, subject, "the description is not one of a " + FForm.ClassName());
+    if (NameOf(root, "class", subject) != FForm.ClassName())
+      Fail(root["class"], subject, "the description is not one of a " + FForm.ClassName());
     FForm.SetName(subject.Name);
     ApplyProperties(FForm, root["properties"], subject);
     RecordEvents(FForm, root["events"], subject);
@@ -139,24 +140,38 @@ class TLoader {
     YAML::Node Value;
   };
 
-  void CheckKeys(const YAML::Node& node, const TSubject& subject, std::set<std::string> allowed) {
-    for (const auto& entry : node)
-      if (!entry.first.IsScalar() || !allowed.contains(entry.first.Scalar()))
-        Fail(entry.first, subject, "unknown key " + entry.first.as<std::string>(""));
+  // The name that `key` of a mapping gives, such as its object name or class.
+  static std::string NameOf(const YAML::Node& map, const char* key, const TSubject& subject) {
+    const YAML::Node name = map[key];
+    if (!name) Fail(map, subject, std::string("the key ") + key + " is missing");
+    if (!name.IsScalar() || name.Scalar().empty()) Fail(name, subject, std::string(key) + ": a name expected");
+    return name.Scalar();
+  }
+
+  static void CheckKeys(const YAML::Node& map, const TSubject& subject, const std::set<std::string>& allowed) {
+    RefuseRepeatedKeys(map, subject);
+    for (const auto& entry : map)
+      if (!allowed.contains(entry.first.Scalar())) Fail(entry.first, subject, "unknown key " + entry.first.Scalar());
+  }
+
+  // A mapping's keys are names, each given once.
+  static void RefuseRepeatedKeys(const YAML::Node& map, const TSubject& subject) {
+    std::set<std::string> seen;
+    for (const auto& entry : map) {
+      if (!entry.first.IsScalar()) Fail(entry.first, subject, "a key must be a name");
+      if (!seen.insert(entry.first.Scalar()).second) Fail(entry.first, subject, "the key " + entry.first.Scalar() + " is given twice");
+    }
   }
 
   void CreateControl(const YAML::Node& node, TComponent* menu) {
     TSubject subject{"control", "", ""};
     if (!node.IsMap()) Fail(node, subject, "a control must be a mapping");
-    const YAML::Node name = node["object"], className = node["class"];
-    if (!name || !name.IsScalar() || name.Scalar().empty()) Fail(node, subject, "the control has no object name");
-    subject.Name = name.Scalar();
-    if (!className || !className.IsScalar()) Fail(node, subject, "the control has no class");
-    subject.ClassName = className.Scalar();
+    subject.Name = NameOf(node, "object", subject);
+    subject.ClassName = NameOf(node, "class", subject);
     CheckKeys(node, subject, {"object", "class", "properties", "events", "items"});
-    if (FForm.FindComponent(subject.Name)) Fail(name, subject, "the name is used twice");
+    if (FForm.FindComponent(subject.Name)) Fail(node["object"], subject, "the name is used twice");
     auto factory = Registry().find(subject.ClassName);
-    if (factory == Registry().end()) Fail(className, subject, "unknown class " + subject.ClassName);
+    if (factory == Registry().end()) Fail(node["class"], subject, "unknown class " + subject.ClassName);
 
     TComponent* control = factory->second(&FForm);
     control->SetName(subject.Name);
@@ -185,10 +200,11 @@ class TLoader {
   void ApplyProperties(TComponent& component, const YAML::Node& properties, const TSubject& subject) {
     if (!properties) return;
     if (!properties.IsMap()) Fail(properties, subject, "properties must be a mapping");
+    RefuseRepeatedKeys(properties, subject);
     for (const auto& entry : properties) {
       const YAML::Node& key = entry.first;
-      if (key.as<std::string>("") == "Name") Fail(key, subject, "property Name: given by the object key");
-      const TPropInfo* prop = component.ClassInfo().FindProperty(key.as<std::string>(""));
+      if (key.Scalar() == "Name") Fail(key, subject, "property Name: given by the object key");
+      const TPropInfo* prop = component.ClassInfo().FindProperty(key.Scalar());
       if (prop && prop->Type == TPropType::Component) {  // written once every control exists
         FReferences.push_back({&component, subject, key, entry.second});
         continue;
@@ -203,7 +219,7 @@ class TLoader {
   void WriteProperty(TComponent& component, const TSubject& subject, const YAML::Node& key, const YAML::Node& value,
                      const platform::TPropValueMaker& makeValue) {
     try {
-      platform::SetPropertyByName(component, key.as<std::string>(""), makeValue);
+      platform::SetPropertyByName(component, key.Scalar(), makeValue);
     } catch (const platform::EUnknownProperty& e) {
       Fail(key, subject, e.Message());
     } catch (const platform::EPropertyError& e) {
@@ -214,8 +230,9 @@ class TLoader {
   void RecordEvents(TComponent& component, const YAML::Node& events, const TSubject& subject) {
     if (!events) return;
     if (!events.IsMap()) Fail(events, subject, "events must be a mapping");
+    RefuseRepeatedKeys(events, subject);
     for (const auto& entry : events) {
-      const std::string name = entry.first.as<std::string>("");
+      const std::string& name = entry.first.Scalar();
       if (!component.ClassInfo().FindEvent(name)) Fail(entry.first, subject, "unknown event " + name);
       FEvents.push_back({&component, subject, entry.first, entry.second});
     }
@@ -258,13 +275,19 @@ void RegisterClass(const std::string& className, TComponentFactory factory) {
 }
 
 void LoadForm(TForm& form, std::string_view description) {
-  YAML::Node root;
+  std::vector<YAML::Node> documents;
   try {
-    root = YAML::Load(std::string(description));
+    documents = YAML::LoadAll(std::string(description));
+  } catch (const YAML::DeepRecursion& e) {
+    throw EFormError("Form description, line " + std::to_string(e.mark.line + 1) + ": nested more than " +
+                     std::to_string(e.depth()) + " levels deep");
   } catch (const YAML::Exception& e) {
     throw EFormError("Form description, line " + std::to_string(e.mark.line + 1) + ": " + e.msg);
   }
-  TLoader(form).Load(root);
+  if (documents.size() > 1)
+    throw EFormError("Form description, line " + std::to_string(LineOf(documents[1])) +
+                     ": a second document; a description holds one form");
+  TLoader(form).Load(documents.empty() ? YAML::Node() : documents.front());
 }
 
 }  // namespace rot3d::host

@@ -17,6 +17,7 @@
 namespace {
 
 using rot3d::testing::MessageOf;
+using ::testing::ContainsRegex;
 using ::testing::HasSubstr;
 
 // The loader's error for a description of the demo's main form.
@@ -80,7 +81,7 @@ TEST_P(BrokenDescription, StopsWithAMessageNamingTheControlAndTheLine) {
   ASSERT_NE(lineAt, std::string::npos) << c.At;
   const int line = 1 + static_cast<int>(std::count(description.begin(), description.begin() + static_cast<long>(lineAt), '\n'));
   const std::string message = LoadError(description);
-  EXPECT_THAT(message, HasSubstr("line " + std::to_string(line) + ","));
+  EXPECT_THAT(message, ContainsRegex("line " + std::to_string(line) + "[,:]"));
   EXPECT_THAT(message, HasSubstr(c.Control));
   EXPECT_THAT(message, HasSubstr(c.Detail));
 }
@@ -109,7 +110,28 @@ INSTANTIATE_TEST_SUITE_P(
         TBroken{"unknown key", "    events:\n        OnClick: BButExitClick", "    event:\n        OnClick: BButExitClick",
                 "BButExit", "unknown key event"},
         TBroken{"item outside a menu", "object: SaveDialog1\n    class: TSaveDialog",
-                "object: SaveDialog1\n    class: TSaveDialog\n    items: []", "SaveDialog1", "only menus", "items: []"}),
+                "object: SaveDialog1\n    class: TSaveDialog\n    items: []", "SaveDialog1", "only menus", "items: []"},
+        // What the description language itself allows but a form description does not.
+        TBroken{"class given as a mapping", "class: TRot3D", "class: {a: 1}", "Rot3D1", "class: a name expected"},
+        TBroken{"class given as a list", "class: TForm1", "class: [TForm1]", "form Form1", "class: a name expected"},
+        TBroken{"form name given as a mapping", "object: Form1", "object: {a: 1}", "form", "object: a name expected"},
+        TBroken{"control name given as a list", "object: SBAngX\n", "object: [SBAngX]\n", "control",
+                "object: a name expected"},
+        TBroken{"form without a name", "object: Form1\n", "", "form", "the key object is missing", "class: TForm1"},
+        TBroken{"key given twice", "class: TForm1\n", "class: TForm1\nclass: TForm1\n", "form Form1",
+                "the key class is given twice", "class: TForm1\nproperties"},
+        TBroken{"property given twice", "CentX: 240", "CentX: 240\n        CentX: 241", "Rot3D1",
+                "the key CentX is given twice", "CentX: 241"},
+        TBroken{"key that is a list", "CentX: 240", "[CentX]: 240", "Rot3D1", "a key must be a name"},
+        TBroken{"second document", "  - object: SaveDialog1\n    class: TSaveDialog",
+                "  - object: SaveDialog1\n    class: TSaveDialog\n---\nobject: Form2\nclass: TForm1", "",
+                "a second document", "object: Form2"},
+        TBroken{"nan for a number", "Magnification: 0.8", "Magnification: nan", "Rot3D1",
+                "property Magnification: a number expected, not nan"},
+        TBroken{"infinity for a number", "Magnification: 0.8", "Magnification: -inf", "Rot3D1",
+                "a number expected, not -inf"},
+        TBroken{"deep nesting", "TextFontStyle: []",
+                "TextFontStyle: " + std::string(600, '[') + std::string(600, ']'), "", "nested more than 500 levels deep"}),
     [](const auto& info) {
       std::string name = info.param.Fault;
       std::replace(name.begin(), name.end(), ' ', '_');
