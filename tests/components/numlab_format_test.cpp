@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "../ParamName.h"
 #include "../TempDir.h"
 
 #include <rot3d/components/NumLab.h>
@@ -30,6 +31,13 @@ struct FormatCase {
 void PrintTo(const FormatCase& c, std::ostream* os) {
   *os << "display " << static_cast<int>(c.Display) << ", precision " << c.Precision << ", value " << c.Value
       << " -> \"" << c.Text << "\"";
+}
+
+// dtFixP_P2_0_8: the format, the precision and the value.
+std::string FormatCaseName(const testing::TestParamInfo<FormatCase>& info) {
+  const FormatCase& c = info.param;
+  return std::string(rot3d::platform::EnumName(c.Display)) + "_P" + rot3d::testing::NumberName(c.Precision) + "_" +
+         rot3d::testing::NumberName(c.Value);
 }
 
 class FormatTable : public testing::TestWithParam<FormatCase> {};
@@ -63,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Examples, FormatTable,
                                          FormatCase{dtInt, 0, -2.5, "-3"},              //
                                          FormatCase{dtInt, 15, -2.5, "-3"},             //
                                          FormatCase{dtInt, 2, 170, "170"},              //
-                                         FormatCase{dtInt, 15, 170, "170"}));
+                                         FormatCase{dtInt, 15, 170, "170"}),
+                         FormatCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     RangeTest, FormatTable,
@@ -78,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{dtZeroInt, 0, 2147483647.0, "2147483647"},  //
                     // ties to even may reach the lower limit itself
                     FormatCase{dtZeroInt, 0, -2147483647.5, "-2147483648"},  //
-                    FormatCase{dtZeroInt, 0, 2147483646.5, "2147483646"}));
+                    FormatCase{dtZeroInt, 0, 2147483646.5, "2147483646"}),
+                         FormatCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     TiesToEven, FormatTable,
@@ -92,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{dtHex, 2, 2.5, "02"},       //
                     FormatCase{dtHex, 2, 3.5, "04"},       //
                     FormatCase{dtHex, 8, -0.5, "00000000"},  //
-                    FormatCase{dtHex, 8, -1.5, "FFFFFFFE"}));
+                    FormatCase{dtHex, 8, -1.5, "FFFFFFFE"}),
+                         FormatCaseName);
 
 INSTANTIATE_TEST_SUITE_P(HexDigits, FormatTable,
                          testing::Values(FormatCase{dtHex, 0, 255, ""},              //
@@ -100,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(HexDigits, FormatTable,
                                          FormatCase{dtHex, 9, -1, "FFFFFFFF"},       //
                                          FormatCase{dtHex, 8, 3054198966.0, Overflow},  //
                                          FormatCase{dtHex, 3, 0x12345, "345"},       //
-                                         FormatCase{dtHex, 8, 0xABCDEF, "00ABCDEF"}));
+                                         FormatCase{dtHex, 8, 0xABCDEF, "00ABCDEF"}),
+                         FormatCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     HalfAwayFromZero, FormatTable,
@@ -120,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{dtFloat, 2, 9.99, "10"},      //
                     FormatCase{dtFloat, 2, -0.125, "-0.13"},  //
                     FormatCase{dtExp, 2, 9.96, "1.0E+001"},   //
-                    FormatCase{dtExp, 2, -0.00995, "-1.0E-002"}));
+                    FormatCase{dtExp, 2, -0.00995, "-1.0E-002"}),
+                         FormatCaseName);
 
 // The last digit shown is rounded on the 18-digit expansion: 10.000000000000083 is
 // 10.00000000000008348877... exactly, 10.0000000000000835 to 18 digits, so 15 decimals
@@ -139,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{dtInt, 0, 123456789012345678.0, "123456789012345680"},  //
                     FormatCase{dtFloat, 15, 1234567.1, "1234567.1"},               //
                     FormatCase{dtFloat, 15, 0.1, "0.1"},                           //
-                    FormatCase{dtExp, 15, 1234567.1, "1.23456710000000E+006"}));
+                    FormatCase{dtExp, 15, 1234567.1, "1.23456710000000E+006"}),
+                         FormatCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     GeneralForm, FormatTable,
@@ -156,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{dtFloat, 15, 1.5e-10, "1.5E-10"},   //
                     FormatCase{dtFloat, 15, 1e100, "1E100"},       //
                     FormatCase{dtFloat, 1, 2.25, "2.3"},           //
-                    FormatCase{dtFloat, 4, 12.5, "12.5"}));
+                    FormatCase{dtFloat, 4, 12.5, "12.5"}),
+                         FormatCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     ScientificForm, FormatTable,
@@ -166,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{dtExp, 3, 1e-5, "1.00E-005"},          //
                     FormatCase{dtExp, 2, 1.5e300, "1.5E+300"},        //
                     FormatCase{dtExp, 2, 5e-324, "4.9E-324"},         //
-                    FormatCase{dtExp, 15, 123456, "1.23456000000000E+005"}));
+                    FormatCase{dtExp, 15, 123456, "1.23456000000000E+005"}),
+                         FormatCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     FixedForm, FormatTable,
@@ -175,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{dtFixP, 15, 0, "0.000000000000000"},  //
                     FormatCase{dtFixP, 3, 0.0123, "0.012"},        //
                     FormatCase{dtFixP, 2, -12.345, "-12.35"},      //  -12.3450000000000006 to 18 digits
-                    FormatCase{dtFixP, 1, 1000, "1000.0"}));
+                    FormatCase{dtFixP, 1, 1000, "1000.0"}),
+                         FormatCaseName);
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
@@ -192,13 +209,15 @@ INSTANTIATE_TEST_SUITE_P(NotFinite, FormatTable,
                                          FormatCase{dtHex, 8, Inf, Overflow},     //
                                          FormatCase{dtHex, 8, NaN, Overflow},     //
                                          FormatCase{dtZeroInt, 2, -Inf, Overflow},  //
-                                         FormatCase{dtZeroInt, 2, NaN, Overflow}));
+                                         FormatCase{dtZeroInt, 2, NaN, Overflow}),
+                         FormatCaseName);
 
 // Precision outside 0..15 is limited, as the Precision setter does.
 INSTANTIATE_TEST_SUITE_P(PrecisionLimits, FormatTable,
                          testing::Values(FormatCase{dtFixP, 20, 0.5, "0.500000000000000"},  //
                                          FormatCase{dtFixP, -3, 0.5, "1"},                  //
-                                         FormatCase{dtZeroInt, 40, 1, "000000000000001"}));
+                                         FormatCase{dtZeroInt, 40, 1, "000000000000001"}),
+                         FormatCaseName);
 
 TEST(FormatNumber, WritesTheGivenDecimalSeparator) {
   EXPECT_EQ(FormatNumber(3.25, dtFloat, 0, ',', Overflow), "3,3");

@@ -12,10 +12,13 @@
 #include <rot3d/components/NumLab.h>
 #include <rot3d/platform/Bitmap.h>
 
+#include "../ParamName.h"
+
 namespace {
 
 using namespace rot3d::numlab;
 using rot3d::platform::ColorToPixel;
+using rot3d::platform::EnumName;
 using rot3d::platform::TColor;
 using rot3d::platform::TFont;
 using rot3d::platform::TRect;
@@ -166,7 +169,15 @@ TEST_P(NumLabFrame, DrawsBackgroundBoxAndLinesForAnyFont) {
   ExpectNothingOutside(ControlArea());
 }
 
-INSTANTIATE_TEST_SUITE_P(NumLab, NumLabFrame, testing::Combine(testing::ValuesIn(FrameCases), testing::Values(-11, 16, 20)));
+// fsLowered_csBWG_Height16: the frame, the scheme and the font height.
+std::string FrameCaseName(const testing::TestParamInfo<std::tuple<FrameCase, int>>& info) {
+  const auto& [c, fontHeight] = info.param;
+  return std::string(EnumName(c.Style)) + "_" + std::string(EnumName(c.Scheme)) + "_Height" +
+         rot3d::testing::NumberName(fontHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(NumLab, NumLabFrame, testing::Combine(testing::ValuesIn(FrameCases), testing::Values(-11, 16, 20)),
+                         FrameCaseName);
 
 // Font height 16 gives the example's text height of 16 with the platform's default face.
 TEST_F(NumLabPaint, FollowsTheLayoutExample) {
@@ -222,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
     NumLab, NumLabAlign,
     testing::Values(AlignCase{TAlignment::taLeftJustify, [](int L, int, int) { return L + 4; }},
                     AlignCase{TAlignment::taRightJustify, [](int L, int W, int tw) { return L + W - 2 - tw; }},
-                    AlignCase{TAlignment::taCenter, [](int L, int W, int tw) { return L + 2 + (W - tw) / 2; }}));
+                    AlignCase{TAlignment::taCenter, [](int L, int W, int tw) { return L + 2 + (W - tw) / 2; }}),
+    [](const auto& info) { return std::string(EnumName(info.param.Alignment)); });
 
 TEST_F(NumLabPaint, ShowsATextExactlySixPixelsNarrowerThanTheBox) {
   Lab.SetLeftText("");

@@ -35,6 +35,8 @@ struct TRangedClass {
   std::set<std::string> Ranged;  // the properties whose write rules clamp or ignore
 };
 
+void PrintTo(const TRangedClass& c, std::ostream* os) { *os << c.Name; }
+
 class PublishedRanges : public ::testing::TestWithParam<TRangedClass> {};
 
 TEST_P(PublishedRanges, AreTheOnesTheSettersKeep) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "../ParamName.h"
 #include "../TempDir.h"
 #include "../ThrownMessage.h"
 #include <rot3d/components/Rot3D.h>
@@ -31,6 +32,8 @@ void PrintTo(const NameCase& c, std::ostream* os) { *os << '"' << c.Given << '"'
 
 class BmpFileNameTest : public ::testing::TestWithParam<NameCase> {};
 
+std::string GivenName(const ::testing::TestParamInfo<NameCase>& info) { return testing::ParamName(info.param.Given); }
+
 TEST_P(BmpFileNameTest, ExtensionIsReplacedByBmp) {
   EXPECT_EQ(TRot3D::BmpFileName(GetParam().Given), GetParam().Written);
 }
@@ -41,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Examples, BmpFileNameTest,
                                            NameCase{"C:\\PICS\\MY.CHART.V2", "C:\\PICS\\MY.bmp"},
                                            NameCase{"C:\\PICS.OLD\\CHART", "C:\\PICS.OLD\\CHART.bmp"},
                                            NameCase{"A:NAME.TXT", "A:NAME.bmp"}, NameCase{"CHART.PCX", "CHART.bmp"},
-                                           NameCase{"", ".bmp"}));
+                                           NameCase{"", ".bmp"}),
+                         GivenName);
 
 INSTANTIATE_TEST_SUITE_P(
     Separators, BmpFileNameTest,
@@ -53,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"/tmp/pics/", "/tmp/pics/.bmp"}, NameCase{"C:\\PICS\\", "C:\\PICS\\.bmp"},
                       NameCase{"A:", "A:.bmp"}, NameCase{"/", "/.bmp"},
                       NameCase{"a.b/c\\d.e", "a.b/c\\d.bmp"},            // the backslash is last
-                      NameCase{"a.b\\c/d.e:f.g", "a.b\\c/d.e:f.bmp"}));  // the colon is last
+                      NameCase{"a.b\\c/d.e:f.g", "a.b\\c/d.e:f.bmp"}),
+                         GivenName);  // the colon is last
 
 // The demo's chart (457 x 345, its angles and colours, a few marks of each kind) on a
 // headless window, placed away from the window's origin, and a memory clipboard.

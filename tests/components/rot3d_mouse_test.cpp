@@ -54,7 +54,8 @@ TEST_P(RotationTest, PointerPositionGivesTheAngles) {
 
 INSTANTIATE_TEST_SUITE_P(DemoChart, RotationTest,
                          ::testing::Values(RotationCase{0, 0, -180, 360}, RotationCase{457, 345, 180, 0},
-                                           RotationCase{228, 172, -0.3939, 180.5217}));
+                                           RotationCase{228, 172, -0.3939, 180.5217}),
+                         [](const auto& info) { return "At" + std::to_string(info.param.X) + "_" + std::to_string(info.param.Y); });
 
 TEST_F(MouseTest, FirstLeftMoveJumpsToThePointerAngles) {
   Move(100, 100);
@@ -214,11 +215,14 @@ struct ActionCase {
   int Paints;
 };
 
-void PrintTo(const ActionCase& c, std::ostream* os) {
-  static const char* const names[] = {"maNone", "maRotate", "maZoom", "maRotAndZoom", "maPan"};
-  *os << names[static_cast<int>(c.Action)] << (c.Buttons.Contains(TShiftFlag::ssLeft) ? " left" : "")
-      << (c.Buttons.Contains(TShiftFlag::ssRight) ? " right" : "");
+// maRotAndZoom_LeftRight: the action and the buttons held.
+std::string ActionCaseName(const ::testing::TestParamInfo<ActionCase>& info) {
+  const ActionCase& c = info.param;
+  return std::string(platform::EnumName(c.Action)) + "_" + (c.Buttons.Contains(TShiftFlag::ssLeft) ? "Left" : "") +
+         (c.Buttons.Contains(TShiftFlag::ssRight) ? "Right" : "");
 }
+
+void PrintTo(const ActionCase& c, std::ostream* os) { *os << ActionCaseName({c, 0}); }
 
 class ActionTest : public MouseTest, public ::testing::WithParamInterface<ActionCase> {};
 
@@ -249,7 +253,8 @@ INSTANTIATE_TEST_SUITE_P(AllModes, ActionTest,
                                            ActionCase{MA::maPan, Right, false, false, false, 0},
                                            ActionCase{MA::maRotAndZoom, Left, true, false, false, 1},
                                            ActionCase{MA::maRotAndZoom, Right, false, true, false, 1},
-                                           ActionCase{MA::maRotAndZoom, Both, true, true, false, 2}));
+                                           ActionCase{MA::maRotAndZoom, Both, true, true, false, 2}),
+                         ActionCaseName);
 
 // Records the view at each paint, to see the order of the two actions of one move.
 struct RecordingChart : CountingChart {
@@ -352,7 +357,10 @@ TEST_P(ZeroSizeTest, NeitherRotatesNorZoomsButPans) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NoArea, ZeroSizeTest,
-                         ::testing::Values(ZeroSizeCase{0, 345}, ZeroSizeCase{457, 0}, ZeroSizeCase{0, 0}));
+                         ::testing::Values(ZeroSizeCase{0, 345}, ZeroSizeCase{457, 0}, ZeroSizeCase{0, 0}),
+                         [](const auto& info) {
+                           return "Width" + std::to_string(info.param.Width) + "_Height" + std::to_string(info.param.Height);
+                         });
 
 TEST_F(MouseTest, EveryMoveSetsTheCanvasFontFromTheControlFont) {
   platform::TFont font = chart.Font();

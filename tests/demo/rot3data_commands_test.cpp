@@ -355,9 +355,12 @@ class SaveToBmp : public DemoForm {
 };
 
 struct TNameCase {
+  const char* Name;
   const char* Typed;
   const char* Written;
 };
+
+void PrintTo(const TNameCase& c, std::ostream* os) { *os << '"' << c.Typed << '"'; }
 
 class SaveNames : public SaveToBmp, public ::testing::WithParamInterface<TNameCase> {};
 
@@ -376,10 +379,12 @@ TEST_P(SaveNames, WritesTheChosenNameWithTheBmpExtension) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, SaveNames,
-                         ::testing::Values(TNameCase{"chart", "chart.bmp"}, TNameCase{"chart.png", "chart.bmp"},
-                                           TNameCase{"CHART.BMP", "CHART.bmp"}, TNameCase{"my.chart.v2", "my.bmp"},
-                                           TNameCase{"Übersicht.png", "Übersicht.bmp"}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+                         ::testing::Values(TNameCase{"NoExtension", "chart", "chart.bmp"},
+                                           TNameCase{"PngExtension", "chart.png", "chart.bmp"},
+                                           TNameCase{"UpperCaseBmp", "CHART.BMP", "CHART.bmp"},
+                                           TNameCase{"SeveralDots", "my.chart.v2", "my.bmp"},
+                                           TNameCase{"NonAsciiLetters", "Übersicht.png", "Übersicht.bmp"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(SaveToBmp, ListsTheBmpFilesAndAsksNothingAboutAnExistingOne) {
   QFile(InDir("old.bmp")).open(QIODevice::WriteOnly);

@@ -18,6 +18,8 @@ struct TToggleCase {
   std::vector<bool> DownAfterEachClick;
 };
 
+void PrintTo(const TToggleCase& c, std::ostream* os) { *os << c.Name; }
+
 class SpeedButtonToggle : public ::testing::TestWithParam<TToggleCase> {};
 
 TEST_P(SpeedButtonToggle, ClicksMoveDownAsTheGroupRulesSayAndEachRaisesOneClick) {

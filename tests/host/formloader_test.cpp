@@ -68,6 +68,8 @@ struct TBroken {
   std::string At = {};  // the text on the line the message names, when not Replace
 };
 
+void PrintTo(const TBroken& c, std::ostream* os) { *os << c.Fault; }
+
 class BrokenDescription : public ::testing::TestWithParam<TBroken> {};
 
 TEST_P(BrokenDescription, StopsWithAMessageNamingTheControlAndTheLine) {
@@ -165,9 +167,12 @@ TEST(FormLoader, MissingControlStopsTheStart) {
 }
 
 struct TGlyphCase {
+  const char* Name;
   const char* Text;
   const char* Detail;
 };
+
+void PrintTo(const TGlyphCase& c, std::ostream* os) { *os << c.Name; }
 
 class BadGlyph : public ::testing::TestWithParam<TGlyphCase> {};
 
@@ -177,8 +182,9 @@ TEST_P(BadGlyph, IsRefusedNamingTheRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Glyphs, BadGlyph,
-                         ::testing::Values(TGlyphCase{"808\n80\n", "row 2 is not 3 pixels wide"},
-                                           TGlyphCase{"808\n8G8\n", "row 2: 'G'"}));
+                         ::testing::Values(TGlyphCase{"ShortRow", "808\n80\n", "row 2 is not 3 pixels wide"},
+                                           TGlyphCase{"UnknownPixel", "808\n8G8\n", "row 2: 'G'"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(FormLoader, ExitGlyphIsATealArrowWithBlackOutlineToTheLowerLeft) {
   demo::TForm1 form(nullptr);

@@ -49,6 +49,12 @@ struct TEnumNames {
   std::array<std::string_view, N> Values;
 };
 
+// The name of an enumeration value, from the EnumNames beside its type.
+template <class E>
+constexpr std::string_view EnumName(E value) {
+  return EnumNames(value).Values.at(static_cast<std::size_t>(value));
+}
+
 enum class TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
 constexpr TEnumNames<3> EnumNames(TAlignment) { return {"TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"}}; }
 
