@@ -16,13 +16,13 @@ const platform::TClassInfo& TNumLab::StaticClassInfo() {
       {
           props::Boolean("ParentFont", &C::ParentFont, &C::SetParentFont),
           props::Integer("LeftSpace", &C::LeftSpace, &C::SetLeftSpace)
-              .WithRange({.Low = 0, .HighProperty = "Width", .BelowIgnored = true}),
+              .WithRange(platform::TPropRange(0, "Width").IgnoringBelow()),
           props::Boolean("Empty", &C::Empty, &C::SetEmpty),
           props::Enumeration("FrameStyle", &C::FrameStyle, &C::SetFrameStyle),
           props::Integer("LabelWidth", &C::LabelWidth, &C::SetLabelWidth),
           props::Boolean("ParentShowHint", &C::ParentShowHint, &C::SetParentShowHint),
           props::Integer("Precision", &C::Precision, &C::SetPrecision)
-              .WithRange({.Low = 0, .High = MaxPrecision, .BelowIgnored = true}),
+              .WithRange(platform::TPropRange(0, MaxPrecision).IgnoringBelow()),
           props::String("LeftText", &C::LeftText, &C::SetLeftText),
           props::String("RightText", &C::RightText, &C::SetRightText),
           props::Float("Value", &C::Value, &C::SetValue),

@@ -206,10 +206,10 @@ TEST(Properties, ListingsGiveTypesValueNamesAndTheDefaultsOfAFreshObject) {
 }
 
 TEST(Properties, RangesReadAsTheyAreWritten) {
-  EXPECT_EQ((TPropRange{.Low = 0, .High = 2000}.Text()), "0..2000");
-  EXPECT_EQ((TPropRange{.Low = 0.1, .High = 5}.Text()), "0.1..5");
-  EXPECT_EQ((TPropRange{.Low = 0, .HighProperty = "Width"}.Text()), "0..Width");
-  EXPECT_EQ((TPropRange{.Low = 0, .High = 15, .BelowIgnored = true}.Text()), "0..15 (below 0 ignored)");
+  EXPECT_EQ(TPropRange(0, 2000).Text(), "0..2000");
+  EXPECT_EQ(TPropRange(0.1, 5).Text(), "0.1..5");
+  EXPECT_EQ(TPropRange(0, "Width").Text(), "0..Width");
+  EXPECT_EQ(TPropRange(0, 15).IgnoringBelow().Text(), "0..15 (below 0 ignored)");
 }
 
 TEST(Properties, InheritedPropertiesComeFirst) {

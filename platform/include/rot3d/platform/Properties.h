@@ -33,18 +33,27 @@ enum class TPropType { Boolean, Integer, Float, String, Color, Enumeration, Set,
 using TPropValue = std::variant<bool, std::int64_t, double, std::string, std::vector<std::string>, TComponent*>;
 
 // The values a property's setter keeps as they are; it clamps the others into the range,
-// except that with BelowIgnored a value below Low leaves the property unchanged.
+// except that a range IgnoringBelow() leaves the property unchanged for a value below Low.
 struct TPropRange {
+  constexpr TPropRange(double low, double high) : Low(low), High(high) {}
+  // The upper bound is the current value of another property, such as "Width".
+  constexpr TPropRange(double low, std::string_view highProperty) : Low(low), HighProperty(highProperty) {}
+  constexpr TPropRange IgnoringBelow() const {
+    TPropRange range = *this;
+    range.BelowIgnored = true;
+    return range;
+  }
+
   double Low = 0;
   double High = 0;
-  std::string_view HighProperty;  // when set, the upper bound is this property's current value
+  std::string_view HighProperty;
   bool BelowIgnored = false;
 
   std::string Text() const;  // "0..2000", "0..Width", "0..15 (below 0 ignored)"
 };
 
 // Width and Height of controls and forms.
-inline constexpr TPropRange ControlSizeRange{.Low = 0, .High = MaxControlSize};
+inline constexpr TPropRange ControlSizeRange{0, MaxControlSize};
 
 struct TPropInfo {
   TPropInfo(std::string name, TPropType type, std::int64_t min = 0, std::int64_t max = 0)
