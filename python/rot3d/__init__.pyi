@@ -71,6 +71,8 @@ class Chart:
         drawn in the colour of the row it ends at."""
     def make_visible(self) -> None:
         """Rescales everything appended so far into the chart's model space, for drawing."""
+    def clear(self) -> None:
+        """Removes every data item, and with them their points from the picture; the properties stay."""
     def render(self) -> npt.NDArray[np.uint8]:
         """Draws the chart and returns the picture, shape (height, width, 3), RGB."""
     def save(self, path: Union[str, os.PathLike[str]], *, scale: int = 1) -> None:

@@ -1,5 +1,7 @@
 #include "Arrays.h"
 
+#include <cstdint>
+
 #include "Values.h"
 
 namespace rot3d::python {
@@ -26,7 +28,7 @@ bool IsIntegerKind(char kind) { return kind == 'i' || kind == 'u'; }
 
 }  // namespace
 
-PointsView ReadPoints(py::handle xyz, const std::string& place, py::object& keep) {
+TPointArrays ReadPoints(py::handle xyz, const std::string& place, py::object& keep) {
   const std::string expected = "an array of shape (N, 3)";
   py::array a = py::isinstance<py::array>(xyz) ? py::reinterpret_borrow<py::array>(xyz) : AsArray(xyz, place, expected);
   if (!py::isinstance<py::array>(xyz) && IsIntegerKind(a.dtype().kind())) a = a.attr("astype")("float64");
@@ -36,15 +38,20 @@ PointsView ReadPoints(py::handle xyz, const std::string& place, py::object& keep
     throw py::value_error(place + ": float64 or float32 coordinates expected, not " + DType(a) +
                           " (convert with .astype(float))");
   if (a.ndim() != 2 || a.shape(1) != 3) throw py::value_error(place + ": " + expected + " expected, not " + Shape(a));
-  if (!a.dtype().attr("isnative").cast<bool>()) a = a.attr("astype")(a.dtype().attr("newbyteorder")("="));
+  // The chart reads doubles at whole-double steps: anything else becomes such an array.
+  const auto inDoubles = [&a](int axis) { return a.strides(axis) % static_cast<py::ssize_t>(sizeof(double)) == 0; };
+  const bool aligned = reinterpret_cast<std::uintptr_t>(a.data()) % alignof(double) == 0;
+  if (size != 8 || !a.dtype().attr("isnative").cast<bool>() || !aligned || !inDoubles(0) || !inDoubles(1))
+    a = NumPy().attr("ascontiguousarray")(a, "float64");
   keep = a;
-  PointsView view;
-  view.Data = static_cast<const std::byte*>(a.data());
-  view.Count = static_cast<std::size_t>(a.shape(0));
-  view.RowStride = a.strides(0);
-  view.ColumnStride = a.strides(1);
-  view.Float32 = size == 4;
-  return view;
+  const auto* data = static_cast<const double*>(a.data());
+  const auto step = [&a](int axis) { return static_cast<std::ptrdiff_t>(a.strides(axis) / sizeof(double)); };
+  TPointArrays points;
+  points.Count = static_cast<std::size_t>(a.shape(0));
+  points.X = {data, step(0)};
+  points.Y = {data + step(1), step(0)};
+  points.Z = {data + 2 * step(1), step(0)};
+  return points;
 }
 
 PointColors ReadColors(py::handle color, std::size_t count, const std::string& place) {

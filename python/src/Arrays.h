@@ -1,5 +1,6 @@
 #pragma once
-// NumPy arrays and other array-likes to the views the chart reads (Points.h). Every
+// NumPy arrays and other array-likes to what the chart reads: its point arrays, and
+// colours (Points.h). Every
 // refusal is a ValueError that names the argument and what it expected.
 #include <cstddef>
 #include <string>
@@ -13,10 +14,10 @@ namespace rot3d::python {
 
 namespace py = pybind11;
 
-// Coordinates of shape (N, 3), float64 or float32, with any strides; read where they lie
-// when they come as such a NumPy array. Lists and other array-likes of numbers are
-// converted to float64 first; `keep` holds the array that the view reads.
-PointsView ReadPoints(py::handle xyz, const std::string& place, py::object& keep);
+// Coordinates of shape (N, 3), float64 or float32, with any strides. A float64 array in
+// the machine's byte order is read where it lies; float32, lists and other array-likes of
+// numbers are converted to float64 first. `keep` holds the array that the result reads.
+TPointArrays ReadPoints(py::handle xyz, const std::string& place, py::object& keep);
 
 // None (black), one colour (an integer, a name or a tuple (r, g, b)), or one colour per
 // point: an integer array of shape (count,) of 0xRRGGBB or (count, 3) of r, g, b.

@@ -44,26 +44,26 @@ py::object GetProperty(const TRot3D& chart, const std::string& name) {
 
 void AddPoints(TRot3D& chart, py::handle xyz, py::handle mark, py::handle color) {
   py::object keep;
-  const PointsView points = ReadPoints(xyz, "xyz", keep);
+  const TPointArrays points = ReadPoints(xyz, "xyz", keep);
   const std::uint8_t code = Mark(mark);
   const PointColors colors = ReadColors(color, points.Count, "color");
-  points.ForEach([&](std::size_t i, double x, double y, double z) {
-    chart.SetDataColor(colors.At(i));
-    chart.AddMarkedPoint(x, y, z, code);
-  });
+  chart.AddMarkedPoints(points, code, colors.Values());
 }
 
 void AddPath(TRot3D& chart, py::handle xyz, py::handle color) {
   py::object keep;
-  const PointsView points = ReadPoints(xyz, "xyz", keep);
+  const TPointArrays points = ReadPoints(xyz, "xyz", keep);
   const PointColors colors = ReadColors(color, points.Count, "color");
-  points.ForEach([&](std::size_t i, double x, double y, double z) {
-    chart.SetDataColor(colors.At(i));
+  const TPointValues<TColor> each = colors.Values();
+  const TColor before = chart.DataColor();
+  for (std::size_t i = 0; i < points.Count; ++i) {
+    chart.SetDataColor(each[i]);
     if (i == 0)
-      chart.AddMoveTo(x, y, z);
+      chart.AddMoveTo(points.X[i], points.Y[i], points.Z[i]);
     else
-      chart.AddDrawTo(x, y, z);
-  });
+      chart.AddDrawTo(points.X[i], points.Y[i], points.Z[i]);
+  }
+  chart.SetDataColor(before);
 }
 
 }  // namespace rot3d::python

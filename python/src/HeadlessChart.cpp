@@ -17,7 +17,7 @@ const platform::TPixmap& HeadlessChart::Draw() { return FChart.DrawPicture().Pix
 void HeadlessChart::Save(const std::string& path, int scale) {
   const auto format = platform::ImageFormatOfName(path);
   if (!format) throw std::invalid_argument("save: the file name must end in .png or .bmp, not " + path);
-  FChart.DrawPicture().SaveToFile(path, *format, scale);
+  FChart.SaveImage(path, *format, scale);
 }
 
 std::vector<std::uint8_t> HeadlessChart::Png(int scale) {

@@ -153,6 +153,12 @@ PYBIND11_MODULE(_rot3d, m) {
            "drawn in the colour of the row it ends at. Colours as for add_points.")
       .def("make_visible", [](HeadlessChart& chart) { chart.Control().MakeVisible(); },
            "Rescales everything appended so far into the chart's model space, for drawing.")
+      .def("clear",
+           [](HeadlessChart& chart) {
+             chart.Control().ClearData();
+             chart.Control().MakeVisible();
+           },
+           "Removes every data item, and with them their points from the picture; the properties stay.")
       .def("render", &Render, "Draws the chart and returns the picture, shape (height, width, 3), RGB.")
       .def("save", [](HeadlessChart& chart, py::handle path, py::handle scale) { chart.Save(FileName(path), Scale(scale)); },
            py::arg("path"), py::kw_only(), py::arg("scale") = 1,

@@ -176,3 +176,19 @@ def test_appending_after_make_visible_shows_only_after_the_next(cloud):
     np.testing.assert_array_equal(chart.render(), before)
     chart.make_visible()
     assert (chart.render() != before).any()
+
+
+def test_clear_removes_every_item_and_keeps_the_properties(cloud):
+    chart = rot3d.Chart()
+    chart.frame_style = "fsRaised"
+    chart.add_points(cloud, color=0xFF0000)
+    chart.make_visible()
+    chart.clear()
+    empty = rot3d.Chart()
+    empty.frame_style = "fsRaised"
+    np.testing.assert_array_equal(chart.render(), empty.render())
+    chart.add_path(cloud[:20])
+    chart.make_visible()
+    empty.add_path(cloud[:20])
+    empty.make_visible()
+    np.testing.assert_array_equal(chart.render(), empty.render())
