@@ -39,13 +39,14 @@ TPointArrays ReadPoints(py::handle xyz, const std::string& place, py::object& ke
                           " (convert with .astype(float))");
   if (a.ndim() != 2 || a.shape(1) != 3) throw py::value_error(place + ": " + expected + " expected, not " + Shape(a));
   // The chart reads doubles at whole-double steps: anything else becomes such an array.
-  const auto inDoubles = [&a](int axis) { return a.strides(axis) % static_cast<py::ssize_t>(sizeof(double)) == 0; };
+  constexpr auto DoubleSize = static_cast<py::ssize_t>(sizeof(double));
+  const auto inDoubles = [&a](int axis) { return a.strides(axis) % DoubleSize == 0; };
   const bool aligned = reinterpret_cast<std::uintptr_t>(a.data()) % alignof(double) == 0;
   if (size != 8 || !a.dtype().attr("isnative").cast<bool>() || !aligned || !inDoubles(0) || !inDoubles(1))
     a = NumPy().attr("ascontiguousarray")(a, "float64");
   keep = a;
   const auto* data = static_cast<const double*>(a.data());
-  const auto step = [&a](int axis) { return static_cast<std::ptrdiff_t>(a.strides(axis) / sizeof(double)); };
+  const auto step = [&a](int axis) { return static_cast<std::ptrdiff_t>(a.strides(axis) / DoubleSize); };
   TPointArrays points;
   points.Count = static_cast<std::size_t>(a.shape(0));
   points.X = {data, step(0)};
