@@ -1,30 +1,25 @@
 // A full repaint of the chart (background, box faces, axes, edges, data, frame and the copy
-// to the control's surface) with the demo form's settings, beside a bare fill of a
-// 457 x 345 pixel buffer measured in the same run. Counter "fills": the repaint's time in
-// bare fills. Aims: the demo's 150 points within 4 fills, a million marks under 20 ms.
+// to the control's surface) with the demo form's settings, each timed right after a
+// memset of the 457 x 345 bitmap (counter "memsets": the repaint in memsets).
+// Aims: the demo's 150 points within 3 memsets; 10^6 marked points within 5 ms and 10^7
+// within 40 ms with 4 threads, and the one-thread figures no worse than before.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <random>
-#include <vector>
 
 #include <rot3d/components/Rot3D.h>
 #include <rot3d/platform/Control.h>
 
+#include "Floor.h"
+
 namespace {
 
 using rot3d::TRot3D;
-
-constexpr int ChartWidth = 457, ChartHeight = 345;
-
-void BareFill(std::vector<std::uint32_t>& pixels, std::uint32_t value) {
-  std::fill(pixels.begin(), pixels.end(), value);
-  benchmark::DoNotOptimize(pixels.data());
-  benchmark::ClobberMemory();
-}
+using rot3d::bench::MeasureAgainstFloor;
 
 // The chart of the demo form on a surface of the form's size, with its settings in the
 // order of the form description.
@@ -34,7 +29,7 @@ struct DemoChart {
 
   DemoChart() {
     TRot3D& c = *Chart;
-    c.SetBounds(8, 48, ChartWidth, ChartHeight);
+    c.SetBounds(8, 48, rot3d::bench::FloorWidth, rot3d::bench::FloorHeight);
     c.SetParent(&Surface);
     c.SetCentX(240);
     c.SetCentY(170);
@@ -80,50 +75,81 @@ void AddDemoCloud(TRot3D& chart, int band, int block) {
   chart.MakeVisible();
 }
 
-// Each iteration times one bare fill and then one repaint; the reported time is the
-// repaint's alone.
-void RepaintAgainstFill(benchmark::State& state, TRot3D& chart) {
-  using Clock = std::chrono::steady_clock;
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(ChartWidth) * ChartHeight);
-  chart.Paint();
-  double fillTotal = 0, paintTotal = 0;
-  std::uint32_t value = 0;
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    BareFill(pixels, ++value);
-    const auto filled = Clock::now();
-    chart.Paint();
-    const auto painted = Clock::now();
-    const std::chrono::duration<double> fill = filled - start, paint = painted - filled;
-    fillTotal += fill.count();
-    paintTotal += paint.count();
-    state.SetIterationTime(paint.count());
+// The demo chart with `points` marked points of the band, made once for every benchmark
+// that draws as many (10^7 points take seconds to append).
+DemoChart& BandChart(int points) {
+  static std::map<int, std::unique_ptr<DemoChart>> charts;
+  std::unique_ptr<DemoChart>& demo = charts[points];
+  if (!demo) {
+    demo = std::make_unique<DemoChart>();
+    AddDemoCloud(*demo->Chart, points, 0);
   }
-  state.counters["fill_us"] = fillTotal * 1e6 / static_cast<double>(state.iterations());
-  state.counters["fills"] = paintTotal / fillTotal;
+  return *demo;
 }
 
-void BM_BareFill(benchmark::State& state) {
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(ChartWidth) * ChartHeight);
-  std::uint32_t value = 0;
-  for (auto _ : state) BareFill(pixels, ++value);
+void BM_Memset(benchmark::State& state) {
+  rot3d::bench::TFloor floor;
+  for (auto _ : state) floor.Run();
 }
-BENCHMARK(BM_BareFill)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Memset)->Unit(benchmark::kMicrosecond);
 
 void BM_PaintDemoChart(benchmark::State& state) {
   DemoChart demo;
   AddDemoCloud(*demo.Chart, 100, 50);
-  RepaintAgainstFill(state, *demo.Chart);
+  demo.Chart->Paint();
+  MeasureAgainstFloor(state, [&] { demo.Chart->Paint(); });
 }
 BENCHMARK(BM_PaintDemoChart)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The demo chart with `range(0)` marked points of the band (mark 10).
+// The demo chart with range(0) marked points of the band (mark 10), painted with range(1)
+// threads.
 void BM_PaintMarkedPoints(benchmark::State& state) {
-  DemoChart demo;
-  AddDemoCloud(*demo.Chart, static_cast<int>(state.range(0)), 0);
-  RepaintAgainstFill(state, *demo.Chart);
+  TRot3D& chart = *BandChart(static_cast<int>(state.range(0))).Chart;
+  chart.SetThreadCount(static_cast<int>(state.range(1)));
+  chart.Paint();
+  MeasureAgainstFloor(state, [&] { chart.Paint(); });
   state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["threads"] = static_cast<double>(chart.ThreadCount());
 }
-BENCHMARK(BM_PaintMarkedPoints)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintMarkedPoints)
+    ->ArgNames({"points", "threads"})
+    ->Args({10'000, 1})
+    ->Args({100'000, 1})
+    ->Args({100'000, 4})
+    ->Args({1'000'000, 1})
+    ->Args({1'000'000, 4})
+    ->Args({10'000'000, 1})
+    ->Args({10'000'000, 4})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// One paint with one thread and one with range(1) threads in every iteration, of the same
+// chart: counter "speedup" is the one-thread time over the other, measured side by side.
+void BM_ThreadSpeedup(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  TRot3D& chart = *BandChart(static_cast<int>(state.range(0))).Chart;
+  const int threads = static_cast<int>(state.range(1));
+  double oneTotal = 0, manyTotal = 0;
+  for (auto _ : state) {
+    chart.SetThreadCount(1);
+    const auto start = Clock::now();
+    chart.Paint();
+    const auto one = Clock::now();
+    chart.SetThreadCount(threads);
+    chart.Paint();
+    const auto many = Clock::now();
+    const std::chrono::duration<double> oneTime = one - start, manyTime = many - one;
+    oneTotal += oneTime.count();
+    manyTotal += manyTime.count();
+    state.SetIterationTime(manyTime.count());
+  }
+  state.counters["speedup"] = manyTotal > 0 ? oneTotal / manyTotal : 0;
+}
+BENCHMARK(BM_ThreadSpeedup)
+    ->ArgNames({"points", "threads"})
+    ->Args({1'000'000, 4})
+    ->Args({10'000'000, 4})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

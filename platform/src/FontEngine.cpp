@@ -206,6 +206,7 @@ std::string TSizedFace::FamilyName() const {
 }
 
 const TGlyph& TSizedFace::Glyph(char32_t c) {
+  const std::lock_guard lock(FGlyphsMutex);
   auto found = FGlyphs.find(c);
   if (found == FGlyphs.end()) found = FGlyphs.emplace(c, Render(c)).first;
   return found->second;
@@ -249,6 +250,11 @@ TFontEngine::TFontEngine(const std::string& fontconfigFile)
 TFontEngine::~TFontEngine() = default;
 
 TFaceFile TFontEngine::FindFace(const std::string& family, bool bold, bool italic) {
+  const std::lock_guard lock(FMutex);
+  return MatchFaceFile(family, bold, italic);
+}
+
+TFaceFile TFontEngine::MatchFaceFile(const std::string& family, bool bold, bool italic) {
   const bool classicDefault = family.empty() || SameName(family, ClassicDefaultFace);
   const std::string wanted = classicDefault ? DefaultFaceFamily : family;
   if (auto file = MatchFace(FLibraries->Fontconfig, wanted, bold, italic, true)) return *file;
@@ -259,6 +265,7 @@ TFaceFile TFontEngine::FindFace(const std::string& family, bool bold, bool itali
 TSizedFace& TFontEngine::Face(const TFont& font) {
   const TFontKey key{font.Name(), font.Height(), font.Style().Contains(TFontStyle::fsBold),
                      font.Style().Contains(TFontStyle::fsItalic)};
+  const std::lock_guard lock(FMutex);
   const auto found = FFonts.find(key);
   if (found != FFonts.end()) return *found->second;
   TSizedFace& face = LoadFace(font);
@@ -269,7 +276,7 @@ TSizedFace& TFontEngine::Face(const TFont& font) {
 TSizedFace& TFontEngine::LoadFace(const TFont& font) {
   const bool bold = font.Style().Contains(TFontStyle::fsBold);
   const bool italic = font.Style().Contains(TFontStyle::fsItalic);
-  const TFaceFile file = FindFace(font.Name(), bold, italic);
+  const TFaceFile file = MatchFaceFile(font.Name(), bold, italic);
   FT_Face opened = nullptr;
   if (FT_New_Face(FLibraries->FreeType, file.Path.c_str(), file.Index, &opened) != 0)
     throw Exception("Cannot load the font file " + file.Path);

@@ -1,10 +1,13 @@
 #pragma once
 // Turns framework fonts into FreeType faces at a pixel size and renders their glyphs as
 // crisp one-bit bitmaps (hinted for monochrome, never blended). Faces are found through
-// fontconfig; faces and glyphs are cached, so repeated paints do not render again.
+// fontconfig; faces and glyphs are cached, so repeated paints do not render again. Canvases
+// on several threads may draw text at once: the caches and FreeType's faces are locked,
+// and a glyph, once rendered, never changes or moves.
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -90,7 +93,8 @@ class TSizedFace {
   TFontMetrics FMetrics;
   bool FEmbolden;
   bool FSlant;
-  std::unordered_map<char32_t, TGlyph> FGlyphs;
+  std::mutex FGlyphsMutex;  // guards FGlyphs and rendering through FFace
+  std::unordered_map<char32_t, TGlyph> FGlyphs;  // node-based: references stay valid
 };
 
 class TFontEngine {
@@ -114,9 +118,11 @@ class TFontEngine {
   using TFontKey = std::tuple<std::string, int, bool, bool>;  // name, height, bold, italic
   using TSizeKey = std::tuple<TFaceFile, int, bool, bool>;    // file, em size, embolden, slant
 
+  TFaceFile MatchFaceFile(const std::string& family, bool bold, bool italic);
   TSizedFace& LoadFace(const TFont& font);
 
   std::unique_ptr<TLibraries> FLibraries;  // released last
+  std::mutex FMutex;                       // guards the libraries and both maps
   std::map<TSizeKey, std::unique_ptr<TSizedFace>> FFaces;
   std::map<TFontKey, TSizedFace*> FFonts;
 };

@@ -10,15 +10,18 @@
 #include <cstdint>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "PixelChecks.h"
+#include "PlainDataLayer.h"
 
 namespace rot3d {
 namespace {
 
 using platform::ColorToPixel;
 using platform::TPixmap;
+using testing::SamePixels;
 
 constexpr TColor Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 
@@ -63,26 +66,6 @@ class TExpected {
   }
   TPixmap FPixels;
 };
-
-std::string Hex(std::uint32_t v) {
-  std::ostringstream s;
-  s << "0x" << std::hex << v;
-  return s.str();
-}
-
-::testing::AssertionResult SamePixels(const TPixmap& actual, const TPixmap& expected) {
-  if (actual.Width() != expected.Width() || actual.Height() != expected.Height())
-    return ::testing::AssertionFailure() << "size " << actual.Width() << "x" << actual.Height() << ", expected "
-                                         << expected.Width() << "x" << expected.Height();
-  int wrong = 0;
-  std::ostringstream list;
-  for (int y = 0; y < actual.Height(); ++y)
-    for (int x = 0; x < actual.Width(); ++x)
-      if (actual.At(x, y) != expected.At(x, y) && ++wrong <= 8)
-        list << " (" << x << "," << y << ") " << Hex(actual.At(x, y)) << " not " << Hex(expected.At(x, y));
-  if (wrong == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << wrong << " pixels differ:" << list.str();
-}
 
 // ---- Charts ----
 
@@ -486,42 +469,6 @@ TEST(Rot3DPaint, MarksNearTheScreenLimitLandWhereTheClampedProjectionPutsThem) {
   }
 }
 
-// The data layer as its rule reads, one canvas call per pixel, line or text, with the
-// integer projection: the reference for the layer's own faster drawing.
-void PlainDataLayer(const TRot3D& chart, platform::TCanvas& canvas) {
-  for (std::size_t k = 0; k < chart.ItemCount(); ++k) {
-    const TColor color = chart.ColorTable()[chart.ItemFlags()[k] & 0x1F];
-    TPoint p = chart.ProjectPoint(chart.ItemX()[k], chart.ItemY()[k], chart.ItemZ()[k]);
-    TRot3D::ClampScreenPoint(p.X, p.Y);
-    const int m = chart.ItemMark()[k];
-    switch (chart.ItemFlags()[k] & 0xE0) {
-      case 0x20: canvas.MoveTo(p.X, p.Y); break;
-      case 0x40: canvas.Pen.Color = color; canvas.LineTo(p.X, p.Y); break;
-      case 0x60:
-        canvas.Pen.Color = color;
-        if (m >= 33) {
-          canvas.Font.SetStyle(chart.TextFontStyle());
-          canvas.Font.SetSize(chart.TextMarkSize());
-          canvas.Font.SetColor(color);
-          const std::string text(1, static_cast<char>(m));
-          const platform::TSize extent = canvas.TextExtent(text);
-          canvas.Brush.SetStyle(platform::TBrushStyle::bsClear);
-          canvas.TextOut(p.X - extent.Width / 2, p.Y - extent.Height / 2, text);
-        } else if (m >= 1 && m <= 25) {
-          for (int i = 1; i <= 7; ++i) {
-            int r = MarkGlyphs[m - 1][i - 1];
-            for (int j = 1; j <= 7 && r != 0; ++j, r >>= 1)
-              if (r & 1) canvas.SetPixel(p.X + 4 - j, p.Y + i - 4, color);
-          }
-        } else {
-          canvas.SetPixel(p.X, p.Y, color);
-        }
-        break;
-      default: break;
-    }
-  }
-}
-
 // Random views with the centre anywhere in 16 bits (as pans leave it), on charts that show
 // the whole clamped range of one axis, and on a small chart around its centre: the layer
 // paints what the plain rule paints and leaves the pen in the same place.
@@ -557,7 +504,7 @@ TEST(Rot3DPaint, TheDataLayerPaintsWhatThePlainRulePaints) {
     chart->MakeVisible();
     platform::TBitmap fast(width, height), plain(width, height);
     DrawDataLayer(chart->DataLayerState(), fast, false);
-    PlainDataLayer(*chart, plain.Canvas());
+    testing::PlainDataLayer(*chart, plain.Canvas());
     EXPECT_TRUE(SamePixels(fast.Pixels(), plain.Pixels()))
         << "view " << view << ": centre " << chart->CentX() << ", " << chart->CentY() << ", distance "
         << chart->ViewDistance();

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 #include FT_TRUETYPE_TABLES_H
 
 #include <rot3d/platform/Errors.h>
@@ -280,6 +282,40 @@ TEST_F(FontEngineTest, FacesAndGlyphsAreCached) {
   EXPECT_EQ(&Engine.Face(sameFile), &face);
   EXPECT_EQ(&face.Glyph(U'A'), &face.Glyph(U'A'));
   EXPECT_NE(&Engine.Face(FontOfHeight(-12)), &face);
+}
+
+// Threads that ask one cold engine for the same faces and glyphs at once all get the same
+// face and glyph objects, rendered as a single thread renders them.
+TEST(FontEngineThreadsTest, ThreadsShareOneFaceAndGlyphEach) {
+  const std::vector<TFont> fonts = {FontOfHeight(-13), FontOfHeight(-13, {TFontStyle::fsBold}),
+                                    FontOfHeight(-21, {TFontStyle::fsItalic}), FontOfHeight(17)};
+  struct TSeen {
+    std::vector<const TSizedFace*> Faces;
+    std::vector<const TGlyph*> Glyphs;
+  };
+  const auto look = [&](TFontEngine& engine, TSeen& seen) {
+    for (const TFont& font : fonts) {
+      TSizedFace& face = engine.Face(font);
+      seen.Faces.push_back(&face);
+      for (char32_t c = U'!'; c <= U'~'; ++c) seen.Glyphs.push_back(&face.Glyph(c));
+    }
+  };
+  TFontEngine engine;
+  std::vector<TSeen> seen(4);
+  std::vector<std::thread> threads;
+  for (TSeen& s : seen) threads.emplace_back([&] { look(engine, s); });
+  for (std::thread& t : threads) t.join();
+  TFontEngine alone;
+  TSeen single;
+  look(alone, single);
+  for (std::size_t t = 0; t < seen.size(); ++t) {
+    EXPECT_EQ(seen[t].Faces, seen[0].Faces) << "thread " << t;
+    EXPECT_EQ(seen[t].Glyphs, seen[0].Glyphs) << "thread " << t;
+  }
+  for (std::size_t g = 0; g < single.Glyphs.size(); ++g) {
+    EXPECT_EQ(seen[0].Glyphs[g]->Advance, single.Glyphs[g]->Advance) << "glyph " << g;
+    EXPECT_EQ(seen[0].Glyphs[g]->Ink, single.Glyphs[g]->Ink) << "glyph " << g;
+  }
 }
 
 }  // namespace

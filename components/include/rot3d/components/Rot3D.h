@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <rot3d/components/DataList.h>
+#include <rot3d/components/Rot3DDataLayer.h>
 #include <rot3d/platform/Bitmap.h>
 #include <rot3d/platform/Control.h>
 
@@ -173,6 +174,14 @@ class TRot3D : public platform::TGraphicControl {
   // What the data layer draws from, as of now: valid until the next MakeVisible.
   TDataLayerState DataLayerState() const;
 
+  // Threads a picture may draw its data items with: 0 (the default) lets the chart use as
+  // many as the machine has, 1 keeps all drawing on the caller's thread; values are held
+  // to 0..the machine's hardware threads. The picture is the same for every count, and a
+  // chart of fewer than 100000 items always draws on the caller's thread alone. Nothing
+  // is repainted.
+  int ThreadCount() const { return FDataLayer.ThreadCount(); }
+  void SetThreadCount(int count) { FDataLayer.SetThreadCount(count); }
+
   void Paint() override;
   void MouseMove(TShiftState shift, int x, int y) override;
 
@@ -255,6 +264,7 @@ class TRot3D : public platform::TGraphicControl {
   TFontStyles FTextFontStyle;
   std::uint8_t FTextMarkSize = 8;
   std::int16_t FMouseStartX = 0, FMouseStartY = 0;
+  TDataLayer FDataLayer;
 };
 
 }  // namespace rot3d
