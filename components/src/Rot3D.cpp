@@ -9,6 +9,7 @@
 #include <span>
 #include <utility>
 
+#include <rot3d/platform/Avx2Clones.h>
 #include <rot3d/platform/Properties.h>
 
 namespace rot3d {
@@ -86,9 +87,8 @@ class TAxisScale {
   // range and are held to it all the same, so rounding before holding gives what
   // operator() gives, in a loop the compiler can vectorise. The holding turns NaN into
   // -1000, so that the conversion to an integer is always defined.
-  __attribute__((target_clones("avx2", "default"))) static void ConvertRounding(std::span<const double> values,
-                                                                                 double halfMean, double scale,
-                                                                                 std::int16_t* out) {
+  ROT3D_AVX2_CLONES static void ConvertRounding(std::span<const double> values, double halfMean, double scale,
+                                                 std::int16_t* out) {
     constexpr double Shift = 6755399441055744.0;
     for (std::size_t i = 0; i < values.size(); ++i) {
       const double scaled = (values[i] / 2 - halfMean) * scale;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include <rot3d/platform/Avx2Clones.h>
 #include <rot3d/platform/Bitmap.h>
 
 namespace rot3d::platform {
@@ -24,14 +25,8 @@ Int128 CeilDiv(Int128 a, Int128 b) {  // b > 0
 }
 
 // Row fills are most of a repaint's time; an AVX2 clone, where the processor has it,
-// stores twice as much a cycle as the baseline's SSE2. (Not under ThreadSanitizer, which
-// would instrument the clones' resolver, and the loader runs that before the sanitizer
-// is set up.)
-#if defined(__SANITIZE_THREAD__)
-void FillPixels(std::uint32_t* p, Int64 n, std::uint32_t pixel) {
-#else
-__attribute__((target_clones("avx2", "default"))) void FillPixels(std::uint32_t* p, Int64 n, std::uint32_t pixel) {
-#endif
+// stores twice as much a cycle as the baseline's SSE2.
+ROT3D_AVX2_CLONES void FillPixels(std::uint32_t* p, Int64 n, std::uint32_t pixel) {
   std::fill_n(p, n, pixel);
 }
 
