@@ -5,10 +5,12 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 
 #include "WidgetFixture.h"
 
@@ -127,6 +129,22 @@ TEST_F(WidgetExport, StandardMenuChoosesTheMouseActionAndCopies) {
   EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
   const QImage pasted = QImage::fromData(QApplication::clipboard()->mimeData()->data("image/png"));
   EXPECT_EQ(pasted.convertToFormat(QImage::Format_RGB32), ChartPicture(*widget));
+}
+
+TEST_F(WidgetExport, StandardMenuSavesToTheFileChosenInTheDialog) {
+  widget->setStandardContextMenu(true);
+  const QString path = Path("from menu.bmp");
+  std::function<void()> fillDialog = [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return QTimer::singleShot(20, qApp, fillDialog);
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+  };
+  QTimer::singleShot(20, qApp, fillDialog);
+  Choose({"copy", "To BMP File"});
+  Press({100, 100}, Qt::RightButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path); }));
+  EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), ChartPicture(*widget));
 }
 
 }  // namespace
