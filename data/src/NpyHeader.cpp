@@ -142,11 +142,16 @@ std::string TupleText(const std::vector<std::uint64_t>& items) {
   return text + (items.size() == 1 ? ",)" : ")");
 }
 
+// More would make a single row larger than the reader's buffers should grow.
+constexpr std::uint64_t MaxColumns = std::uint64_t{1} << 20;
+
 void ReadShape(TDictParser& parser, TNpyHeader& header) {
   header.ShapeOffset = parser.Next();
-  const char* expected = "a shape (rows, columns) with at least 3 columns";
-  const std::vector<std::uint64_t> shape = parser.Tuple(expected);
-  if (shape.size() != 2 || shape[1] < 3) parser.FailAt(header.ShapeOffset, expected, TupleText(shape));
+  const std::string expected =
+      "a shape (rows, columns) with 3 to " + std::to_string(MaxColumns) + " columns";
+  const std::vector<std::uint64_t> shape = parser.Tuple(expected.c_str());
+  if (shape.size() != 2 || shape[1] < 3 || shape[1] > MaxColumns)
+    parser.FailAt(header.ShapeOffset, expected, TupleText(shape));
   header.Rows = shape[0];
   header.Columns = shape[1];
 }
@@ -193,8 +198,9 @@ TNpyHeader ReadNpyHeader(TFileReader& file) {
   const std::string& name = file.Path();
   unsigned char lead[12];
   const std::size_t got = file.Read(reinterpret_cast<char*>(lead), 8);
-  if (got < 8 || std::memcmp(lead, NpyMagic.data(), NpyMagic.size()) != 0)
+  if (got < NpyMagic.size() || std::memcmp(lead, NpyMagic.data(), NpyMagic.size()) != 0)
     throw EDataError(TPlace::AtByte(name, 0), "expected the start of a NumPy array file, found something else");
+  if (got < 8) throw EDataError(TPlace::AtByte(name, got), "expected the format version, found the end of the file");
   TNpyHeader header;
   header.Major = lead[6];
   header.Minor = lead[7];

@@ -26,7 +26,7 @@ struct TNpyHeader {
   std::uint64_t DataOffset = 0;
 };
 
-// Reads and checks the header: an array of shape (rows, columns) with at least three
+// Reads and checks the header: an array of shape (rows, columns) with 3 to 2^20
 // columns, of one of the element types f8, f4, i4, i8 in either byte order, whose data
 // the file holds in full. Raises EDataError at the offending byte.
 TNpyHeader ReadNpyHeader(TFileReader& file);

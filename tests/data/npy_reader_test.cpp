@@ -154,12 +154,14 @@ TEST_F(NpyFaultTest, HeaderFaultsNameTheirByte) {
   const std::string unsigned16 = Dictionary("<u2", "(1, 3)");
   const std::string oneDimension = Dictionary("<f8", "(5,)");
   const std::string twoColumns = Dictionary("<f8", "(5, 2)");
+  const std::string tooManyColumns = Dictionary("<f8", "(0, 4611686018427387904)");  // no data, rows of 2^65 bytes
   const std::string noOrder = "{'descr': '<f8', 'shape': (1, 3), }";
   const std::string unknownKey = "{'descr': '<f8', 'fortran_order': False, 'shape': (1, 3), 'extra': 1}";
   const std::string notBoolean = "{'descr': '<f8', 'fortran_order': 0, 'shape': (1, 3), }";
   struct {
     std::string Bytes, Message;
   } cases[] = {
+      {std::string("\x93NUMPY\x01", 7), "data.npy: byte 7: expected the format version, found the end of the file"},
       {std::string("\x93NUMPY\x04\x00", 8) + std::string(60, ' '),
        "data.npy: byte 6: expected format version 1, 2 or 3, found version 4"},
       {NpyFile(1, structured, ""), "data.npy: byte " + std::to_string(OffsetIn(structured, "[")) + ": expected " +
@@ -167,9 +169,12 @@ TEST_F(NpyFaultTest, HeaderFaultsNameTheirByte) {
       {NpyFile(1, unsigned16, ""),
        "data.npy: byte " + std::to_string(OffsetIn(unsigned16, "'<u2'")) + ": expected " + types + ", found '<u2'"},
       {NpyFile(1, oneDimension, ""), "data.npy: byte " + std::to_string(OffsetIn(oneDimension, "(5,)")) +
-                                         ": expected a shape (rows, columns) with at least 3 columns, found (5,)"},
+                                         ": expected a shape (rows, columns) with 3 to 1048576 columns, found (5,)"},
       {NpyFile(1, twoColumns, ""), "data.npy: byte " + std::to_string(OffsetIn(twoColumns, "(5, 2)")) +
-                                       ": expected a shape (rows, columns) with at least 3 columns, found (5, 2)"},
+                                       ": expected a shape (rows, columns) with 3 to 1048576 columns, found (5, 2)"},
+      {NpyFile(1, tooManyColumns, ""), "data.npy: byte " + std::to_string(OffsetIn(tooManyColumns, "(0, ")) +
+                                           ": expected a shape (rows, columns) with 3 to 1048576 columns, found (0, "
+                                           "4611686018427387904)"},
       {NpyFile(1, noOrder, Bytes<double>({1, 2, 3})),
        "data.npy: byte 10: expected the keys 'descr', 'fortran_order' and 'shape', found no 'fortran_order'"},
       {NpyFile(1, unknownKey, ""), "data.npy: byte " + std::to_string(OffsetIn(unknownKey, "'extra'")) +
@@ -222,6 +227,12 @@ TEST_F(NpyFaultTest, ABadMarkCodeNamesItsElementAndCanBeSkipped) {
   EXPECT_EQ(report.RowsSkipped, 1u);
   EXPECT_EQ(Points(List), (std::vector<Point>{{1, 2, 3}, {7, 8, 9}}));
   EXPECT_EQ(Marks(List), (std::vector<int>{5, 0}));
+}
+
+TEST_F(NpyFaultTest, TheFormatComesFromTheFirstBytesNotTheName) {
+  EXPECT_EQ(data::DetectFormat(Write("array.csv", NpyFile(1, Dictionary("<f8", "(0, 3)"), ""))), data::TFormat::Npy);
+  EXPECT_EQ(data::DetectFormat(Write("table.npy", "1,2,3\n")), data::TFormat::Text);
+  EXPECT_EQ(data::DetectFormat(Write("empty.npy", "")), data::TFormat::Text);
 }
 
 TEST_F(NpyFaultTest, TrailingBytesAreIgnoredWithAWarning) {
