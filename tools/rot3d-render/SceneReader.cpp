@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <istream>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -62,12 +63,6 @@ std::int64_t Integer(const json& obj, std::string_view key, const std::string& p
                      std::int64_t max, std::int64_t absent) {
   const auto it = obj.find(key);
   return it == obj.end() ? absent : Integer(*it, Key(place, key), min, max);
-}
-
-// Any JSON number, integers beyond the 64-bit signed range included.
-double Number(const json& v, const std::string& place) {
-  if (!v.is_number()) Expected(place, "a number", v);  // the parser refuses infinities
-  return v.get<double>();
 }
 
 // JSON values as a form description gives them: booleans, integers, numbers, names, lists
@@ -141,70 +136,68 @@ enum TItemKey : std::size_t { ikKind, ikX, ikY, ikZ, ikX2, ikY2, ikZ2, ikColor, 
 class TItemReader {
  public:
   void Begin(std::size_t index) {
-    FPlace = Index("items", index);
+    FIndex = index;
     FItem = SceneItem{};
     FSeen = 0;
   }
 
   void Key(const std::string& key) {
     const auto it = std::find(ItemKeys.begin(), ItemKeys.end(), key);
-    if (it == ItemKeys.end()) throw SceneError(FPlace, "unknown key \"" + key + "\"");
+    if (it == ItemKeys.end()) throw SceneError(Place(), "unknown key \"" + key + "\"");
     FKey = static_cast<TItemKey>(it - ItemKeys.begin());
     FSeen |= 1u << FKey;
   }
 
   void Value(const json& v) {
-    const std::string place = render::Key(FPlace, ItemKeys[FKey]);
+    if (FKey >= ikX && FKey <= ikZ2 && v.is_number()) {  // the common case, without building a place
+      double* const coordinates[] = {&FItem.X, &FItem.Y, &FItem.Z, &FItem.X2, &FItem.Y2, &FItem.Z2};
+      *coordinates[FKey - ikX] = v.get<double>();
+      return;
+    }
+    if (const auto kind = FKey == ikKind ? Kind(v) : std::nullopt) {
+      FItem.Kind = *kind;
+      return;
+    }
+    if (FKey == ikMarkCode && v.is_number_unsigned() && v.get<std::uint64_t>() <= 255) {
+      FItem.Mark = static_cast<std::uint8_t>(v.get<std::uint64_t>());
+      return;
+    }
+    // What is left is a colour, or a fault to name.
+    const std::string place = render::Key(Place(), ItemKeys[FKey]);
     switch (FKey) {
       case ikKind:
-        FItem.Kind = Kind(v, place);
-        break;
-      case ikX:
-        FItem.X = Number(v, place);
-        break;
-      case ikY:
-        FItem.Y = Number(v, place);
-        break;
-      case ikZ:
-        FItem.Z = Number(v, place);
-        break;
-      case ikX2:
-        FItem.X2 = Number(v, place);
-        break;
-      case ikY2:
-        FItem.Y2 = Number(v, place);
-        break;
-      case ikZ2:
-        FItem.Z2 = Number(v, place);
-        break;
+        throw SceneError(place, "\"mark\", \"moveto\", \"drawto\" or \"line\" expected, not " + v.dump());
       case ikColor:
         FItem.Color = Color(v, place);
         break;
       case ikMarkCode:
-        FItem.Mark = static_cast<std::uint8_t>(Integer(v, place, 0, 255));
+        Integer(v, place, 0, 255);  // raises: the valid codes were taken above
         break;
+      default:
+        Expected(place, "a number", v);
     }
   }
 
   const SceneItem& End() const {
-    if (!Seen(ikKind)) throw SceneError(FPlace, "the key \"kind\" is missing");
+    if (!Seen(ikKind)) throw SceneError(Place(), "the key \"kind\" is missing");
     for (const TItemKey key : {ikX2, ikY2, ikZ2})
       if (FItem.Kind != ikLine && Seen(key))
-        throw SceneError(render::Key(FPlace, ItemKeys[key]), "only a \"line\" has a second point");
+        throw SceneError(render::Key(Place(), ItemKeys[key]), "only a \"line\" has a second point");
     if (FItem.Kind != ikMark && Seen(ikMarkCode))
-      throw SceneError(render::Key(FPlace, "mark"), "only a \"mark\" has a mark code");
+      throw SceneError(render::Key(Place(), "mark"), "only a \"mark\" has a mark code");
     return FItem;
   }
 
  private:
   bool Seen(TItemKey key) const { return FSeen & (1u << key); }
+  std::string Place() const { return Index("items", FIndex); }
 
-  static TItemKind Kind(const json& v, const std::string& place) {
+  static std::optional<TItemKind> Kind(const json& v) {
     if (v == "mark") return ikMark;
     if (v == "moveto") return ikMoveTo;
     if (v == "drawto") return ikDrawTo;
     if (v == "line") return ikLine;
-    throw SceneError(place, "\"mark\", \"moveto\", \"drawto\" or \"line\" expected, not " + v.dump());
+    return std::nullopt;
   }
 
   static TColor Color(const json& v, const std::string& place) {
@@ -216,7 +209,7 @@ class TItemReader {
     }
   }
 
-  std::string FPlace;
+  std::size_t FIndex = 0;
   SceneItem FItem;
   TItemKey FKey = ikKind;
   std::uint32_t FSeen = 0;
@@ -442,11 +435,58 @@ class TSceneHandler : public nlohmann::json_sax<json> {
   std::vector<SceneItem> FBatch;
 };
 
+// The characters of a stream, read a block at a time: the parser takes them one by one,
+// which a stream's own per-character reads make several times slower.
+class TBlockReader {
+ public:
+  explicit TBlockReader(std::istream& in) : FIn(in) { Refill(); }
+  bool AtEnd() const { return FPos == FSize; }
+  char Current() const { return FBlock[FPos]; }
+  void Advance() {
+    if (++FPos == FSize) Refill();
+  }
+
+  // The parser's view: an input iterator; any two at the end compare equal.
+  class Iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = char;
+
+    explicit Iterator(TBlockReader* reader = nullptr) : FReader(reader) {}
+    char operator*() const { return FReader->Current(); }
+    Iterator& operator++() {
+      FReader->Advance();
+      return *this;
+    }
+    friend bool operator==(const Iterator& a, const Iterator& b) { return a.AtEnd() == b.AtEnd(); }
+
+   private:
+    bool AtEnd() const { return !FReader || FReader->AtEnd(); }
+    TBlockReader* FReader;
+  };
+
+ private:
+  void Refill() {
+    FIn.read(FBlock.data(), static_cast<std::streamsize>(FBlock.size()));
+    FSize = static_cast<std::size_t>(FIn.gcount());
+    FPos = 0;
+  }
+
+  std::istream& FIn;
+  std::array<char, 1 << 16> FBlock;
+  std::size_t FPos = 0;
+  std::size_t FSize = 0;
+};
+
 }  // namespace
 
 SceneSettings ReadScene(std::istream& in, const SceneItemSink& sink) {
   TSceneHandler handler(sink);
-  json::sax_parse(in, &handler);
+  TBlockReader reader(in);
+  json::sax_parse(TBlockReader::Iterator(&reader), TBlockReader::Iterator(), &handler);
   return handler.Finish();
 }
 
