@@ -12,6 +12,7 @@
 
 #include "../TempDir.h"
 #include "RenderCommand.h"
+#include "RenderFixture.h"
 #include <rot3d/Version.h>
 #include <rot3d/platform/BmpFile.h>
 #include <rot3d/platform/Color.h>
@@ -25,11 +26,6 @@ using platform::RGBToPixel;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteText;
-
-// A scene of the given size with extra top-level keys (each starting with a comma).
-std::string SceneWith(const std::string& rest, int width = 40, int height = 30) {
-  return R"({"width": )" + std::to_string(width) + R"(, "height": )" + std::to_string(height) + rest + "}";
-}
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -50,39 +46,6 @@ platform::TPixmap ExpectedPixelScene() {
   picture.Row(16)[17] = RGBToPixel(platform::clBlue);
   return picture;
 }
-
-class RenderTest : public ::testing::Test {
- protected:
-  int Run(const std::vector<std::string>& args, const std::string& input = "") {
-    std::istringstream in(input);
-    out.str("");
-    err.str("");
-    return RunRender(args, in, out, err);
-  }
-  std::unique_ptr<TRot3D> Chart(const std::string& scene, std::vector<std::string> args = {}) {
-    WriteText(dir / "scene.json", scene);
-    args.push_back(dir / "scene.json");
-    args.push_back(dir / "out.png");
-    std::istringstream in;
-    return BuildChart(args, in);
-  }
-  // A failure: exit status 2, exactly one line on stderr that starts with `start`
-  // ($ stands for the test directory), and nothing in the test directory but `kept`.
-  void ExpectBadInput(const std::vector<std::string>& args, std::string start,
-                      const std::vector<std::string>& kept = {}) {
-    for (std::size_t at; (at = start.find('$')) != std::string::npos;) start.replace(at, 1, dir.Path().string());
-    EXPECT_EQ(Run(args), ExitBadInput);
-    const std::string line = err.str();
-    EXPECT_EQ(line.substr(0, start.size()), start);
-    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
-    EXPECT_TRUE(line.ends_with("\n"));
-    EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(dir.Names(), kept);
-  }
-
-  TempDir dir;
-  std::ostringstream out, err;
-};
 
 // ---- The chart ---------------------------------------------------------------------------------
 
@@ -148,7 +111,7 @@ TEST_F(RenderTest, OnlyWidthAndHeightAreRequired) {
 
 TEST_F(RenderTest, WithoutASceneTheChartKeepsItsInitialSize) {
   std::istringstream in;
-  const auto chart = BuildChart({dir / "out.png"}, in);
+  const auto chart = BuildChart({dir / "out.png"}, in, err);
   EXPECT_EQ(chart->Width(), 450);
   EXPECT_EQ(chart->Height(), 300);
   EXPECT_EQ(chart->CentX(), 225);
@@ -271,11 +234,6 @@ TEST_P(BadRunTest, ExitsWithStatusTwoAndWritesNothing) {
 }
 
 const std::vector<std::string> SceneToPng = {"$/scene.json", "$/out.png"};
-
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
-}
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, BadRunTest,

@@ -15,28 +15,26 @@
 
 #include <rot3d/Version.h>
 #include <rot3d/components/Rot3D.h>
+#include <rot3d/data/Errors.h>
 #include <rot3d/platform/Errors.h>
 #include <rot3d/platform/ImageFile.h>
 #include <rot3d/platform/Properties.h>
 #include <rot3d/platform/SafeSave.h>
 
+#include "DataInput.h"
 #include "PhaseStats.h"
 #include "PropertyText.h"
 #include "SceneReader.h"
+#include "UsageError.h"
 
 namespace rot3d::render {
 namespace {
 
 using platform::TImageFormat;
 
-// A command line that cannot be carried out; the message names the option.
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 constexpr const char* Usage =
-    "rot3d-render [SCENE.json] OUT.{png,bmp} [--size WxH] [--scale N] [--angles AX,AY,AZ]\n"
+    "rot3d-render [SCENE.json] OUT.{png,bmp} [--data FILE]... [--x COL --y COL --z COL]\n"
+    "                    [--class COL] [--mark N] [--size WxH] [--scale N] [--angles AX,AY,AZ]\n"
     "                    [--set NAME=VALUE]... [--format png|bmp] [--stats]\n"
     "       rot3d-render --list-properties | --help | --version";
 
@@ -50,8 +48,20 @@ The chart is built in this order: the scene's items are appended as they are
 read; the size is set (--size, else the scene's, else 450x300); with --size the
 centre (CentX, CentY) moves to the middle of the picture; the scene's
 properties are written in their order, then each --set in its order, then
---angles; MakeVisible scales the items; the scene's mouse moves are replayed;
-the picture is drawn, enlarged by --scale and saved.
+--angles; the points of each --data file are appended, in the order given;
+MakeVisible scales the items; the scene's mouse moves are replayed; the picture
+is drawn, enlarged by --scale and saved.
+
+A data file is delimited text (comma, semicolon, tab or blanks, told from its
+first lines unless --delimiter says; a header row when the first row is not
+numeric; # comments, blank lines, quotes, CRLF and a UTF-8 byte order mark are
+fine) or a NumPy .npy array of shape (N, k), k >= 3. Every row gives one marked
+point with the mark code --mark (default 0, one pixel), from the first three
+numeric columns unless --x, --y, --z choose others by number (from 1) or by
+header name. Points are black unless --class names a column: then each distinct
+value gets a colour of its own (16 at most, the rest share grey). A bad row
+stops with its place, file:line:column, and nothing is written; with
+--skip-bad-rows bad rows are left out and counted on stderr instead.
 
 The scene is one JSON object; only "width" and "height" are required:
 
@@ -93,6 +103,7 @@ Exit status: 0 when the picture was saved; 2 for a bad command line, an
 unreadable or invalid scene, or a picture that cannot be saved, with one line
 on stderr that names the place, for example
   scene.json: properties[2]: property Magnification: a number expected, not fast
+  cloud.csv:14:9: expected a number for y (column 2, "y"), found "1.5.2"
   rot3d-render: Cannot create file pictures/chart.png
 and 1 for any other failure, running out of memory included.
 )";
@@ -111,6 +122,7 @@ struct TOptions {
   std::string Format;
   bool Stats = false;
   bool ListProperties = false;
+  TDataOptions Data;
 };
 
 void Describe(CLI::App& app, TOptions& o) {
@@ -130,7 +142,9 @@ void Describe(CLI::App& app, TOptions& o) {
   app.add_option("--format", o.Format, "the picture's format, whatever OUT's name")
       ->check(CLI::IsMember({"png", "bmp"}).description(""))
       ->type_name("png|bmp");
+  DescribeDataOptions(app, o.Data);
   app.add_flag("--stats", o.Stats, "print the time and peak memory of each phase to stderr");
+
   app.add_flag("--list-properties", o.ListProperties, "list every published property with type, range, default");
 }
 
@@ -229,7 +243,7 @@ class BadSceneError : public std::runtime_error {
 
 class TRender {
  public:
-  TRender(const TOptions& options, std::istream& in) : FOptions(options), FIn(in) {}
+  TRender(const TOptions& options, std::istream& in, std::ostream& err) : FOptions(options), FIn(in), FErr(err) {}
 
   // The chart of the scene and the options, made visible, its mouse moves replayed.
   TRot3D& Build() {
@@ -237,6 +251,7 @@ class TRender {
     SceneSettings scene{FChart->Width(), FChart->Height(), {}, {}};
     if (withScene) scene = ReadSceneInto(FOptions.Files.front());
     Configure(scene);
+    AppendDataFiles(*FChart, FOptions.Data, FStats, FErr);
     FStats.Time("MakeVisible", [&] { FChart->MakeVisible(); });
     FStats.Time("paint", [&] {
       for (const auto& move : scene.Mouse) FChart->MouseMove(move.Shift, move.X, move.Y);
@@ -313,6 +328,7 @@ class TRender {
 
   const TOptions& FOptions;
   std::istream& FIn;
+  std::ostream& FErr;
   std::unique_ptr<TRot3D> FChart = std::make_unique<TRot3D>(nullptr);
   TPhaseStats FStats;
   std::string FSceneName;
@@ -335,7 +351,7 @@ int Run(const TOptions& options, std::istream& in, std::ostream& out, std::ostre
   }
   if (options.Files.empty()) throw UsageError("the picture to write is missing (rot3d-render --help)");
   const TOutput output = OutputOf(options);
-  TRender render(options, in);
+  TRender render(options, in, err);
   const std::vector<std::uint8_t> picture = render.Picture(output.Format);
   render.Stats().Time("write", [&] { Write(output, picture, out); });
   if (options.Stats) render.Stats().Print(err);
@@ -366,13 +382,13 @@ std::string OneLine(std::string_view text) {
 
 }  // namespace
 
-std::unique_ptr<TRot3D> BuildChart(const std::vector<std::string>& args, std::istream& in) {
+std::unique_ptr<TRot3D> BuildChart(const std::vector<std::string>& args, std::istream& in, std::ostream& err) {
   TOptions options;
   CLI::App app;
   Describe(app, options);
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
   app.parse(reversed);
-  TRender render(options, in);
+  TRender render(options, in, err);
   render.Build();
   return render.TakeChart();
 }
@@ -396,6 +412,9 @@ int RunRender(const std::vector<std::string>& args, std::istream& in, std::ostre
     return Run(options, in, out, err);
   } catch (const BadSceneError& e) {
     err << OneLine(e.what());
+    return ExitBadInput;
+  } catch (const data::EDataError& e) {
+    err << OneLine(e.Message());
     return ExitBadInput;
   } catch (const UsageError& e) {
     err << OneLine(std::string("rot3d-render: ") + e.what());

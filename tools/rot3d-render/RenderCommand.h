@@ -19,7 +19,7 @@ inline constexpr int ExitBadInput = 2;  // a bad command line, scene or output f
 int RunRender(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
 
 // The chart that RunRender would draw for the same arguments, before drawing: for tests.
-// Raises what RunRender reports.
-std::unique_ptr<TRot3D> BuildChart(const std::vector<std::string>& args, std::istream& in);
+// Raises what RunRender reports; warnings go to `err`.
+std::unique_ptr<TRot3D> BuildChart(const std::vector<std::string>& args, std::istream& in, std::ostream& err);
 
 }  // namespace rot3d::render

@@ -1,0 +1,164 @@
+// rot3d-render --data: a user's export renders as the same points given one by one, one
+// cloud as CSV, .npy and JSON scene gives one picture, and a bad row names its place.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "RenderFixture.h"
+#include <rot3d/data/ClassColors.h>
+
+namespace rot3d::render {
+namespace {
+
+using testing::ReadBytes;
+
+// A scene of marked points, each given one by one with its colour and mark.
+struct ScenePoint {
+  std::string X, Y, Z;  // as JSON numbers
+  TColor Color;
+  int Mark;
+};
+
+std::string SceneOf(const std::vector<ScenePoint>& points, int width, int height) {
+  std::string items;
+  for (const ScenePoint& p : points)
+    items += std::string(items.empty() ? "" : ", ") + R"({"kind": "mark", "x": )" + p.X + R"(, "y": )" + p.Y +
+             R"(, "z": )" + p.Z + R"(, "color": )" + std::to_string(p.Color) + R"(, "mark": )" +
+             std::to_string(p.Mark) + "}";
+  return SceneWith(R"(, "items": [)" + items + "]", width, height);
+}
+
+class RenderDataTest : public RenderTest {};
+
+// As a logger's spreadsheet export looks: a byte order mark, CRLF line ends, a comment, a
+// header with quoted names holding blanks and brackets, an identifier column before the
+// coordinates, a quoted number, an exponent, a blank line and a quoted class holding the
+// delimiter.
+const std::string LoggerExport =
+    "\xEF\xBB\xBF# exported by the field logger, 2026-05-04\r\n"
+    "\"id\",\"x (m)\",\"y (m)\",\"z (m)\",\"group\"\r\n"
+    "1,0.5,1.25,-3,a\r\n"
+    "2,\"1.5\",2,4e-1,\"b, c\"\r\n"
+    "\r\n"
+    "3,-2.75,0,1,a\r\n"
+    "4,0,-1.5,2.5,\"b, c\"\r\n";
+
+TEST_F(RenderDataTest, UsersExportRendersAsTheSamePointsGivenOneByOne) {
+  WriteText(dir / "logger.csv", LoggerExport);
+  const TColor a = data::ClassPalette[0], bc = data::ClassPalette[1];
+  WriteText(dir / "points.json", SceneOf({{"0.5", "1.25", "-3", a, 2},
+                                          {"1.5", "2", "0.4", bc, 2},
+                                          {"-2.75", "0", "1", a, 2},
+                                          {"0", "-1.5", "2.5", bc, 2}},
+                                         160, 120));
+  ASSERT_EQ(Run({dir / "points.json", dir / "expected.png", "--size", "160x120"}), ExitOk) << err.str();
+  ASSERT_EQ(Run({"--data", dir / "logger.csv", dir / "logger.png", "--size", "160x120", "--x", "x (m)", "--y", "3",
+                 "--z", "z (m)", "--class", "group", "--mark", "2"}),
+            ExitOk)
+      << err.str();
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(ReadBytes(dir / "logger.png"), ReadBytes(dir / "expected.png"));
+}
+
+TEST_F(RenderDataTest, BrokenRowNamesFileLineAndColumnAndWritesNothing) {
+  WriteText(dir / "logger.csv", "id,x,y,z\r\n1,0.5,1.25,-3\r\n2,1.5.2,2,0.4\r\n3,1,1,1\r\n");
+  ExpectBadInput({"--data", dir / "logger.csv", dir / "out.png", "--x", "x", "--y", "y", "--z", "z"},
+                 "$/logger.csv:3:3: ", {"logger.csv"});
+}
+
+TEST_F(RenderDataTest, SkippedRowsAreToldAndThePictureIsWritten) {
+  WriteText(dir / "logger.csv", "x,y,z\n1,2,3\n1,two,3\n4,5,6\n7,8,nine\n");
+  ASSERT_EQ(Run({"--data", dir / "logger.csv", dir / "out.png", "--skip-bad-rows"}), ExitOk) << err.str();
+  const std::string file = dir / "logger.csv";
+  EXPECT_EQ(err.str(), "rot3d-render: " + file + ": 2 bad rows skipped, the first: " + file +
+                           ":3:3: expected a number for y (column 2, \"y\"), found \"two\"\n  " + file +
+                           ":5:5: expected a number for z (column 3, \"z\"), found \"nine\"\n");
+  EXPECT_TRUE(std::filesystem::exists(dir / "out.png"));
+}
+
+TEST_F(RenderDataTest, DataPointsFollowTheScenesItemsInFileOrder) {
+  WriteText(dir / "first.csv", "7,8,9\n");
+  WriteText(dir / "second.csv", "10 11 12\n13 14 15\n");
+  const auto chart = Chart(SceneWith(R"(, "items": [{"kind": "moveto", "x": 1}])"),
+                           {"--data", dir / "first.csv", "--data", dir / "second.csv", "--mark", "5"});
+  const TDataList& list = chart->DataList();
+  ASSERT_EQ(list.Size(), 4u);
+  EXPECT_EQ(list[0].Kind, ikMoveTo);
+  for (std::size_t i = 1; i < 4; ++i) {
+    EXPECT_EQ(list[i].Kind, ikMark);
+    EXPECT_EQ(list[i].X, 4.0 + 3.0 * static_cast<double>(i));
+    EXPECT_EQ(list[i].Mark, 5);
+    EXPECT_EQ(list[i].Color, platform::clBlack);
+  }
+  EXPECT_EQ(chart->ItemCount(), 4u);
+}
+
+// One cloud written three ways: CSV by the test, .npy by NumPy from the same numbers, and a
+// JSON scene of single items.
+TEST_F(RenderDataTest, CsvNpyAndSceneOfOneCloudGiveOnePicture) {
+  std::string csv;
+  std::vector<ScenePoint> points;
+  for (int i = 0; i < 400; ++i) {
+    // Exact binary fractions, so that every reader gets the very same doubles.
+    const std::string x = std::to_string((i * 37) % 101 - 50) + ".25";
+    const std::string y = std::to_string((i * 53) % 89 - 44) + ".5";
+    const std::string z = std::to_string((i * 71) % 97 - 48) + ".125";
+    csv += x + "," + y + "," + z + "\n";
+    points.push_back({x, y, z, platform::clBlack, 1});
+  }
+  WriteText(dir / "cloud.csv", csv);
+  WriteText(dir / "cloud.json", SceneOf(points, 200, 150));
+  const std::vector<std::string> look = {"--size", "200x150", "--angles", "30,20,10"};
+  ASSERT_EQ(Run(With({dir / "cloud.json", dir / "scene.png"}, look)), ExitOk) << err.str();
+  ASSERT_EQ(Run(With({"--data", dir / "cloud.csv", dir / "csv.png", "--mark", "1"}, look)), ExitOk) << err.str();
+  EXPECT_EQ(ReadBytes(dir / "csv.png"), ReadBytes(dir / "scene.png"));
+
+  const std::string numpy =
+      "/usr/bin/python3 -c 'import numpy as n, sys; n.save(sys.argv[2], n.loadtxt(sys.argv[1], "
+      "delimiter=\",\"))' '" +
+      dir / "cloud.csv" + "' '" + dir / "cloud.npy" + "' 2>/dev/null";
+  if (std::system(numpy.c_str()) != 0) GTEST_SKIP() << "NumPy is not installed: the .npy file was not compared";
+  ASSERT_EQ(Run(With({"--data", dir / "cloud.npy", dir / "npy.png", "--mark", "1"}, look)), ExitOk) << err.str();
+  EXPECT_EQ(ReadBytes(dir / "npy.png"), ReadBytes(dir / "scene.png"));
+}
+
+struct BadDataRun {
+  const char* Name;
+  std::vector<std::string> Args;  // $ stands for the test directory
+  std::string Line;               // the error line or its start
+};
+
+void PrintTo(const BadDataRun& c, std::ostream* os) { *os << c.Name; }
+
+class BadDataRunTest : public RenderTest, public ::testing::WithParamInterface<BadDataRun> {};
+
+TEST_P(BadDataRunTest, ExitsWithStatusTwoAndWritesNothing) {
+  WriteText(dir / "cloud.csv", "x,y,z\n1,2,3\n");
+  std::vector<std::string> args = GetParam().Args;
+  for (auto& arg : args)
+    if (arg.starts_with("$")) arg = dir.Path().string() + arg.substr(1);
+  ExpectBadInput(args, GetParam().Line, {"cloud.csv"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, BadDataRunTest,
+    ::testing::Values(BadDataRun{"MissingFile", {"--data", "$/missing.csv", "$/out.png"}, "$/missing.csv: "},
+                      BadDataRun{"ColumnZero",
+                                 {"--data", "$/cloud.csv", "$/out.png", "--x", "0"},
+                                 "rot3d-render: --x: column numbers start at 1\n"},
+                      BadDataRun{
+                          "UnknownColumnName", {"--data", "$/cloud.csv", "$/out.png", "--z", "height"}, "$/cloud.csv"},
+                      BadDataRun{"MarkTooLarge",
+                                 {"--data", "$/cloud.csv", "$/out.png", "--mark", "256"},
+                                 "rot3d-render: --mark: Value 256 not in range 0 to 255"},
+                      BadDataRun{"UnknownDelimiter",
+                                 {"--data", "$/cloud.csv", "$/out.png", "--delimiter", "pipe"},
+                                 "rot3d-render: --delimiter: pipe not in {auto,comma,semicolon,tab,blanks}"}),
+    [](const auto& info) { return info.param.Name; });
+
+}  // namespace
+}  // namespace rot3d::render

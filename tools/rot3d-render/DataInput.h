@@ -1,0 +1,36 @@
+#pragma once
+// rot3d-render --data: people's data files (delimited text, NumPy arrays) read by
+// rot3d::data and appended to the chart as marked points, after the scene's items.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include <rot3d/components/Rot3D.h>
+
+#include "PhaseStats.h"
+
+namespace CLI {
+class App;
+}
+
+namespace rot3d::render {
+
+struct TDataOptions {
+  std::vector<std::string> Files;
+  std::string X, Y, Z, Class;  // a 1-based column number or a header name; empty: the reader's choice
+  int Mark = 0;
+  std::string Delimiter = "auto";
+  std::string Header = "auto";
+  bool DecimalComma = false;
+  bool SkipBadRows = false;
+};
+
+void DescribeDataOptions(CLI::App& app, TDataOptions& options);
+
+// Reads every file in turn and appends its points to the chart: the time spent reading
+// goes to the phase "read", the time spent moving the points into the chart to "append".
+// Warnings and skipped rows are told on `err`, one line each. Raises data::EDataError for
+// a file that cannot be read or holds a bad row, UsageError for a column that cannot be.
+void AppendDataFiles(TRot3D& chart, const TDataOptions& options, TPhaseStats& stats, std::ostream& err);
+
+}  // namespace rot3d::render
