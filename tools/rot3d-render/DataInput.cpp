@@ -28,10 +28,8 @@ data::TReadOptions ReadOptions(const TDataOptions& o) {
   read.Z = Column("--z", o.Z);
   read.Class = Column("--class", o.Class);
   read.DefaultMark = static_cast<std::uint8_t>(o.Mark);
-  read.Delimiter = *data::ParseDelimiter(o.Delimiter);  // CLI11 has checked the name
-  read.Header = o.Header == "yes"  ? data::THeader::Present
-                : o.Header == "no" ? data::THeader::Absent
-                                   : data::THeader::Auto;
+  read.Delimiter = *data::ParseDelimiter(o.Delimiter);  // CLI11 has checked both names
+  read.Header = *data::ParseHeader(o.Header);
   read.DecimalComma = o.DecimalComma;
   read.SkipBadRows = o.SkipBadRows;
   return read;
