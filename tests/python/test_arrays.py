@@ -81,22 +81,23 @@ def test_points_that_are_not_finite_are_kept_but_not_drawn(points):
 
 
 BAD_COORDINATES = [
-    (np.zeros((4, 3), dtype=np.int64), "float64 or float32 coordinates expected, not int64"),
-    (np.zeros((4, 3), dtype=np.float16), "float64 or float32 coordinates expected, not float16"),
-    (np.zeros((4, 3), dtype=np.complex128), "not complex128"),
-    (np.zeros((4, 3), dtype=bool), "not bool"),
-    (np.array([["a", "b", "c"]]), "coordinates expected, not <U1"),
-    (np.zeros(3), "shape (N, 3) expected, not (3,)"),
-    (np.zeros((4, 2)), "shape (N, 3) expected, not (4, 2)"),
-    (np.zeros((4, 3, 1)), "shape (N, 3) expected, not (4, 3, 1)"),
-    (np.float64(1), "shape (N, 3) expected, not ()"),
-    ([[1, 2, 3], [4, 5]], "xyz: an array of shape (N, 3) expected (ValueError"),
-    ([["a", "b", "c"]], "coordinates expected, not <U1"),
-    (None, "coordinates expected, not object"),
+    pytest.param(np.zeros((4, 3), dtype=np.int64), "float64 or float32 coordinates expected, not int64", id="int64"),
+    pytest.param(np.zeros((4, 3), dtype=np.float16), "float64 or float32 coordinates expected, not float16",
+                 id="float16"),
+    pytest.param(np.zeros((4, 3), dtype=np.complex128), "not complex128", id="complex"),
+    pytest.param(np.zeros((4, 3), dtype=bool), "not bool", id="bool"),
+    pytest.param(np.array([["a", "b", "c"]]), "coordinates expected, not <U1", id="strings"),
+    pytest.param(np.zeros(3), "shape (N, 3) expected, not (3,)", id="one flat point"),
+    pytest.param(np.zeros((4, 2)), "shape (N, 3) expected, not (4, 2)", id="two columns"),
+    pytest.param(np.zeros((4, 3, 1)), "shape (N, 3) expected, not (4, 3, 1)", id="three dimensions"),
+    pytest.param(np.float64(1), "shape (N, 3) expected, not ()", id="a scalar"),
+    pytest.param([[1, 2, 3], [4, 5]], "xyz: an array of shape (N, 3) expected (ValueError", id="ragged rows"),
+    pytest.param([["a", "b", "c"]], "coordinates expected, not <U1", id="a list of strings"),
+    pytest.param(None, "coordinates expected, not object", id="None"),
 ]
 
 
-@pytest.mark.parametrize("xyz, message", BAD_COORDINATES, ids=[m for _, m in BAD_COORDINATES])
+@pytest.mark.parametrize("xyz, message", BAD_COORDINATES)
 def test_bad_coordinates_are_refused_by_name(xyz, message):
     chart = rot3d.Chart()
     with pytest.raises(ValueError, match="^xyz: ") as error:
@@ -130,29 +131,41 @@ def test_one_colour_per_point_in_every_form(points):
         np.testing.assert_array_equal(picture(points, color=form), expected)
 
 
-@pytest.mark.parametrize("colour", [0xFF8000, (255, 128, 0), np.int64(0xFF8000), "clRed", (np.uint8(255), 128, 0)])
+@pytest.mark.parametrize(
+    "colour",
+    [
+        pytest.param(0xFF8000, id="an integer"),
+        pytest.param((255, 128, 0), id="a tuple"),
+        pytest.param(np.int64(0xFF8000), id="a NumPy integer"),
+        pytest.param("clRed", id="a name"),
+        pytest.param((np.uint8(255), 128, 0), id="a tuple with a NumPy integer"),
+    ],
+)
 def test_one_colour_for_all_points(colour, points):
     expected = split_by_colour(points, [0xFF0000 if colour == "clRed" else 0xFF8000] * len(points))
     np.testing.assert_array_equal(picture(points, color=colour), expected)
 
 
 BAD_COLOURS = [
-    (0x1000000, "color: a colour 0xRRGGBB, (r, g, b) or a colour name expected, not 16777216"),
-    (-1, "color: a colour 0xRRGGBB"),
-    ((256, 0, 0), "color: a colour (r, g, b) of 0..255 expected, not (256, 0, 0)"),
-    ((1, 2), "color: a colour 0xRRGGBB"),
-    ("clBogus", "color: unknown colour name 'clBogus'"),
-    (True, "color: one colour, or 4 colours"),
-    ([1, 2, 3], "color: one colour, or 4 colours as an integer array of shape (4,) or (4, 3), not int64 of shape (3,)"),
-    (np.zeros(4), "not float64 of shape (4,)"),
-    (np.zeros((4, 4), dtype=int), "not int64 of shape (4, 4)"),
-    ([0, 1, 0x1000000, 3], "color[2]: a colour 0xRRGGBB expected, not 16777216"),
-    ([[0, 0, 0]] * 3 + [[0, 300, 0]], "color[3]: r, g, b of 0..255 expected, not 300"),
-    ([0, -5, 0, 0], "color[1]: a colour 0xRRGGBB expected, not -5"),
+    pytest.param(0x1000000, "color: a colour 0xRRGGBB, (r, g, b) or a colour name expected, not 16777216",
+                 id="above 0xFFFFFF"),
+    pytest.param(-1, "color: a colour 0xRRGGBB", id="negative"),
+    pytest.param((256, 0, 0), "color: a colour (r, g, b) of 0..255 expected, not (256, 0, 0)", id="a part above 255"),
+    pytest.param((1, 2), "color: a colour 0xRRGGBB", id="two parts"),
+    pytest.param("clBogus", "color: unknown colour name 'clBogus'", id="an unknown name"),
+    pytest.param(True, "color: one colour, or 4 colours", id="a bool"),
+    pytest.param([1, 2, 3], "color: one colour, or 4 colours as an integer array of shape (4,) or (4, 3), not int64 "
+                 "of shape (3,)", id="too few"),
+    pytest.param(np.zeros(4), "not float64 of shape (4,)", id="floats"),
+    pytest.param(np.zeros((4, 4), dtype=int), "not int64 of shape (4, 4)", id="four columns"),
+    pytest.param([0, 1, 0x1000000, 3], "color[2]: a colour 0xRRGGBB expected, not 16777216", id="one above 0xFFFFFF"),
+    pytest.param([[0, 0, 0]] * 3 + [[0, 300, 0]], "color[3]: r, g, b of 0..255 expected, not 300",
+                 id="one part above 255"),
+    pytest.param([0, -5, 0, 0], "color[1]: a colour 0xRRGGBB expected, not -5", id="one negative"),
 ]
 
 
-@pytest.mark.parametrize("colour, message", BAD_COLOURS, ids=[m for _, m in BAD_COLOURS])
+@pytest.mark.parametrize("colour, message", BAD_COLOURS)
 def test_bad_colours_are_refused_by_name(colour, message):
     with pytest.raises(ValueError) as error:
         rot3d.Chart().add_points(np.zeros((4, 3)), color=colour)
@@ -164,7 +177,18 @@ def test_a_character_mark_is_its_code(points):
     np.testing.assert_array_equal(picture(points, mark="é"), picture(points, mark=0xE9))
 
 
-@pytest.mark.parametrize("mark", [256, -1, 1.5, "AB", "", "€", None])
+@pytest.mark.parametrize(
+    "mark",
+    [
+        pytest.param(256, id="above 255"),
+        pytest.param(-1, id="negative"),
+        pytest.param(1.5, id="a fraction"),
+        pytest.param("AB", id="two characters"),
+        pytest.param("", id="no character"),
+        pytest.param("€", id="a character above 255"),
+        pytest.param(None, id="None"),
+    ],
+)
 def test_bad_marks_are_refused_by_name(mark):
     with pytest.raises(ValueError, match="^mark: "):
         rot3d.Chart().add_points(np.zeros((1, 3)), mark=mark)

@@ -11,7 +11,11 @@ def chart():
 
 @pytest.mark.parametrize(
     "x, y, angles",
-    [(0, 0, (-180, 360, 90)), (457, 345, (180, 0, 90)), (228, 172, (-0.3939, 180.5217, 90))],
+    [
+        pytest.param(0, 0, (-180, 360, 90), id="top left"),
+        pytest.param(457, 345, (180, 0, 90), id="bottom right"),
+        pytest.param(228, 172, (-0.3939, 180.5217, 90), id="middle"),
+    ],
 )
 def test_a_left_drag_rotates_to_the_pointer(chart, x, y, angles):
     chart.mouse("left", x, y)
@@ -52,11 +56,11 @@ def test_right_button_zooms_only_in_rotate_and_zoom(chart):
 @pytest.mark.parametrize(
     "buttons, x, y, message",
     [
-        ("middle", 1, 1, "buttons: \"left\" or \"right\" expected, not 'middle'"),
-        (["left", 3], 1, 1, "buttons: \"left\" or \"right\" expected, not 3"),
-        (5, 1, 1, "buttons: \"left\", \"right\" or a list of them expected, not 5"),
-        ((), 40000, 1, "x: an integer -32768..32767 expected, not 40000"),
-        ((), 1, 2.5, "y: an integer -32768..32767 expected, not 2.5"),
+        pytest.param("middle", 1, 1, "buttons: \"left\" or \"right\" expected, not 'middle'", id="the middle button"),
+        pytest.param(["left", 3], 1, 1, "buttons: \"left\" or \"right\" expected, not 3", id="a number in the list"),
+        pytest.param(5, 1, 1, "buttons: \"left\", \"right\" or a list of them expected, not 5", id="a number"),
+        pytest.param((), 40000, 1, "x: an integer -32768..32767 expected, not 40000", id="x too large"),
+        pytest.param((), 1, 2.5, "y: an integer -32768..32767 expected, not 2.5", id="y a fraction"),
     ],
 )
 def test_bad_moves_are_refused_by_name(chart, buttons, x, y, message):

@@ -117,7 +117,11 @@ def test_resizing_resizes_the_picture():
     assert chart.render().shape == (100, 200, 3)
 
 
-@pytest.mark.parametrize("size", [0, -1, 32768, 1.5, "10", None])
+@pytest.mark.parametrize(
+    "size",
+    [pytest.param(0, id="0"), pytest.param(-1, id="negative"), pytest.param(32768, id="above 32767"),
+     pytest.param(1.5, id="a fraction"), pytest.param("10", id="a string"), pytest.param(None, id="None")],
+)
 def test_bad_sizes_are_refused(size):
     for arguments in ({"width": size}, {"height": size}):
         with pytest.raises(ValueError, match="^%s: an integer 1..32767 expected" % next(iter(arguments))):
@@ -155,8 +159,15 @@ def test_enumeration_values_read_as_members_and_compare_as_names():
 
 @pytest.mark.parametrize(
     "written, read",
-    [(0x123456, 0x123456), ((0x12, 0x34, 0x56), 0x123456), ([255, 0, 0], 0xFF0000), ("clRed", 0xFF0000),
-     ("clNavy", 0x000080), (np.uint32(0xABCDEF), 0xABCDEF), ("clBtnFace", "clBtnFace")],
+    [
+        pytest.param(0x123456, 0x123456, id="an integer"),
+        pytest.param((0x12, 0x34, 0x56), 0x123456, id="a tuple"),
+        pytest.param([255, 0, 0], 0xFF0000, id="a list"),
+        pytest.param("clRed", 0xFF0000, id="a standard name"),
+        pytest.param("clNavy", 0x000080, id="a dark standard name"),
+        pytest.param(np.uint32(0xABCDEF), 0xABCDEF, id="a NumPy integer"),
+        pytest.param("clBtnFace", "clBtnFace", id="a system colour"),
+    ],
 )
 def test_colours_in_every_form(written, read):
     chart = rot3d.Chart()
@@ -188,28 +199,28 @@ def test_unknown_names_suggest_the_nearest():
 
 
 BAD_VALUES = [
-    ("ShowAxes", None, "property ShowAxes: a boolean expected, not None"),
-    ("ShowAxes", 1, "property ShowAxes: a boolean expected"),
-    ("ViewAngleX", "a", "property ViewAngleX: a number expected"),
-    ("AxSize", 1.5, "property AxSize: an integer expected"),
-    ("AxSize", 10**9, "property AxSize: the integer 1000000000 is outside -32768..32767"),
-    ("AxSize", 10**30, "property AxSize: an integer"),
-    ("FrameStyle", "fsBogus", "property FrameStyle: unknown value fsBogus; the values are fsNone, fsSimple, "),
-    ("FrameStyle", 2, "property FrameStyle"),
-    ("TextFontStyle", ["fsBogus"], "property TextFontStyle: unknown value fsBogus"),
-    ("TextFontStyle", [1], "property TextFontStyle: a set of fsBold, fsItalic, fsUnderline, fsStrikeOut expected"),
-    ("ColorChart", 0x1000000, "property ColorChart: a colour 0xRRGGBB, (r, g, b) or a colour name expected"),
-    ("ColorChart", (0, 0, 256), "property ColorChart: a colour (r, g, b) of 0..255 expected, not (0, 0, 256)"),
-    ("ColorChart", "clBogus", "property ColorChart: unknown colour name 'clBogus'"),
-    ("ColorChart", 1.0, "property ColorChart: a colour"),
-    ("Font.Name", 5, "property Font.Name: a string expected"),
-    ("Hint", None, "property Hint: a string expected, not None"),
-    ("ViewAngleY", {"a": 1}, "property ViewAngleY: a number expected, not {'a': 1}"),
-    ("PopupMenu", None, "property PopupMenu: a reference to another component cannot come from Python"),
+    pytest.param("ShowAxes", None, "property ShowAxes: a boolean expected, not None", id="a boolean given None"),
+    pytest.param("ShowAxes", 1, "property ShowAxes: a boolean expected", id="a boolean given 1"),
+    pytest.param("ViewAngleX", "a", "property ViewAngleX: a number expected", id="a number given a string"),
+    pytest.param("AxSize", 1.5, "property AxSize: an integer expected", id="an integer given a fraction"),
+    pytest.param("AxSize", 10**9, "property AxSize: the integer 1000000000 is outside -32768..32767", id="an integer out of range"),
+    pytest.param("AxSize", 10**30, "property AxSize: an integer", id="an integer beyond 64 bits"),
+    pytest.param("FrameStyle", "fsBogus", "property FrameStyle: unknown value fsBogus; the values are fsNone, fsSimple, ", id="an unknown enumeration value"),
+    pytest.param("FrameStyle", 2, "property FrameStyle", id="an enumeration given a number"),
+    pytest.param("TextFontStyle", ["fsBogus"], "property TextFontStyle: unknown value fsBogus", id="an unknown set member"),
+    pytest.param("TextFontStyle", [1], "property TextFontStyle: a set of fsBold, fsItalic, fsUnderline, fsStrikeOut expected", id="a set of numbers"),
+    pytest.param("ColorChart", 0x1000000, "property ColorChart: a colour 0xRRGGBB, (r, g, b) or a colour name expected", id="a colour above 0xFFFFFF"),
+    pytest.param("ColorChart", (0, 0, 256), "property ColorChart: a colour (r, g, b) of 0..255 expected, not (0, 0, 256)", id="a colour part above 255"),
+    pytest.param("ColorChart", "clBogus", "property ColorChart: unknown colour name 'clBogus'", id="an unknown colour name"),
+    pytest.param("ColorChart", 1.0, "property ColorChart: a colour", id="a colour given a float"),
+    pytest.param("Font.Name", 5, "property Font.Name: a string expected", id="a string given a number"),
+    pytest.param("Hint", None, "property Hint: a string expected, not None", id="a string given None"),
+    pytest.param("ViewAngleY", {"a": 1}, "property ViewAngleY: a number expected, not {'a': 1}", id="a number given a dict"),
+    pytest.param("PopupMenu", None, "property PopupMenu: a reference to another component cannot come from Python", id="a reference"),
 ]
 
 
-@pytest.mark.parametrize("name, value, message", BAD_VALUES, ids=["%s=%r" % (n, v) for n, v, _ in BAD_VALUES])
+@pytest.mark.parametrize("name, value, message", BAD_VALUES)
 def test_bad_values_are_refused_and_change_nothing(name, value, message):
     chart = rot3d.Chart()
     before = chart.get(name)

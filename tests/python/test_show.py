@@ -30,18 +30,17 @@ def test_windows_open_one_after_another(cloud):
 @pytest.mark.parametrize(
     "arguments, error, message",
     [
-        ({"xyz": np.zeros((3, 2))}, ValueError, "xyz: an array of shape (N, 3) expected, not (3, 2)"),
-        ({"color": "clBogus"}, ValueError, "color: unknown colour name 'clBogus'"),
-        ({"mark": 300}, ValueError, "mark: an integer 0..255 expected, not 300"),
-        ({"view_angle_xx": 1}, KeyError, "property view_angle_xx: unknown; did you mean view_angle_x?"),
-        ({"ViewAngelX": 1}, KeyError, "property ViewAngelX: unknown; did you mean view_angle_x?"),
-        ({"view_angle_x": "a"}, ValueError, "property ViewAngleX: a number expected, not a"),
-        ({"Width": 100}, ValueError, "property Width: the size is given by show()'s width and height"),
-        ({"width": 0}, ValueError, "width: an integer 1..32767 expected, not 0"),
-        ({"close_after": -1}, ValueError, "close_after: a number of seconds from 0 expected, not -1"),
-        ({"close_after": float("nan")}, ValueError, "close_after: a number of seconds from 0 expected, not nan"),
+        pytest.param({"xyz": np.zeros((3, 2))}, ValueError, "xyz: an array of shape (N, 3) expected, not (3, 2)", id="two columns"),
+        pytest.param({"color": "clBogus"}, ValueError, "color: unknown colour name 'clBogus'", id="an unknown colour"),
+        pytest.param({"mark": 300}, ValueError, "mark: an integer 0..255 expected, not 300", id="a mark above 255"),
+        pytest.param({"view_angle_xx": 1}, KeyError, "property view_angle_xx: unknown; did you mean view_angle_x?", id="an unknown attribute"),
+        pytest.param({"ViewAngelX": 1}, KeyError, "property ViewAngelX: unknown; did you mean view_angle_x?", id="an unknown published name"),
+        pytest.param({"view_angle_x": "a"}, ValueError, "property ViewAngleX: a number expected, not a", id="a bad value"),
+        pytest.param({"Width": 100}, ValueError, "property Width: the size is given by show()'s width and height", id="the size as a property"),
+        pytest.param({"width": 0}, ValueError, "width: an integer 1..32767 expected, not 0", id="no width"),
+        pytest.param({"close_after": -1}, ValueError, "close_after: a number of seconds from 0 expected, not -1", id="a negative close_after"),
+        pytest.param({"close_after": float("nan")}, ValueError, "close_after: a number of seconds from 0 expected, not nan", id="close_after not a number"),
     ],
-    ids=lambda v: v if isinstance(v, str) else None,
 )
 def test_refused_arguments_open_no_window(cloud, arguments, error, message):
     arguments = {"xyz": cloud, "close_after": 60, **arguments}
