@@ -41,25 +41,6 @@ const platform::TClassInfo& TNumLab::StaticClassInfo() {
 TNumLab::TNumLab(platform::TComponent* owner) : TGraphicControl(owner) {
   SetWidth(160);
   SetHeight(28);
-  FLeftText = "X:";
-  FRightText = "";
-  FLeftSpace = 35;
-  FFrameStyle = TFrameStyle::fsLowered;
-  FEmpty = false;
-  FLabelWidth = 80;
-  FPrecision = 2;
-  FDisplayType = TDisplay::dtFixP;
-  FColorLabText = platform::clBlack;
-  FColorOutText = platform::clBlack;
-  FColorLabBakG = platform::clSilver;
-  FColorOutBakG = platform::clSilver;
-  FColorScheme = TColorScheme::csBWG;
-  FColorDark = platform::clBlack;
-  FColorShadow = platform::clGray;
-  FColorHighlight = platform::clWhite;
-  FOverflowIndicator = "*********";
-  FAlignment = TAlignment::taCenter;
-  FValue = 0.0;
 }
 
 TNumLab::~TNumLab() = default;
@@ -73,41 +54,41 @@ void TNumLab::Change(T& field, const T& input, const T& stored) {
 
 void TNumLab::SetLeftSpace(std::int16_t value) {
   if (value < 0) return;
-  // Width is at most 32767, so it fits.
-  Change(FLeftSpace, value, value > Width() ? static_cast<std::int16_t>(Width()) : value);
+  // Width is at most MaxControlSize, so it fits.
+  Change(FState.LeftSpace, value, value > Width() ? static_cast<std::int16_t>(Width()) : value);
 }
 
 void TNumLab::SetPrecision(std::int16_t value) {
   if (value < 0) return;
-  Change(FPrecision, value, std::min<std::int16_t>(value, MaxPrecision));
+  Change(FState.Precision, value, std::min<std::int16_t>(value, MaxPrecision));
 }
 
 void TNumLab::SetValue(double value) {
-  if (std::isunordered(value, FValue)) return;
-  Change(FValue, value);
+  if (std::isunordered(value, FState.Value)) return;
+  Change(FState.Value, value);
 }
 
 void TNumLab::SetColorScheme(TColorScheme value) {
-  if (value == FColorScheme) return;
-  FColorScheme = value;
+  if (value == FState.ColorScheme) return;
+  FState.ColorScheme = value;
   const bool bwg = value == TColorScheme::csBWG;
-  FColorShadow = bwg ? platform::clGray : platform::clBtnShadow;
-  FColorHighlight = bwg ? platform::clWhite : platform::clBtnHighlight;
+  FState.ColorShadow = bwg ? platform::clGray : platform::clBtnShadow;
+  FState.ColorHighlight = bwg ? platform::clWhite : platform::clBtnHighlight;
   Paint();
 }
 
-void TNumLab::SetEmpty(bool value) { Change(FEmpty, value); }
-void TNumLab::SetFrameStyle(TFrameStyle value) { Change(FFrameStyle, value); }
-void TNumLab::SetLabelWidth(std::int16_t value) { Change(FLabelWidth, value); }
-void TNumLab::SetLeftText(const std::string& value) { Change(FLeftText, LabelStr(value)); }
-void TNumLab::SetRightText(const std::string& value) { Change(FRightText, LabelStr(value)); }
-void TNumLab::SetOverflowIndicator(const std::string& value) { Change(FOverflowIndicator, LabelStr(value)); }
-void TNumLab::SetAlignment(TAlignment value) { Change(FAlignment, value); }
-void TNumLab::SetDisplayType(TDisplay value) { Change(FDisplayType, value); }
-void TNumLab::SetColorLabBakG(TColor value) { Change(FColorLabBakG, value); }
-void TNumLab::SetColorLabText(TColor value) { Change(FColorLabText, value); }
-void TNumLab::SetColorOutBakG(TColor value) { Change(FColorOutBakG, value); }
-void TNumLab::SetColorOutText(TColor value) { Change(FColorOutText, value); }
+void TNumLab::SetEmpty(bool value) { Change(FState.Empty, value); }
+void TNumLab::SetFrameStyle(TFrameStyle value) { Change(FState.FrameStyle, value); }
+void TNumLab::SetLabelWidth(std::int16_t value) { Change(FState.LabelWidth, value); }
+void TNumLab::SetLeftText(const std::string& value) { Change(FState.LeftText, LabelStr(value)); }
+void TNumLab::SetRightText(const std::string& value) { Change(FState.RightText, LabelStr(value)); }
+void TNumLab::SetOverflowIndicator(const std::string& value) { Change(FState.OverflowIndicator, LabelStr(value)); }
+void TNumLab::SetAlignment(TAlignment value) { Change(FState.Alignment, value); }
+void TNumLab::SetDisplayType(TDisplay value) { Change(FState.DisplayType, value); }
+void TNumLab::SetColorLabBakG(TColor value) { Change(FState.ColorLabBakG, value); }
+void TNumLab::SetColorLabText(TColor value) { Change(FState.ColorLabText, value); }
+void TNumLab::SetColorOutBakG(TColor value) { Change(FState.ColorOutBakG, value); }
+void TNumLab::SetColorOutText(TColor value) { Change(FState.ColorOutText, value); }
 
 void TNumLab::CopyFrom(const platform::TPersistent* source) {
   const auto* other = dynamic_cast<const TNumLab*>(source);
@@ -115,25 +96,7 @@ void TNumLab::CopyFrom(const platform::TPersistent* source) {
     TPersistent::CopyFrom(source);
     return;
   }
-  FLeftSpace = other->FLeftSpace;
-  FEmpty = other->FEmpty;
-  FLabelWidth = other->FLabelWidth;
-  FPrecision = other->FPrecision;
-  FLeftText = other->FLeftText;
-  FRightText = other->FRightText;
-  FFrameStyle = other->FFrameStyle;
-  FAlignment = other->FAlignment;
-  FOverflowIndicator = other->FOverflowIndicator;
-  FValue = other->FValue;
-  FColorLabBakG = other->FColorLabBakG;
-  FColorLabText = other->FColorLabText;
-  FColorOutBakG = other->FColorOutBakG;
-  FColorOutText = other->FColorOutText;
-  FColorDark = other->FColorDark;
-  FColorShadow = other->FColorShadow;
-  FColorHighlight = other->FColorHighlight;
-  FColorScheme = other->FColorScheme;
-  FDisplayType = other->FDisplayType;
+  FState = other->FState;
   Paint();
 }
 
@@ -148,7 +111,7 @@ void TNumLab::CopyTo(platform::TPersistent& dest) const {
 }
 
 std::string TNumLab::NumberText() const {
-  return FormatNumber(FValue, FDisplayType, FPrecision, DecimalSeparator(), OverflowIndicator());
+  return FormatNumber(FState.Value, FState.DisplayType, FState.Precision, DecimalSeparator(), OverflowIndicator());
 }
 
 void TNumLab::Paint() {
@@ -163,36 +126,36 @@ void TNumLab::Paint() {
   platform::TCanvas& canvas = bitmap.Canvas();
   canvas.Font = Font();
 
-  canvas.Brush.SetColor(FColorOutBakG);
-  canvas.Pen.Color = FColorOutBakG;
+  canvas.Brush.SetColor(FState.ColorOutBakG);
+  canvas.Pen.Color = FState.ColorOutBakG;
   canvas.Rectangle(0, 0, bitmap.Width(), bitmap.Height());
 
-  const int L = FLeftSpace, W = FLabelWidth;
+  const int L = FState.LeftSpace, W = FState.LabelWidth;
   const TFrameColors colors = FrameColors();
   canvas.Pen.Color = colors.Outline;
-  canvas.Brush.SetColor(FColorLabBakG);
+  canvas.Brush.SetColor(FState.ColorLabBakG);
   canvas.Rectangle(L, 0, L + W + 2, h + 3);
   if (colors.HasLines) PaintFrameLines(canvas, h, colors);
-  if (!FEmpty) PaintNumber(canvas, h);
+  if (!FState.Empty) PaintNumber(canvas, h);
   PaintCaptions(canvas);
 
   Canvas().Draw(0, 0, bitmap);
 }
 
 TNumLab::TFrameColors TNumLab::FrameColors() const {
-  switch (FFrameStyle) {
-    case TFrameStyle::fsNone: return {FColorLabBakG, false, 0, 0};
-    case TFrameStyle::fsSimple: return {FColorShadow, false, 0, 0};
-    case TFrameStyle::fsLowered: return {FColorShadow, true, FColorDark, FColorHighlight};
-    case TFrameStyle::fsRaised: return {FColorShadow, true, FColorHighlight, FColorDark};
-    case TFrameStyle::fsEmbossed: return {FColorHighlight, true, FColorShadow, FColorShadow};
-    case TFrameStyle::fsEngraved: return {FColorShadow, true, FColorHighlight, FColorHighlight};
+  switch (FState.FrameStyle) {
+    case TFrameStyle::fsNone: return {FState.ColorLabBakG, false, 0, 0};
+    case TFrameStyle::fsSimple: return {FState.ColorShadow, false, 0, 0};
+    case TFrameStyle::fsLowered: return {FState.ColorShadow, true, FState.ColorDark, FState.ColorHighlight};
+    case TFrameStyle::fsRaised: return {FState.ColorShadow, true, FState.ColorHighlight, FState.ColorDark};
+    case TFrameStyle::fsEmbossed: return {FState.ColorHighlight, true, FState.ColorShadow, FState.ColorShadow};
+    case TFrameStyle::fsEngraved: return {FState.ColorShadow, true, FState.ColorHighlight, FState.ColorHighlight};
   }
-  return {FColorShadow, false, 0, 0};  // a value outside the enumeration draws a simple box
+  return {FState.ColorShadow, false, 0, 0};  // a value outside the enumeration draws a simple box
 }
 
 void TNumLab::PaintFrameLines(platform::TCanvas& canvas, int h, const TFrameColors& colors) const {
-  const int L = FLeftSpace, W = FLabelWidth;
+  const int L = FState.LeftSpace, W = FState.LabelWidth;
   canvas.Pen.Color = colors.LineA;
   canvas.MoveTo(L + 1, h + 1);
   canvas.LineTo(L + 1, 1);
@@ -204,26 +167,26 @@ void TNumLab::PaintFrameLines(platform::TCanvas& canvas, int h, const TFrameColo
 }
 
 void TNumLab::PaintNumber(platform::TCanvas& canvas, int h) const {
-  const int L = FLeftSpace, W = FLabelWidth;
+  const int L = FState.LeftSpace, W = FState.LabelWidth;
   std::string text = NumberText();
   int tw = canvas.TextWidth(text);
   if (tw > W - 6) {
     text = OverflowIndicator();
     tw = canvas.TextWidth(text);
   }
-  canvas.Font.SetColor(FColorLabText);
+  canvas.Font.SetColor(FState.ColorLabText);
   const platform::TRect clip{L + 3, 2, L + W - 1, h + 1};
   int x = L + 4;
-  if (FAlignment == TAlignment::taRightJustify) x = L + W - 2 - tw;
-  if (FAlignment == TAlignment::taCenter) x = L + 2 + (W - tw) / 2;
+  if (FState.Alignment == TAlignment::taRightJustify) x = L + W - 2 - tw;
+  if (FState.Alignment == TAlignment::taCenter) x = L + 2 + (W - tw) / 2;
   canvas.TextRect(clip, x, 3, text);
 }
 
 void TNumLab::PaintCaptions(platform::TCanvas& canvas) const {
-  canvas.Brush.SetColor(FColorOutBakG);
-  canvas.Font.SetColor(FColorOutText);
-  canvas.TextOut(FLeftSpace - 7 - canvas.TextWidth(LeftText()), 3, LeftText());
-  canvas.TextOut(FLeftSpace + FLabelWidth + 9, 3, RightText());
+  canvas.Brush.SetColor(FState.ColorOutBakG);
+  canvas.Font.SetColor(FState.ColorOutText);
+  canvas.TextOut(FState.LeftSpace - 7 - canvas.TextWidth(LeftText()), 3, LeftText());
+  canvas.TextOut(FState.LeftSpace + FState.LabelWidth + 9, 3, RightText());
 }
 
 }  // namespace rot3d::numlab

@@ -10,6 +10,7 @@
 #include <string>
 
 #include <rot3d/components/NumLab.h>
+#include <rot3d/platform/Rounding.h>
 
 namespace rot3d::numlab {
 namespace {
@@ -123,20 +124,11 @@ std::string ExpForm(const TDecimal& value, int p, char sep) {
 
 bool InIntegerRange(double value) { return value >= -2147483648.0 && value <= 2147483647.0; }  // false for NaN
 
-// Nearest integer, ties to the even neighbour; value must be in the 32-bit range.
-std::int64_t RoundHalfEven(double value) {
-  const double below = std::floor(value);
-  const double rest = value - below;
-  auto n = static_cast<std::int64_t>(below);
-  if (rest > 0.5 || (rest == 0.5 && n % 2 != 0)) ++n;
-  return n;
-}
-
 // All eight digits of the 32-bit pattern (two's complement for negatives), then the last P.
 std::string HexForm(double value, int precision, const std::string& overflow) {
   if (!InIntegerRange(value)) return overflow;
   static constexpr char HexDigits[] = "0123456789ABCDEF";
-  auto bits = static_cast<std::uint32_t>(RoundHalfEven(value));
+  auto bits = static_cast<std::uint32_t>(platform::RoundHalfEven(value));
   std::string hex(MaxHexDigits, '0');
   for (int i = MaxHexDigits - 1; i >= 0; --i, bits >>= 4) hex[i] = HexDigits[bits & 0xF];
   return hex.substr(MaxHexDigits - std::min(precision, MaxHexDigits));
@@ -144,7 +136,7 @@ std::string HexForm(double value, int precision, const std::string& overflow) {
 
 std::string ZeroIntForm(double value, int precision, const std::string& overflow) {
   if (!InIntegerRange(value)) return overflow;
-  const std::int64_t n = RoundHalfEven(value);
+  const std::int64_t n = platform::RoundHalfEven(value);  // wide enough to negate
   std::string digits = std::to_string(n < 0 ? -n : n);
   digits.insert(0, std::max(0, precision - static_cast<int>(digits.size())), '0');
   return (n < 0 ? "-" : "") + digits;

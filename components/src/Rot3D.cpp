@@ -18,10 +18,8 @@ using namespace rot3d::platform;
 
 namespace {
 
-// ColorTable entries 0..15; entries 16..31 start black and are filled by MakeVisible.
-constexpr std::array<TColor, 16> StandardColors = {
-    clBlack, clMaroon, clGreen, clOlive, clNavy,    clPurple, clTeal, clGray,
-    clSilver, clRed,   clLime,  clYellow, clBlue, clFuchsia, clAqua, clWhite};
+// ColorTable entries 0..15 are the StandardColors; entries 16..31 start black and are
+// filled by MakeVisible.
 constexpr int FirstFreeColor = 16;
 constexpr int LastColor = 31;
 
@@ -103,22 +101,6 @@ class TAxisScale {
 };
 
 }  // namespace
-
-std::int32_t RoundHalfEven(double value) {
-  constexpr double Low = std::numeric_limits<std::int32_t>::min();
-  constexpr double High = std::numeric_limits<std::int32_t>::max();
-  if (std::isnan(value)) return 0;
-  if (value <= Low) return std::numeric_limits<std::int32_t>::min();
-  if (value >= High) return std::numeric_limits<std::int32_t>::max();
-  // Within the range the truncation is exact and so is the fraction left over.
-  auto n = static_cast<std::int64_t>(value);
-  const double fraction = value - static_cast<double>(n);
-  const bool odd = n & 1;
-  // Counted rather than branched on: random data makes these branches unpredictable.
-  n += (fraction > 0.5) - (fraction < -0.5);
-  n += ((fraction == 0.5) & odd) - ((fraction == -0.5) & odd);
-  return static_cast<std::int32_t>(n);
-}
 
 // ---- Construction --------------------------------------------------------------------
 

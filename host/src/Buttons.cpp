@@ -89,12 +89,6 @@ void TSpeedButton::ReleaseOthersOfGroup() {
 
 namespace {
 
-constexpr std::array<platform::TColor, 16> StandardColors = {
-    platform::clBlack, platform::clMaroon, platform::clGreen, platform::clOlive,
-    platform::clNavy,  platform::clPurple, platform::clTeal,  platform::clGray,
-    platform::clSilver, platform::clRed,   platform::clLime,  platform::clYellow,
-    platform::clBlue,  platform::clFuchsia, platform::clAqua, platform::clWhite};
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -132,7 +126,7 @@ platform::TPixmap ParseGlyph(const std::string& text) {
       if (index < 0)
         throw platform::EPropertyError("glyph row " + std::to_string(y + 1) + ": '" + rows[y][x] +
                                        "' is not a colour digit 0..F");
-      const platform::TColor color = StandardColors[index];
+      const platform::TColor color = platform::StandardColors[index];
       pixels.Row(y)[x] = color == platform::clSilver ? 0u : 0xFF000000u | platform::RGBToPixel(color);
     }
   }

@@ -115,14 +115,8 @@ void TForm::InsertControl(platform::TComponent* control) {
     if (std::find(FGraphics.begin(), FGraphics.end(), graphic) != FGraphics.end()) return;
     FGraphics.push_back(graphic);
     graphic->SetParent(this);
-    if (FollowsParentFont(*graphic)) graphic->SetFont(FFont);
+    if (graphic->ParentFont()) graphic->SetFont(FFont);
   }
-}
-
-bool TForm::FollowsParentFont(const platform::TGraphicControl& control) {
-  const platform::TPropInfo* parentFont = control.ClassInfo().FindProperty("ParentFont");
-  if (!parentFont || parentFont->Type != platform::TPropType::Boolean) return true;
-  return std::get<bool>(parentFont->Read(control));
 }
 
 void TForm::ApplyTabOrder() {

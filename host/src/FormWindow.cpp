@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QTimer>
 
+#include "PopupMenu.h"
 #include "QtConvert.h"
 #include <rot3d/host/Application.h>
 
@@ -22,15 +23,15 @@ TFormWindow::TFormWindow(TForm& form) : FForm(form) {
 }
 
 void TFormWindow::ShowNow(const QRect& area) {
-  if (FInPaint) {
+  if (FPaintState == TPaintState::PaintingControls) {
     FLate += area;
     return;
   }
   if (!isVisible() || area.isEmpty()) return;
-  FShowingNow = true;
+  FPaintState = TPaintState::ShowingNow;
   FNowArea = area;
   repaint(area);
-  FShowingNow = false;
+  FPaintState = TPaintState::Idle;
 }
 
 void TFormWindow::Resize(const QSize& clientSize) {
@@ -54,15 +55,16 @@ QSize TFormWindow::FrameMargins() const {
 void TFormWindow::paintEvent(QPaintEvent* event) {
   // Pixels just drawn are only shown; the window system's requests (which Qt may merge
   // into the same paint) have the controls there draw themselves anew.
-  const QRegion fresh = FShowingNow ? event->region() - FNowArea : event->region();
+  const TPaintState entered = FPaintState;
+  const QRegion fresh = entered == TPaintState::ShowingNow ? event->region() - FNowArea : event->region();
   if (!fresh.isEmpty()) {
-    FInPaint = true;
+    FPaintState = TPaintState::PaintingControls;
     {
       QPainter painter(&FImage);
       for (const QRect& rect : fresh) painter.fillRect(rect, ToQColor(FForm.Color()));
     }
     for (const QRect& rect : fresh) FForm.PaintArea(FromQRect(rect));
-    FInPaint = false;
+    FPaintState = entered;
   }
   QPainter painter(this);
   for (const QRect& rect : event->region()) painter.drawImage(rect, FImage, rect);

@@ -35,11 +35,17 @@ class TFormWindow : public QWidget {
   platform::TGraphicControl* Target(const QPoint& position) const;
   void FollowFrame();
 
+  // Where a paint stands, so that the paths into it do not redo each other's work.
+  enum class TPaintState {
+    Idle,
+    ShowingNow,       // inside ShowNow: the pixels of FNowArea are already drawn, only shown
+    PaintingControls  // inside paintEvent, the controls drawing: their flushes wait for its blit
+  };
+
   TForm& FForm;
   QImage FImage;
-  bool FShowingNow = false;  // inside ShowNow: the pixels of FNowArea are already drawn
+  TPaintState FPaintState = TPaintState::Idle;
   QRect FNowArea;
-  bool FInPaint = false;     // inside paintEvent: flushes wait for its blit
   bool FShown = false;
   bool FFramed = false;      // the window manager's frame is known and allowed for
   QRegion FLate;             // drawn during paintEvent outside its area

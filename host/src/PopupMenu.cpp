@@ -1,3 +1,5 @@
+#include "PopupMenu.h"
+
 #include <QMenu>
 #include <map>
 

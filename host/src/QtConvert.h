@@ -1,11 +1,9 @@
 #pragma once
-// Conversions between the platform's values and Qt's, and the popup menu.
+// Conversions between the platform's values and Qt's.
 #include <QFont>
-#include <QPoint>
 #include <QWidget>
 
 #include <rot3d/platform/Font.h>
-#include <rot3d/platform/Menu.h>
 #include <rot3d/widgets/QtConvert.h>
 
 namespace rot3d::host {
@@ -22,8 +20,5 @@ using widgets::ToQString;
 QFont ToQFont(const platform::TFont& font);
 // Gives a widget the font and takes its colour for the widget's texts.
 void ApplyFont(QWidget& widget, const platform::TFont& font);
-
-// Shows the menu at a screen position and, once it has closed, clicks the chosen item.
-void Popup(const platform::TPopupMenu& menu, const QPoint& screenPosition);
 
 }  // namespace rot3d::host

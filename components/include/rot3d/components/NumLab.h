@@ -67,7 +67,7 @@ class TNumLab : public platform::TGraphicControl {
   static const platform::TClassInfo& StaticClassInfo();
   const platform::TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
-  // Another TNumLab's nineteen fields are copied as they are, then the label paints once;
+  // Another TNumLab's state (TState, below) is copied as it is, then the label paints once;
   // anything else goes through the persistent copy protocol (EConvertError).
   void CopyTo(platform::TPersistent& dest) const override;
   void CopyFrom(const platform::TPersistent* source) override;
@@ -77,47 +77,45 @@ class TNumLab : public platform::TGraphicControl {
 
   // Published properties, in publishing order (Font, ShowHint, Visible and the events
   // come from the base). Each setter ignores an unchanged value and repaints otherwise.
-  bool ParentFont() const { return FParentFont; }
-  void SetParentFont(bool value) { FParentFont = value; }  // stored only
-  std::int16_t LeftSpace() const { return FLeftSpace; }
+  std::int16_t LeftSpace() const { return FState.LeftSpace; }
   void SetLeftSpace(std::int16_t value);  // negative ignored; above Width becomes Width
-  bool Empty() const { return FEmpty; }
+  bool Empty() const { return FState.Empty; }
   void SetEmpty(bool value);
-  TFrameStyle FrameStyle() const { return FFrameStyle; }
+  TFrameStyle FrameStyle() const { return FState.FrameStyle; }
   void SetFrameStyle(TFrameStyle value);
-  std::int16_t LabelWidth() const { return FLabelWidth; }
+  std::int16_t LabelWidth() const { return FState.LabelWidth; }
   void SetLabelWidth(std::int16_t value);  // no limits
   bool ParentShowHint() const { return FParentShowHint; }
   void SetParentShowHint(bool value) { FParentShowHint = value; }  // stored only
-  std::int16_t Precision() const { return FPrecision; }
+  std::int16_t Precision() const { return FState.Precision; }
   void SetPrecision(std::int16_t value);  // negative ignored; above 15 becomes 15
-  const std::string& LeftText() const { return FLeftText.Str(); }
+  const std::string& LeftText() const { return FState.LeftText.Str(); }
   void SetLeftText(const std::string& value);  // cut to 50 characters first
-  const std::string& RightText() const { return FRightText.Str(); }
+  const std::string& RightText() const { return FState.RightText.Str(); }
   void SetRightText(const std::string& value);
-  double Value() const { return FValue; }
+  double Value() const { return FState.Value; }
   void SetValue(double value);  // NaN ignored
-  TAlignment Alignment() const { return FAlignment; }
+  TAlignment Alignment() const { return FState.Alignment; }
   void SetAlignment(TAlignment value);
-  TDisplay DisplayType() const { return FDisplayType; }
+  TDisplay DisplayType() const { return FState.DisplayType; }
   void SetDisplayType(TDisplay value);
-  TColor ColorLabBakG() const { return FColorLabBakG; }
+  TColor ColorLabBakG() const { return FState.ColorLabBakG; }
   void SetColorLabBakG(TColor value);
-  TColor ColorLabText() const { return FColorLabText; }
+  TColor ColorLabText() const { return FState.ColorLabText; }
   void SetColorLabText(TColor value);
-  TColor ColorOutBakG() const { return FColorOutBakG; }
+  TColor ColorOutBakG() const { return FState.ColorOutBakG; }
   void SetColorOutBakG(TColor value);
-  TColor ColorOutText() const { return FColorOutText; }
+  TColor ColorOutText() const { return FState.ColorOutText; }
   void SetColorOutText(TColor value);
-  TColorScheme ColorScheme() const { return FColorScheme; }
+  TColorScheme ColorScheme() const { return FState.ColorScheme; }
   void SetColorScheme(TColorScheme value);  // also sets ColorShadow and ColorHighlight
-  const std::string& OverflowIndicator() const { return FOverflowIndicator.Str(); }
+  const std::string& OverflowIndicator() const { return FState.OverflowIndicator.Str(); }
   void SetOverflowIndicator(const std::string& value);
 
   // Frame colours, not published.
-  TColor ColorDark() const { return FColorDark; }
-  TColor ColorShadow() const { return FColorShadow; }
-  TColor ColorHighlight() const { return FColorHighlight; }
+  TColor ColorDark() const { return FState.ColorDark; }
+  TColor ColorShadow() const { return FState.ColorShadow; }
+  TColor ColorHighlight() const { return FState.ColorHighlight; }
 
   // The text the box shows for the current state (before the width test), with the
   // process locale's decimal separator.
@@ -142,27 +140,30 @@ class TNumLab : public platform::TGraphicControl {
   void PaintNumber(platform::TCanvas& canvas, int h) const;
   void PaintCaptions(platform::TCanvas& canvas) const;
 
-  // State, in declaration order.
-  std::int16_t FLeftSpace = 0;
-  bool FEmpty = false;
-  std::int16_t FLabelWidth = 0;
-  std::int16_t FPrecision = 0;
-  LabelStr FLeftText;
-  LabelStr FRightText;
-  TFrameStyle FFrameStyle = TFrameStyle::fsNone;
-  TAlignment FAlignment = TAlignment::taLeftJustify;
-  LabelStr FOverflowIndicator;
-  double FValue = 0;
-  TColor FColorLabBakG = 0;
-  TColor FColorLabText = 0;
-  TColor FColorOutBakG = 0;
-  TColor FColorOutText = 0;
-  TColor FColorDark = 0;
-  TColor FColorShadow = 0;
-  TColor FColorHighlight = 0;
-  TColorScheme FColorScheme = TColorScheme::csBWG;
-  TDisplay FDisplayType = TDisplay::dtFloat;
-  bool FParentFont = true;
+  // The label's own state, in declaration order: written by the setters, copied whole by
+  // CopyFrom. The initialisers are a new label's values.
+  struct TState {
+    std::int16_t LeftSpace = 35;
+    bool Empty = false;
+    std::int16_t LabelWidth = 80;
+    std::int16_t Precision = 2;
+    LabelStr LeftText = "X:";
+    LabelStr RightText;
+    TFrameStyle FrameStyle = TFrameStyle::fsLowered;
+    TAlignment Alignment = TAlignment::taCenter;
+    LabelStr OverflowIndicator = "*********";
+    double Value = 0;
+    TColor ColorLabBakG = platform::clSilver;
+    TColor ColorLabText = platform::clBlack;
+    TColor ColorOutBakG = platform::clSilver;
+    TColor ColorOutText = platform::clBlack;
+    TColor ColorDark = platform::clBlack;
+    TColor ColorShadow = platform::clGray;
+    TColor ColorHighlight = platform::clWhite;
+    TColorScheme ColorScheme = TColorScheme::csBWG;
+    TDisplay DisplayType = TDisplay::dtFixP;
+  };
+  TState FState;
   bool FParentShowHint = true;
 };
 

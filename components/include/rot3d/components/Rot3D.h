@@ -15,6 +15,7 @@
 #include <rot3d/components/Rot3DDataLayer.h>
 #include <rot3d/platform/Bitmap.h>
 #include <rot3d/platform/Control.h>
+#include <rot3d/platform/Rounding.h>
 
 namespace rot3d {
 
@@ -56,9 +57,8 @@ struct TPoint3 {
   friend bool operator==(const TPoint3&, const TPoint3&) = default;
 };
 
-// The nearest integer to value, halves to the even neighbour, saturated to the 32-bit range;
-// NaN gives 0. Every floating-point to integer conversion of the chart goes through it.
-std::int32_t RoundHalfEven(double value);
+// Every floating-point to integer conversion of the chart goes through it.
+using platform::RoundHalfEven;
 
 // The 25 built-in 7 x 7 glyphs, codes 1..25: seven row bytes each, bit 6 the leftmost column.
 extern const std::array<std::array<std::uint8_t, 7>, 25> MarkGlyphs;

@@ -112,7 +112,6 @@ class TForm : public platform::TComponent, public platform::TSurface {
 
  private:
   friend class TFormWindow;
-  static bool FollowsParentFont(const platform::TGraphicControl& control);
   [[noreturn]] void MissingControl(const std::string& name, const std::string& className) const;
   void ApplyGeometry();
   void PaintArea(const platform::TRect& area);

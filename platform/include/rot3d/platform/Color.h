@@ -1,6 +1,7 @@
 #pragma once
 // The framework colour: a 32-bit signed value. From 0 up it is 0x00BBGGRR; a negative
 // value -(n + 1) names system colour n, resolved to RGB only when something is drawn.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,11 @@ inline constexpr TColor clBlue = 0xFF0000;
 inline constexpr TColor clFuchsia = 0xFF00FF;
 inline constexpr TColor clAqua = 0xFFFF00;
 inline constexpr TColor clWhite = 0xFFFFFF;
+
+// The 16 standard colours in their classic order, as palettes and glyph digits index them.
+inline constexpr std::array<TColor, 16> StandardColors = {clBlack, clMaroon, clGreen, clOlive,   clNavy, clPurple,
+                                                          clTeal,  clGray,   clSilver, clRed,    clLime, clYellow,
+                                                          clBlue,  clFuchsia, clAqua,  clWhite};
 
 // System colours, as the classic desktop defines them.
 inline constexpr TColor clScrollBar = -1;

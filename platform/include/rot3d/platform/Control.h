@@ -61,6 +61,10 @@ class TGraphicControl : public TComponent, private TCanvasObserver {
   TFont& Font() { return FFont; }
   const TFont& Font() const { return FFont; }
   void SetFont(const TFont& font);
+  // Whether the host gives the control its form's font when the control joins the form;
+  // stored only, published by the controls that offer it.
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool parentFont) { FParentFont = parentFont; }
   TPopupMenu* PopupMenu() const { return FPopupMenu; }
   void SetPopupMenu(TPopupMenu* menu) { FPopupMenu = menu; }
   const std::string& Hint() const { return FHint; }
@@ -102,6 +106,7 @@ class TGraphicControl : public TComponent, private TCanvasObserver {
   bool FVisible = true;
   bool FDesigning = false;
   bool FShowHint = false;
+  bool FParentFont = true;
   TFont FFont;
   std::string FHint;
   TPopupMenu* FPopupMenu = nullptr;
