@@ -13,20 +13,19 @@ namespace {
 constexpr int Width = 457;
 constexpr int Height = 345;
 
-// The chart's background step: one Rectangle over the whole bitmap, pen and brush alike.
-void BM_ClearByRectangle(benchmark::State& state) {
+// The chart's background step: one FillRect over the whole bitmap.
+void BM_ClearByFillRect(benchmark::State& state) {
   rot3d::platform::TBitmap bitmap(Width, Height);
   rot3d::platform::TCanvas& canvas = bitmap.Canvas();
-  canvas.Pen.Color = rot3d::platform::clSilver;
   canvas.Brush.SetColor(rot3d::platform::clSilver);
   for (auto _ : state) {
-    canvas.Rectangle(0, 0, Width, Height);
+    canvas.FillRect({0, 0, Width, Height});
     benchmark::DoNotOptimize(bitmap.ScanLine(0));
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * Width * Height * 4);
 }
-BENCHMARK(BM_ClearByRectangle);
+BENCHMARK(BM_ClearByFillRect);
 
 // The floor for the clear: the same buffer filled without the canvas.
 void BM_ClearByBareFill(benchmark::State& state) {

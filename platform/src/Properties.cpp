@@ -63,7 +63,7 @@ bool TClassInfo::InheritsFrom(const TClassInfo& other) const {
 }
 
 std::string PropValueToString(const TPropValue& value) {
-  struct Visitor {
+  struct TValueText {
     std::string operator()(bool b) const { return b ? "true" : "false"; }
     std::string operator()(std::int64_t i) const { return std::to_string(i); }
     std::string operator()(double d) const { return std::to_string(d); }
@@ -75,7 +75,7 @@ std::string PropValueToString(const TPropValue& value) {
     }
     std::string operator()(TComponent* c) const { return c ? "(component)" : "nil"; }
   };
-  return std::visit(Visitor{}, value);
+  return std::visit(TValueText{}, value);
 }
 
 void SetPropertyByName(TObject& object, std::string_view name, const TPropValue& value) {
