@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QFont>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
@@ -58,7 +57,6 @@ TApplication::TApplication(int& argc, char** argv) {
   // The form sets its own colours; the rest follows the style's own palette, not a
   // desktop theme that could darken the bevels around the silver form.
   QApplication::setPalette(QApplication::style()->standardPalette());
-  QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
   FTitle = QCoreApplication::applicationName().toStdString();
   TheApplication = this;
   platform::SetClipboard(std::make_unique<widgets::TQtClipboard>());

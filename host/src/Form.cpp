@@ -1,5 +1,6 @@
 #include <rot3d/host/Form.h>
 
+#include <QApplication>
 #include <QWidget>
 #include <algorithm>
 
@@ -34,10 +35,10 @@ const platform::TClassInfo& TForm::StaticClassInfo() {
 }
 
 TForm::TForm(platform::TComponent* owner) : platform::TComponent(owner), FWindow(std::make_unique<TFormWindow>(*this)) {
+  Application().FormCreated(this);
   SetColor(platform::clBtnFace);
   SetFont(FFont);
   ApplyGeometry();
-  Application().FormCreated(this);
 }
 
 TForm::~TForm() {
@@ -93,6 +94,9 @@ void TForm::SetColor(platform::TColor color) {
 void TForm::SetFont(const platform::TFont& font) {
   FFont = font;
   ApplyFont(*FWindow, font);
+  // One look for all text: the application's menus, dialogs and message boxes take the
+  // main form's font too.
+  if (Application().MainForm() == this) QApplication::setFont(ToQFont(font));
 }
 
 void TForm::Show() {

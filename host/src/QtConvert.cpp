@@ -5,16 +5,19 @@
 namespace rot3d::host {
 
 QFont ToQFont(const platform::TFont& font) {
-  QFont qfont(QString::fromStdString(font.Name()));
-  // A negative height is the character height; a positive one the cell height, of which
-  // the character height is about four fifths.
-  const int height = font.Height();
-  qfont.setPixelSize(std::max(1, height < 0 ? -height : height * 4 / 5));
+  const platform::TDrawnFace face = platform::DrawnFace(font);
+  QFont qfont(QString::fromStdString(face.Family));
+  qfont.setPixelSize(face.EmSize);
   const auto style = font.Style();
   qfont.setBold(style.Contains(platform::TFontStyle::fsBold));
   qfont.setItalic(style.Contains(platform::TFontStyle::fsItalic));
   qfont.setUnderline(style.Contains(platform::TFontStyle::fsUnderline));
   qfont.setStrikeOut(style.Contains(platform::TFontStyle::fsStrikeOut));
+  // The glyphs the canvas draws: hinted for one bit a pixel, never blended, and set at
+  // their whole advances without kerning.
+  qfont.setStyleStrategy(QFont::NoAntialias);
+  qfont.setHintingPreference(QFont::PreferFullHinting);
+  qfont.setKerning(false);
   return qfont;
 }
 

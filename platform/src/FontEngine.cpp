@@ -296,4 +296,9 @@ TFontEngine& FontEngine() {
   return engine;
 }
 
+TDrawnFace DrawnFace(const TFont& font) {
+  TSizedFace& face = FontEngine().Face(font);
+  return {face.FamilyName(), face.Metrics().EmSize};
+}
+
 }  // namespace rot3d::platform

@@ -36,4 +36,14 @@ class TFont {
   TFontStyles FStyle;
 };
 
+// The installed face a font is drawn with and its character height in pixels: the
+// font's own family, or Liberation Sans for "MS Sans Serif" and for families that are not
+// installed. Text that others draw (a window system's widgets) uses it to look like the
+// canvas's. Raises Exception when no face file loads at all.
+struct TDrawnFace {
+  std::string Family;
+  int EmSize = 0;
+};
+TDrawnFace DrawnFace(const TFont& font);
+
 }  // namespace rot3d::platform
