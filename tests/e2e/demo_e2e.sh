@@ -35,10 +35,10 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 # zero, which strict string checks refuse although strndup reads no further than asked.
 [ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
 
-start_demo() {  # start_demo [VAR=value...]: sets demo_pid and window
+start_demo() {  # start_demo [VAR=value...]: sets demo_pid and window, once it is shown
   (cd "$work" && exec env "$@" "$demo") >"$work/demo.log" 2>&1 &
   demo_pid=$!
-  window=$(timeout 20 xdotool search --sync --name "3D Rotation of Data" | head -n1) || fail "no window"
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name "3D Rotation of Data" | head -n1) || fail "no window"
 }
 ended() {  # ended <what>: what was done stopped the program, without an error
   for _ in $(seq 100); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
@@ -180,7 +180,8 @@ bounds() {  # bounds <window>: its place on the screen and size, as x,y,width,he
 }
 frame_bounds() { bounds "$(xwininfo -id "$window" -tree | awk '/Parent window id/ {print $4}')"; }
 framed() {  # framed: waits for the frame at the described bounds; sets X and Y of the client
-  for _ in $(seq 50); do [ "$(frame_bounds)" = "281,167,674,507" ] && break; sleep 0.1; done
+  # (a window manager on a loaded machine may take seconds)
+  for _ in $(seq 200); do [ "$(frame_bounds)" = "281,167,674,507" ] && break; sleep 0.1; done
   [ "$(frame_bounds)" = "281,167,674,507" ] || fail "framed window at $(frame_bounds)"
   IFS=, read -r X Y _ _ <<<"$(bounds "$window")"
 }
