@@ -32,6 +32,20 @@ def median_time(action, repeats, setup=None):
     return statistics.median(times)
 
 
+def interleaved(chart, first, second, repeats):
+    """Median times of two ways to draw the chart, each on a new view, taken in turn and
+    in both orders, so that the machine's changing load falls on both alike."""
+    times = ([], [])
+    for i in range(repeats):
+        order = (0, 1) if i % 2 == 0 else (1, 0)
+        for which in order:
+            chart.view_angle_z = (i * 7 + which) % 360 + 0.5
+            start = time.perf_counter()
+            (first, second)[which]()
+            times[which].append(time.perf_counter() - start)
+    return statistics.median(times[0]), statistics.median(times[1])
+
+
 def cloud(n):
     import numpy as np
 
@@ -39,11 +53,14 @@ def cloud(n):
     return np.concatenate([rng.normal(0, 1, (n - n // 3, 3)), rng.normal(3, 0.5, (n // 3, 3))])
 
 
-def chart_of(rot3d, xyz):
-    chart = rot3d.Chart(width=457, height=345)
+def fill(chart, xyz):
     chart.add_points(xyz, mark=0, color=0x0000FF)
     chart.make_visible()
     return chart
+
+
+def chart_of(rot3d, xyz):
+    return fill(rot3d.Chart(width=457, height=345), xyz)
 
 
 def matplotlib_figure(xyz, width, height):
@@ -83,7 +100,7 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser.add_argument("--build", default=os.path.join(here, "..", "..", "build"), help="the build folder")
     parser.add_argument("--points", type=int, default=10**6)
-    parser.add_argument("--repeats", type=int, default=15)
+    parser.add_argument("--repeats", type=int, default=41)
     parser.add_argument("--no-matplotlib", action="store_true", help="leave out the comparison with matplotlib")
     args = parser.parse_args()
     sys.path[:0] = [os.path.join(args.build, "python"), os.path.join(args.build, "bench", "python")]
@@ -94,18 +111,16 @@ def main():
     report = Report()
     xyz = cloud(args.points)
 
+    # A new chart for every run, made (and the last one freed) outside the time taken.
     holder = {}
     fresh = lambda: holder.update(chart=rot3d.Chart(width=457, height=345))
     append = median_time(lambda: holder["chart"].add_points(xyz, mark=0, color=0x0000FF), args.repeats, fresh)
-    both = median_time(lambda: chart_of(rot3d, xyz), args.repeats)
+    both = median_time(lambda: fill(holder["chart"], xyz), args.repeats, fresh)
     report.figure("add_points               %7.1f ms" % (append * 1e3))
     report.goal("add_points + make_visible %7.1f ms  (goal <= 40 ms)" % (both * 1e3), both <= 0.040)
 
     chart = chart_of(rot3d, xyz)
-    angle = iter(range(10**9))
-    turn = lambda: chart.set("ViewAngleZ", next(angle) % 360 + 0.5)
-    floor = median_time(lambda: _rot3d_bench.repaint_and_copy(chart), args.repeats, turn)
-    render = median_time(chart.render, args.repeats, turn)
+    floor, render = interleaved(chart, lambda: _rot3d_bench.repaint_and_copy(chart), chart.render, args.repeats)
     report.figure("C++ repaint + one copy   %7.1f ms" % (floor * 1e3))
     report.goal("render()                 %7.1f ms  = %.2f x the floor (goal <= 1.2)" % (render * 1e3, render / floor),
                 render <= 1.2 * floor)
@@ -125,7 +140,11 @@ def main():
     start = time.perf_counter()
     matplotlib_picture(figure)
     redraw = time.perf_counter() - start
-    ours_first = median_time(lambda: chart_of(rot3d, xyz).render(), 3)
+    def first_picture():
+        holder["chart"] = chart_of(rot3d, xyz)  # the last one was freed by holder.clear, untimed
+        holder["chart"].render()
+
+    ours_first = median_time(first_picture, 3, holder.clear)
     assert picture.shape == chart.render().shape
     report.figure("matplotlib first picture %7.0f ms = %.0f x ours from the array (%.0f ms)"
                   % (first * 1e3, first / ours_first, ours_first * 1e3))
