@@ -417,18 +417,25 @@ TEST_F(RenderTest, RunningOutOfMemoryExitsWithStatusOne) {
   std::string items;
   for (int i = 0; i < 2'000'000; ++i) items += R"({"kind":"mark"},)";
   WriteText(dir / "many.json", SceneWith(R"(, "items": [)" + items + R"({"kind":"mark"}])"));
+  // 3 x 10^6 rows of three doubles: the array header padded to 128 bytes, then the values.
+  std::string header = "{'descr': '<f8', 'fortran_order': False, 'shape': (3000000, 3), }";
+  header.resize(128 - 10 - 1, ' ');
+  header += '\n';
+  WriteText(dir / "many.npy", std::string("\x93NUMPY\x01\x00", 8) + static_cast<char>(header.size()) + '\0' + header +
+                                  std::string(std::size_t{3'000'000} * 3 * 8, '\0'));
   struct Case {
     const char* Name;
     std::string Arguments;
   };
   for (const Case& c : {Case{"a picture too large", "--size 8192x8192 " + dir / "small.json"},
-                        Case{"a scene of too many items", dir / "many.json"}}) {
+                        Case{"a scene of too many items", dir / "many.json"},
+                        Case{"a data file of too many points", "--data " + dir / "many.npy"}}) {
     SCOPED_TRACE(c.Name);
     EXPECT_EQ(Command("ulimit -v 60000", c.Arguments + " " + dir / "out.png 2>" + dir / "err"), 1);
     const auto message = ReadBytes(dir / "err");
     EXPECT_EQ(std::string(message.begin(), message.end()).substr(0, 14), "rot3d-render: ");
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1);
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"err", "many.json", "small.json"}));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"err", "many.json", "many.npy", "small.json"}));
   }
   // The same runs succeed without the limit.
   EXPECT_EQ(Command("", "--size 8192x8192 " + dir / "small.json " + dir / "out.png"), 0);
