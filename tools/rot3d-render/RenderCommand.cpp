@@ -396,7 +396,8 @@ std::unique_ptr<TRot3D> BuildChart(const std::vector<std::string>& args, std::is
 int RunRender(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
   try {
     TOptions options;
-    CLI::App app("Draws a 3D rotation chart from a JSON scene and saves its picture as PNG or BMP.", "rot3d-render");
+    CLI::App app("Draws a 3D rotation chart from a JSON scene and data files, and saves its picture as PNG or BMP.",
+                  "rot3d-render");
     Describe(app, options);
     try {
       std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
