@@ -100,7 +100,14 @@ class Chart(_rot3d.Chart):
 def _attribute_doc(p):
     kind = _ENUM_OF[p["name"]].__name__ if p["name"] in _ENUM_OF else p["kind"]
     clamp = ", clamped to %s" % p["range"] if p["range"] else ""
-    return "The published property %s (%s%s; a new control holds %r)." % (p["name"], kind, clamp, p["default"])
+    default = p["default"]
+    if kind == "color" and isinstance(default, int):
+        default = "0x%06X" % default
+    elif isinstance(default, list):
+        default = "{%s}" % ", ".join(default)
+    else:
+        default = repr(default)
+    return "The published property %s (%s%s; a new Chart holds %s)." % (p["name"], kind, clamp, default)
 
 
 def _attach_properties():

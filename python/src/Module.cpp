@@ -21,6 +21,9 @@
 namespace rot3d::python {
 namespace {
 
+// The size of a new Chart: the demo's chart.
+constexpr int DefaultWidth = 457, DefaultHeight = 345;
+
 using platform::TPropInfo;
 using platform::TPropType;
 
@@ -40,11 +43,12 @@ const char* KindName(TPropType type) {
 
 // One dict per published property Python can write (references to other components are
 // left out), in the order the chart publishes them: name, kind, type (of enumerations and
-// sets), names (their values), range (what a write clamps to) and default.
+// sets), names (their values), range (what a write clamps to) and default (the value of
+// a new Chart of the default size).
 py::list PropertyTable() {
   py::list table;
-  const TRot3D fresh(nullptr);
-  for (const platform::TPropListing& entry : platform::ListProperties(fresh)) {
+  const HeadlessChart fresh(DefaultWidth, DefaultHeight);
+  for (const platform::TPropListing& entry : platform::ListProperties(fresh.Control())) {
     const TPropInfo& p = *entry.Property;
     if (p.Type == TPropType::Component) continue;
     table.append(py::dict(py::arg("name") = p.Name, py::arg("kind") = KindName(p.Type), py::arg("type") = p.TypeName,
@@ -130,7 +134,7 @@ PYBIND11_MODULE(_rot3d, m) {
              return new HeadlessChart(static_cast<int>(Integer(width, "width", 1, rot3d::platform::MaxControlSize)),
                                       static_cast<int>(Integer(height, "height", 1, rot3d::platform::MaxControlSize)));
            }),
-           py::arg("width") = 457, py::arg("height") = 345)
+           py::arg("width") = DefaultWidth, py::arg("height") = DefaultHeight)
       .def("set", [](HeadlessChart& c, const std::string& name, py::handle v) { SetProperty(c.Control(), name, v); },
            py::arg("name"), py::arg("value"),
            "Writes the published property `name` (\"ViewAngleX\") through its write rule.\n"

@@ -139,10 +139,11 @@ def test_enumerations_are_enums_of_their_value_names():
                      "FrameStyle": "FrameStyle", "MouseAction": "MouseActMode", "BoundBoxStyle": "BoundingBox"}
 
 
-def test_defaults_are_those_of_a_new_control():
+def test_defaults_are_those_of_a_new_chart():
     defaults = {p["name"]: p["default"] for p in TABLE}
     assert (defaults["ViewAngleX"], defaults["BoundBoxSize"], defaults["ColorChart"]) == (60, 800, 0xFFFFFF)
-    assert defaults["FrameStyle"] == "fsLowered" and defaults["CentX"] == 225
+    assert defaults["FrameStyle"] == "fsLowered" and (defaults["Width"], defaults["CentX"]) == (457, 228)
+    assert rot3d.Chart.color_chart.__doc__.endswith("a new Chart holds 0xFFFFFF).")
     assert {p["name"]: p["range"] for p in TABLE if p["range"]}["AxSize"] == "0..2000"
 
 
