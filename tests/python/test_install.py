@@ -1,5 +1,6 @@
 """`cmake --install` puts a working package into the prefix's Python path."""
 import os
+import pathlib
 import subprocess
 import sys
 
@@ -17,9 +18,9 @@ def prefix(tmp_path):
 
 def test_the_installed_package_imports_and_draws(prefix, tmp_path):
     site = prefix / os.environ["ROT3D_PYTHON_INSTALL_DIR"]
-    files = os.listdir(site / "rot3d")
-    assert {"__init__.py", "__init__.pyi", "py.typed"} <= set(files)
-    assert len([n for n in files if n.startswith("_rot3d.") and n.endswith(".so")]) == 1
+    built = pathlib.Path(os.environ["ROT3D_BUILD_DIR"]) / "python" / "rot3d"
+    assert sorted(os.listdir(site / "rot3d")) == sorted(n for n in os.listdir(built) if n != "__pycache__")
+    assert {"__init__.py", "__init__.pyi", "py.typed"} <= set(os.listdir(site / "rot3d"))
     script = (
         "import rot3d, numpy as np\n"
         "chart = rot3d.Chart(width=64, height=48)\n"

@@ -74,3 +74,14 @@ def test_without_a_display_it_says_so_and_python_goes_on():
         "QT_QPA_PLATFORM=offscreen to run it unseen",
         "(345, 457, 3)",
     ]
+
+
+def test_importing_rot3d_loads_no_qt():
+    script = (
+        "import rot3d\n"
+        "chart = rot3d.Chart()\n"
+        "chart.render()\n"
+        "print(any('libQt6' in line for line in open('/proc/self/maps')), 'rot3d._window' in __import__('sys').modules)\n"
+    )
+    out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=60, check=True)
+    assert out.stdout.split() == ["False", "False"]
