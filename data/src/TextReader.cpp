@@ -146,30 +146,47 @@ class TPlainRows {
                                                                            : '\t');
   }
 
-  bool Read(const TRawLine& line, double& x, double& y, double& z) const {
-    const char* q = line.Begin;
-    const char* end = line.End;
-    if (q == end || *q == ' ' || *q == '\t' || *q == '#' || std::memchr(q, '"', end - q)) return false;
+  // Reads the line at the start of bytes; returns where the next line starts, or nullptr
+  // when the line is one for TRowReader or does not end within bytes.
+  const char* Read(std::string_view bytes, double& x, double& y, double& z) const {
+    const char* q = bytes.data();
+    const char* end = q + bytes.size();
+    if (q == end || *q == ' ' || *q == '\t' || *q == '#' || *q == '\r' || *q == '\n') return nullptr;
     for (std::size_t column = 1;; ++column) {
       if (column == FColumns.X || column == FColumns.Y || column == FColumns.Z) {
+        // The number may stop at the line break: from_chars never takes one in.
         double value;
         const auto [stop, error] = std::from_chars(q, end, value);
-        if (error != std::errc() || (stop != end && *stop != FDelimiter)) return false;
+        if (error != std::errc()) return nullptr;
         if (column == FColumns.X) x = value;
         if (column == FColumns.Y) y = value;
         if (column == FColumns.Z) z = value;
         q = stop;
       } else {
-        q = static_cast<const char*>(std::memchr(q, FDelimiter, end - q));
-        if (!q) return false;
+        while (q < end && *q != FDelimiter && *q != '\n' && *q != '"') ++q;
       }
-      if (column == FLast) return true;
-      if (q == end) return false;
+      if (q == end) return nullptr;
+      if (const char* next = LineEnd(q, end)) return column == FLast ? next : nullptr;
+      if (*q != FDelimiter) return nullptr;
+      if (column == FLast) return RestOfLine(q + 1, end);
       ++q;
     }
   }
 
  private:
+  // After the line break that starts at q, if one does.
+  static const char* LineEnd(const char* q, const char* end) {
+    if (*q == '\n') return q + 1;
+    if (*q == '\r' && end - q > 1 && q[1] == '\n') return q + 2;
+    return nullptr;
+  }
+  // After the line break that ends fields nobody reads, unless a quote comes first.
+  static const char* RestOfLine(const char* q, const char* end) {
+    const auto* newline = static_cast<const char*>(std::memchr(q, '\n', end - q));
+    if (!newline || std::memchr(q, '"', newline - q)) return nullptr;
+    return newline + 1;
+  }
+
   TPlainRows(const TColumnChoice& columns, char delimiter)
       : FColumns(columns), FDelimiter(delimiter), FLast(std::max({columns.X, columns.Y, columns.Z})) {}
 
@@ -218,7 +235,7 @@ TLoadReport ReadText(TFileReader& file, const TReadOptions& options, const TLoad
     TRowFault fault;
     if (!rows.Read(record, writer, legend, fault)) skipped.Add(EDataError(source.PlaceOf(record, fault.At), fault.Reason));
     double x, y, z;
-    for (TRawLine line; plain && source.PeekLine(line) && plain->Read(line, x, y, z); source.Consume(line))
+    for (const char* next; plain && (next = plain->Read(source.Unread(), x, y, z)); source.ConsumeLine(next))
       writer.Add(x, y, z, options.DefaultColor, options.DefaultMark);
   } while (source.Next(record));
   writer.Finish();

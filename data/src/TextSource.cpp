@@ -50,17 +50,9 @@ bool TTextSource::Next(TRecord& record) {
   }
 }
 
-bool TTextSource::PeekLine(TRawLine& line) const {
-  const char* begin = FBuffer.data() + FPos;
-  const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', FEnd - FPos));
-  if (!newline) return false;
-  line = {begin, newline > begin && newline[-1] == '\r' ? newline - 1 : newline, newline + 1};
-  return true;
-}
-
-void TTextSource::Consume(const TRawLine& line) {
+void TTextSource::ConsumeLine(const char* next) {
   FRecordLine = FLine;
-  FPos = static_cast<std::size_t>(line.Next - FBuffer.data());
+  FPos = static_cast<std::size_t>(next - FBuffer.data());
   ++FLine;
 }
 

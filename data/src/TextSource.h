@@ -18,13 +18,6 @@ namespace rot3d::data {
 inline constexpr std::size_t TextBlockBytes = std::size_t{1} << 20;
 inline constexpr std::size_t MaxRecordBytes = std::size_t{64} << 20;
 
-// A line that the buffer holds whole: [Begin, End) without its line break, Next after it.
-struct TRawLine {
-  const char* Begin;
-  const char* End;
-  const char* Next;
-};
-
 class TTextSource {
  public:
   TTextSource(TFileReader& file, const TLoadGate* gate);
@@ -37,11 +30,11 @@ class TTextSource {
   void SetDelimiter(TDelimiter delimiter) { FSplitter.emplace(delimiter); }
   // The next record, valid until the next call; false at the end of the file.
   bool Next(TRecord& record);
-  // For a reader that can take a line as it stands: the line at the read position, when
-  // the buffer holds it and its line break (false otherwise: Next reads on), and the step
-  // past it, after which it counts as the last record.
-  bool PeekLine(TRawLine& line) const;
-  void Consume(const TRawLine& line);
+  // For a reader that takes a line as it stands: the bytes from the read position to the
+  // end of the buffer, and the step past one whole line, to just after its line break,
+  // after which that line counts as the last record.
+  std::string_view Unread() const { return {FBuffer.data() + FPos, FEnd - FPos}; }
+  void ConsumeLine(const char* next);
   // The place of a byte of the record Next gave last.
   TPlace PlaceOf(const TRecord& record, const char* at) const;
   std::uint64_t RecordLine() const { return FRecordLine; }

@@ -3,6 +3,7 @@
 // preview for an import dialog.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -196,6 +197,36 @@ TEST_F(LongFileTest, ACancelledLoadRaisesAndLeavesTheListAsItWas) {
   EXPECT_THROW(data::ReadFile(path, List, options), data::ELoadCancelled);
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(Points(List), (std::vector<Point>{{1, 1, 1}}));
+}
+
+// Plain lines are read by a quicker path than lines with quotes, blanks or faults; a mark
+// column sends every line down the careful path. Both must give the same points and
+// faults for lines of every form.
+TEST_F(LongFileTest, PlainLinesGiveWhatTheCarefulPathGives) {
+  std::mt19937 random(5);
+  const std::vector<std::string> forms = {"1.5",   "-2",   "+3.25", "1e3",  "-4.5E-2", ".5",    "nan",  "-inf",
+                                          " 6",    "7 ",   "\"8\"",  "",     "x",       "1e999", "0x1",  "9;5",
+                                          "1.2.3", "Inf",  "1e",    "-0",   "+-1",     "12345678901234567890"};
+  const std::vector<std::string> ends = {"\n", "\r\n", "\n\n", "\n# note\n"};
+  std::string text = "x,y,z,mark\n";
+  for (int row = 0; row < 3000; ++row) {
+    for (int c = 0; c < 3; ++c) text += forms[random() % forms.size()] + ",";
+    text += "0" + ends[random() % ends.size()];
+  }
+  TReadOptions plain;
+  plain.SkipBadRows = true;
+  TReadOptions careful = plain;
+  careful.Mark = TColumn::AtIndex(4);
+  const data::TLoadReport quick = Load(text, plain);
+  const std::vector<Point> quickPoints = Points(List);
+  List.Clear();
+  const data::TLoadReport slow = Load(text, careful);
+  EXPECT_EQ(quickPoints, Points(List));
+  EXPECT_EQ(quick.RowsRead, slow.RowsRead);
+  EXPECT_EQ(quick.RowsSkipped, slow.RowsSkipped);
+  EXPECT_EQ(quick.FirstSkipped, slow.FirstSkipped);
+  EXPECT_GT(quick.RowsRead, 100u);
+  EXPECT_GT(quick.RowsSkipped, 100u);
 }
 
 class ChartLoadTest : public DataFiles {};

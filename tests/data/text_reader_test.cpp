@@ -97,6 +97,9 @@ const TextCase TextCases[] = {
      TDelimiter::Comma, true},
     {"PlainAndUnusualLinesMixed", "x,y,z\n1,2,3\n+4,5,6\n7, 8,9\n10,11,12 \n13,14,15\r\n16,17,18",
      {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}, {13, 14, 15}, {16, 17, 18}}, TDelimiter::Comma, true},
+    {"QuotesOutsideTheChosenColumns",
+     "a,b,c,d,e\n1,\"x, y\",2,3,\"late, \"\"quote\"\"\"\n4,skip,5,6,\"two\nlines\"\n7,z,8,9,end\n",
+     {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, TDelimiter::Comma, true, Columns("1", "3", "4")},
     {"OneColumnForTwoAxes", "5;6\n7;8\n", {{5, 5, 6}, {7, 7, 8}}, TDelimiter::Semicolon, false, Columns("1", "1", "2")},
     {"SemicolonFileWithTextUsingCommas", "label;x;y;z\nup, left;1;2;3\n", {{1, 2, 3}}, TDelimiter::Semicolon, true},
 };
