@@ -44,6 +44,15 @@ inline std::vector<int> Marks(const TDataList& list) {
   return marks;
 }
 
+// Options that choose x, y and z as the command line does: numbers or header names.
+inline data::TReadOptions ColumnOptions(const std::string& x, const std::string& y, const std::string& z) {
+  data::TReadOptions options;
+  options.X = data::TColumn::Parse(x);
+  options.Y = data::TColumn::Parse(y);
+  options.Z = data::TColumn::Parse(z);
+  return options;
+}
+
 // A folder for the test's files, and loads of them into List.
 class DataFiles : public ::testing::Test {
  protected:

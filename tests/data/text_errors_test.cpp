@@ -13,14 +13,6 @@ namespace {
 using data::TColumn;
 using data::TReadOptions;
 
-TReadOptions Named(const std::string& x, const std::string& y, const std::string& z) {
-  TReadOptions options;
-  options.X = TColumn::Named(x);
-  options.Y = TColumn::Named(y);
-  options.Z = TColumn::Named(z);
-  return options;
-}
-
 TReadOptions WithMarkColumn(std::size_t column) {
   TReadOptions options;
   options.Mark = TColumn::AtIndex(column);
@@ -42,9 +34,9 @@ const ErrorCase ErrorCases[] = {
     {"MissingField", "x,y,z\n1,2,3\n4,5\n",
      R"(data.txt:3:4: expected a value for z (column 3, "z"), found the end of the row after 2 fields)"},
     {"LineCountedThroughAQuotedLineBreak", "note,x,y,z\n\"a\nb\",1,oops,3\n",
-     R"(data.txt:3:6: expected a number for y (column 3, "y"), found "oops")", Named("x", "y", "z")},
+     R"(data.txt:3:6: expected a number for y (column 3, "y"), found "oops")", ColumnOptions("x", "y", "z")},
     {"ColumnCountsCharactersNotBytes", "name,x,y,z\nJ\xC3\xBCrgen,1,zwei,3\n",
-     R"(data.txt:2:10: expected a number for y (column 3, "y"), found "zwei")", Named("x", "y", "z")},
+     R"(data.txt:2:10: expected a number for y (column 3, "y"), found "zwei")", ColumnOptions("x", "y", "z")},
     {"CrlfLines", "x,y,z\r\n1,2,3\r\n4,5,x\r\n", R"(data.txt:3:5: expected a number for z (column 3, "z"), found "x")"},
     {"UnclosedQuote", "x,y,z\n1,2,3\n4,\"5,6\n7,8,9\n",
      "data.txt:3:3: expected a closing quote for the field that starts here, found the end of the file"},
@@ -80,10 +72,10 @@ const ErrorCase ErrorCases[] = {
      }()},
     {"NameWithoutHeader", "1,2,3\n",
      R"(data.txt:1:1: expected a column number for x, found the name "x" and no header row to look it up in)",
-     Named("x", "y", "z")},
+     ColumnOptions("x", "y", "z")},
     {"NameTwiceInHeader", "x,x,y,z\n1,2,3,4\n",
      R"(data.txt:1:1: expected one column named "x" for x, found columns 1, 2; choose it by number)",
-     Named("x", "y", "z")},
+     ColumnOptions("x", "y", "z")},
     {"TooFewNumericColumns", "a,b,c\n1,2,word\n",
      "data.txt:1:1: expected a numeric column for z, found none left (the numeric columns are 1, 2)"},
 };

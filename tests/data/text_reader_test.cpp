@@ -19,14 +19,6 @@ using data::TReadOptions;
 constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-TReadOptions Columns(const std::string& x, const std::string& y, const std::string& z) {
-  TReadOptions options;
-  options.X = TColumn::Parse(x);
-  options.Y = TColumn::Parse(y);
-  options.Z = TColumn::Parse(z);
-  return options;
-}
-
 TReadOptions DecimalComma() {
   TReadOptions options;
   options.DecimalComma = true;
@@ -79,10 +71,10 @@ const TextCase TextCases[] = {
     {"TextColumnFirstDefaultsToNumericOnes", "name,a,b,c\nfoo,1,2,3\nbar,4,5,6\n", {{1, 2, 3}, {4, 5, 6}},
      TDelimiter::Comma, true},
     {"UnnamedIndexColumnAsPandasWritesIt", ",x,y,z\n0,1,2,3\n", {{0, 1, 2}}, TDelimiter::Comma, true},
-    {"ColumnsByName", "t,z,y,x\n0,3,2,1\n", {{1, 2, 3}}, TDelimiter::Comma, true, Columns("x", "y", "z")},
-    {"ColumnsByNameIgnoringCase", "X,Y,Z\n1,2,3\n", {{1, 2, 3}}, TDelimiter::Comma, true, Columns("x", "y", "z")},
+    {"ColumnsByName", "t,z,y,x\n0,3,2,1\n", {{1, 2, 3}}, TDelimiter::Comma, true, ColumnOptions("x", "y", "z")},
+    {"ColumnsByNameIgnoringCase", "X,Y,Z\n1,2,3\n", {{1, 2, 3}}, TDelimiter::Comma, true, ColumnOptions("x", "y", "z")},
     {"ColumnsByIndex", "1,2,3,4\n5,6,7,8\n", {{4, 2, 1}, {8, 6, 5}}, TDelimiter::Comma, false,
-     Columns("4", "2", "1")},
+     ColumnOptions("4", "2", "1")},
     {"OneAxisGivenOthersDefault", "a,b,c,d\n1,2,3,4\n", {{3, 1, 2}}, TDelimiter::Comma, true, [] {
        TReadOptions o;
        o.X = TColumn::AtIndex(3);
@@ -99,8 +91,8 @@ const TextCase TextCases[] = {
      {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}, {13, 14, 15}, {16, 17, 18}}, TDelimiter::Comma, true},
     {"QuotesOutsideTheChosenColumns",
      "a,b,c,d,e\n1,\"x, y\",2,3,\"late, \"\"quote\"\"\"\n4,skip,5,6,\"two\nlines\"\n7,z,8,9,end\n",
-     {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, TDelimiter::Comma, true, Columns("1", "3", "4")},
-    {"OneColumnForTwoAxes", "5;6\n7;8\n", {{5, 5, 6}, {7, 7, 8}}, TDelimiter::Semicolon, false, Columns("1", "1", "2")},
+     {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, TDelimiter::Comma, true, ColumnOptions("1", "3", "4")},
+    {"OneColumnForTwoAxes", "5;6\n7;8\n", {{5, 5, 6}, {7, 7, 8}}, TDelimiter::Semicolon, false, ColumnOptions("1", "1", "2")},
     {"SemicolonFileWithTextUsingCommas", "label;x;y;z\nup, left;1;2;3\n", {{1, 2, 3}}, TDelimiter::Semicolon, true},
 };
 
