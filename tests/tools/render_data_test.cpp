@@ -97,6 +97,11 @@ TEST_F(RenderDataTest, DataPointsFollowTheScenesItemsInFileOrder) {
   EXPECT_EQ(chart->ItemCount(), 4u);
 }
 
+TEST_F(RenderDataTest, ThreadCountReachesTheChart) {
+  EXPECT_EQ(Chart(SceneWith(""), {"--threads", "1"})->ThreadCount(), 1);
+  EXPECT_EQ(Chart(SceneWith(""), {"--threads", "0"})->ThreadCount(), 0);
+}
+
 // One cloud written three ways: CSV by the test, .npy by NumPy from the same numbers, and a
 // JSON scene of single items.
 TEST_F(RenderDataTest, CsvNpyAndSceneOfOneCloudGiveOnePicture) {
@@ -146,18 +151,20 @@ TEST_P(BadDataRunTest, ExitsWithStatusTwoAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, BadDataRunTest,
-    ::testing::Values(BadDataRun{"MissingFile", {"--data", "$/missing.csv", "$/out.png"}, "$/missing.csv: "},
-                      BadDataRun{"ColumnZero",
-                                 {"--data", "$/cloud.csv", "$/out.png", "--x", "0"},
-                                 "rot3d-render: --x: column numbers start at 1\n"},
-                      BadDataRun{
-                          "UnknownColumnName", {"--data", "$/cloud.csv", "$/out.png", "--z", "height"}, "$/cloud.csv"},
-                      BadDataRun{"MarkTooLarge",
-                                 {"--data", "$/cloud.csv", "$/out.png", "--mark", "256"},
-                                 "rot3d-render: --mark: Value 256 not in range 0 to 255"},
-                      BadDataRun{"UnknownDelimiter",
-                                 {"--data", "$/cloud.csv", "$/out.png", "--delimiter", "pipe"},
-                                 "rot3d-render: --delimiter: pipe not in {auto,comma,semicolon,tab,blanks}"}),
+    ::testing::Values(
+        BadDataRun{"MissingFile", {"--data", "$/missing.csv", "$/out.png"}, "$/missing.csv: "},
+        BadDataRun{"ColumnZero",
+                   {"--data", "$/cloud.csv", "$/out.png", "--x", "0"},
+                   "rot3d-render: --x: column numbers start at 1\n"},
+        BadDataRun{"UnknownColumnName", {"--data", "$/cloud.csv", "$/out.png", "--z", "height"}, "$/cloud.csv"},
+        BadDataRun{"MarkTooLarge",
+                   {"--data", "$/cloud.csv", "$/out.png", "--mark", "256"},
+                   "rot3d-render: --mark: Value 256 not in range 0 to 255"},
+        BadDataRun{"UnknownDelimiter",
+                   {"--data", "$/cloud.csv", "$/out.png", "--delimiter", "pipe"},
+                   "rot3d-render: --delimiter: pipe not in {auto,comma,semicolon,tab,blanks}"},
+        BadDataRun{
+            "NegativeThreads", {"--data", "$/cloud.csv", "$/out.png", "--threads", "-2"}, "rot3d-render: --threads: "}),
     [](const auto& info) { return info.param.Name; });
 
 }  // namespace

@@ -35,7 +35,7 @@ using platform::TImageFormat;
 constexpr const char* Usage =
     "rot3d-render [SCENE.json] OUT.{png,bmp} [--data FILE]... [--x COL --y COL --z COL]\n"
     "                    [--class COL] [--mark N] [--size WxH] [--scale N] [--angles AX,AY,AZ]\n"
-    "                    [--set NAME=VALUE]... [--format png|bmp] [--stats]\n"
+    "                    [--set NAME=VALUE]... [--format png|bmp] [--stats] [--threads N]\n"
     "       rot3d-render --list-properties | --help | --version";
 
 constexpr const char* Footer = R"(The picture is written to exactly OUT, replacing an existing file; nothing is
@@ -122,6 +122,7 @@ struct TOptions {
   std::string Format;
   bool Stats = false;
   bool ListProperties = false;
+  int Threads = -1;  // unset: the chart's own choice
   TDataOptions Data;
 };
 
@@ -144,6 +145,9 @@ void Describe(CLI::App& app, TOptions& o) {
       ->type_name("png|bmp");
   DescribeDataOptions(app, o.Data);
   app.add_flag("--stats", o.Stats, "print the time and peak memory of each phase to stderr");
+  app.add_option("--threads", o.Threads, "threads a picture may draw with (0: as many as the machine has)")
+      ->check(CLI::NonNegativeNumber.description(""))
+      ->type_name("N");
 
   app.add_flag("--list-properties", o.ListProperties, "list every published property with type, range, default");
 }
@@ -252,6 +256,7 @@ class TRender {
     if (withScene) scene = ReadSceneInto(FOptions.Files.front());
     Configure(scene);
     AppendDataFiles(*FChart, FOptions.Data, FStats, FErr);
+    if (FOptions.Threads >= 0) FChart->SetThreadCount(FOptions.Threads);
     FStats.Time("MakeVisible", [&] { FChart->MakeVisible(); });
     FStats.Time("paint", [&] {
       for (const auto& move : scene.Mouse) FChart->MouseMove(move.Shift, move.X, move.Y);
@@ -397,7 +402,7 @@ int RunRender(const std::vector<std::string>& args, std::istream& in, std::ostre
   try {
     TOptions options;
     CLI::App app("Draws a 3D rotation chart from a JSON scene and data files, and saves its picture as PNG or BMP.",
-                  "rot3d-render");
+                 "rot3d-render");
     Describe(app, options);
     try {
       std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
