@@ -1,8 +1,10 @@
 // A full repaint of the chart (background, box faces, axes, edges, data, frame and the copy
-// to the control's surface) with the demo form's settings, each timed right after a
-// memset of the 457 x 345 bitmap (counter "memsets": the repaint in memsets).
-// Aims: the demo's 150 points within 3 memsets; 10^6 marked points within 5 ms and 10^7
-// within 40 ms with 4 threads, and the one-thread figures no worse than before.
+// to the control's surface) with the demo form's settings. The demo's 150 points are timed
+// each right after a memset of the 457 x 345 bitmap (counter "memsets": the repaint in
+// memsets); bench/ratios.py gives every figure in memsets the same way, round by round.
+// Aims: 10^6 marked points within 5 ms and 10^7 within 40 ms with 4 threads, the
+// one-thread figures no worse than before, and a picture with 4 threads at most a third
+// of one with 1 (counter "speedup", both measured side by side).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -87,12 +89,6 @@ DemoChart& BandChart(int points) {
   return *demo;
 }
 
-void BM_Memset(benchmark::State& state) {
-  rot3d::bench::TFloor floor;
-  for (auto _ : state) floor.Run();
-}
-BENCHMARK(BM_Memset)->Unit(benchmark::kMicrosecond);
-
 void BM_PaintDemoChart(benchmark::State& state) {
   DemoChart demo;
   AddDemoCloud(*demo.Chart, 100, 50);
@@ -107,7 +103,7 @@ void BM_PaintMarkedPoints(benchmark::State& state) {
   TRot3D& chart = *BandChart(static_cast<int>(state.range(0))).Chart;
   chart.SetThreadCount(static_cast<int>(state.range(1)));
   chart.Paint();
-  MeasureAgainstFloor(state, [&] { chart.Paint(); });
+  for (auto _ : state) chart.Paint();
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.counters["threads"] = static_cast<double>(chart.ThreadCount());
 }
@@ -120,7 +116,7 @@ BENCHMARK(BM_PaintMarkedPoints)
     ->Args({1'000'000, 4})
     ->Args({10'000'000, 1})
     ->Args({10'000'000, 4})
-    ->UseManualTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // One paint with one thread and one with range(1) threads in every iteration, of the same

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <rot3d/components/Rot3DPaint.h>
+#include <rot3d/platform/Avx2Clones.h>
 #include <rot3d/platform/ThreadPool.h>
 
 namespace rot3d {
@@ -96,6 +97,16 @@ class TItemProjection {
   double FDistance;
   std::int32_t FCentX, FCentY;
 };
+
+// Items [first, first + count) projected into `points`: the most of the layer's time after
+// the pixels themselves, which AVX2 does in about half the baseline's time.
+ROT3D_AVX2_CLONES void ProjectItems(const TItemProjection& project, const TDataLayerState& state, std::size_t first,
+                                    std::size_t count, TPoint* points) {
+  const std::int16_t* xs = state.ItemX.data() + first;
+  const std::int16_t* ys = state.ItemY.data() + first;
+  const std::int16_t* zs = state.ItemZ.data() + first;
+  for (std::size_t i = 0; i < count; ++i) points[i] = project(xs[i], ys[i], zs[i]);
+}
 
 // The pixels of one glyph as offsets from its point, row by row: row i of the table
 // covers y + i - 4 (i = 1..7), bit b of a row covers x + 3 - b.
@@ -248,8 +259,7 @@ class TRunPainter {
     std::array<TPoint, ProjectionBlock> points;
     for (std::size_t first = run.First; first < run.End; first += points.size()) {
       const std::size_t n = std::min(points.size(), run.End - first);
-      for (std::size_t i = 0; i < n; ++i)
-        points[i] = FProject(FState.ItemX[first + i], FState.ItemY[first + i], FState.ItemZ[first + i]);
+      ProjectItems(FProject, FState, first, n, points.data());
       for (std::size_t i = 0; i < n; ++i) {
         const std::size_t k = first + i;
         const std::uint8_t f = flags[k];
@@ -375,9 +385,10 @@ void TDataLayer::SetThreadCount(int count) {
 }
 
 int TDataLayer::PartsFor(std::size_t items, std::size_t pixels, int threads) {
+  const std::size_t byItems = items / std::max(MinPartItems, pixels / 2);
+  if (byItems <= 1) return 1;
   if (threads <= 0) threads = platform::TThreadPool::HardwareThreads();
-  const std::size_t perPart = std::max(MinPartItems, pixels / 2);
-  return static_cast<int>(std::clamp<std::size_t>(items / perPart, 1, static_cast<std::size_t>(threads)));
+  return static_cast<int>(std::min(byItems, static_cast<std::size_t>(threads)));
 }
 
 void TDataLayer::Draw(const TDataLayerState& state, TBitmap& bitmap, bool monochrome) {

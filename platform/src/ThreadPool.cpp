@@ -26,12 +26,15 @@ TThreadPool& TThreadPool::Shared() {
   return pool;
 }
 
-// The processors this process may run on, which a container or `taskset` can make fewer
-// than the machine has.
+// The processors this process may run on when it first asks, which a container or
+// `taskset` can make fewer than the machine has.
 int TThreadPool::HardwareThreads() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
-  return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
+  static const int threads = [] {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
+    return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
+  }();
+  return threads;
 }
 
 TThreadPool::TThreadPool(int maxWorkers) : FMaxWorkers(std::max(maxWorkers, 0)) {}

@@ -19,7 +19,7 @@ class TThreadPool {
   // The pool every caller in the program shares, made on first use, with room for one
   // worker fewer than the machine has hardware threads.
   static TThreadPool& Shared();
-  // The machine's hardware threads (at least 1).
+  // The hardware threads this process may run on (at least 1), as of the first call.
   static int HardwareThreads();
 
   // A pool that starts at most `maxWorkers` threads (none when it is 0 or less).
