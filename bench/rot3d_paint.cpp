@@ -7,7 +7,6 @@
 // of one with 1 (counter "speedup", both measured side by side).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -122,23 +121,18 @@ BENCHMARK(BM_PaintMarkedPoints)
 // One paint with one thread and one with range(1) threads in every iteration, of the same
 // chart: counter "speedup" is the one-thread time over the other, measured side by side.
 void BM_ThreadSpeedup(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   TRot3D& chart = *BandChart(static_cast<int>(state.range(0))).Chart;
   const int threads = static_cast<int>(state.range(1));
-  double oneTotal = 0, manyTotal = 0;
-  for (auto _ : state) {
-    chart.SetThreadCount(1);
-    const auto start = Clock::now();
-    chart.Paint();
-    const auto one = Clock::now();
-    chart.SetThreadCount(threads);
-    chart.Paint();
-    const auto many = Clock::now();
-    const std::chrono::duration<double> oneTime = one - start, manyTime = many - one;
-    oneTotal += oneTime.count();
-    manyTotal += manyTime.count();
-    state.SetIterationTime(manyTime.count());
-  }
+  const auto [oneTotal, manyTotal] = rot3d::bench::TimeSideBySide(
+      state,
+      [&] {
+        chart.SetThreadCount(1);
+        chart.Paint();
+      },
+      [&] {
+        chart.SetThreadCount(threads);
+        chart.Paint();
+      });
   state.counters["speedup"] = manyTotal > 0 ? oneTotal / manyTotal : 0;
 }
 BENCHMARK(BM_ThreadSpeedup)
