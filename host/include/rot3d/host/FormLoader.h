@@ -23,7 +23,9 @@
 //
 // Each control is created by class name, its values are written through its published
 // properties (references to other controls once all exist), and then the events are
-// bound to the form's published handlers; no handler runs while loading.
+// bound to the form's published handlers; no handler runs while loading. A description
+// is one YAML document; object and class are plain names, every key stands once, and
+// numbers are finite (no nan or inf).
 #include <functional>
 #include <string>
 #include <string_view>
