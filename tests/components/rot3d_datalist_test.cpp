@@ -14,6 +14,8 @@
 #include <rot3d/components/DataList.h>
 #include <rot3d/components/Rot3D.h>
 
+#include "../ThrownMessage.h"
+
 namespace rot3d {
 namespace {
 
@@ -204,14 +206,7 @@ TEST(DataList, BulkAppendRefusesArraysThatDoNotMatch) {
   const std::vector<double> values(12, 1.0);
   const std::vector<std::uint8_t> twoMarks = {1, 2};
   const std::vector<TColor> fiveColors(5, clRed);
-  const auto message = [](auto call) -> std::string {
-    try {
-      call();
-    } catch (const std::invalid_argument& e) {
-      return e.what();
-    }
-    return "no error";
-  };
+  const auto message = [](auto call) { return testing::MessageOf<std::invalid_argument>(call); };
   EXPECT_EQ(message([&] { TPointArrays::Interleaved(std::span(values).first(11)); }),
             "point rows: 11 values are no whole number of rows of 3");
   EXPECT_EQ(message([&] { TPointArrays::Interleaved(values, 2); }), "point rows: 2 values a row, at least 3 needed");

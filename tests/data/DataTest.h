@@ -12,6 +12,7 @@
 #include <rot3d/data/Reader.h>
 
 #include "../TempDir.h"
+#include "../ThrownMessage.h"
 
 namespace rot3d::testing {
 
@@ -66,12 +67,7 @@ class DataFiles : public ::testing::Test {
   }
   // The message of the EDataError a load raises, with the folder's path cut from its start.
   std::string LoadError(const std::string& content, const data::TReadOptions& options = {}) {
-    try {
-      Load(content, options);
-    } catch (const data::EDataError& e) {
-      return Relative(e.what());
-    }
-    return "(nothing raised)";
+    return Relative(MessageOf<data::EDataError>([&] { Load(content, options); }));
   }
   std::string Relative(const std::string& message) const {
     const std::string prefix = Dir.Path().string() + "/";

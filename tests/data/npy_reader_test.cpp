@@ -139,12 +139,8 @@ std::uint64_t OffsetIn(const std::string& dictionary, const std::string& text) {
 class NpyFaultTest : public DataFiles {
  protected:
   std::string LoadBytes(const std::string& bytes, const TReadOptions& options = {}) {
-    try {
-      data::ReadFile(Write("data.npy", bytes), List, options);
-    } catch (const data::EDataError& e) {
-      return Relative(e.what());
-    }
-    return "(nothing raised)";
+    return Relative(
+        MessageOf<data::EDataError>([&] { data::ReadFile(Write("data.npy", bytes), List, options); }));
   }
 };
 

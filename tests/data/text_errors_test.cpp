@@ -108,12 +108,7 @@ TEST_F(TextFailureTest, ABadRowLateInALongFileLeavesTheListAsItWas) {
 
 TEST_F(TextFailureTest, FilesThatCannotBeReadNameTheFileAndTheReason) {
   auto message = [&](const std::string& path) {
-    try {
-      data::ReadFile(path, List);
-    } catch (const data::EDataError& e) {
-      return Relative(e.what());
-    }
-    return std::string("(nothing raised)");
+    return Relative(MessageOf<data::EDataError>([&] { data::ReadFile(path, List); }));
   };
   EXPECT_EQ(message(Dir / "absent.csv"), "absent.csv: cannot open the file: No such file or directory");
   std::filesystem::create_directory(Dir.Path() / "folder.csv");

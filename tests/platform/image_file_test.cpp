@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../TempDir.h"
+#include "../ThrownMessage.h"
 #include "ImageReader.h"
 #include <rot3d/platform/Bitmap.h>
 #include <rot3d/platform/Errors.h>
@@ -18,6 +19,7 @@
 namespace rot3d::platform {
 namespace {
 
+using testing::MessageOf;
 using testing::ReadBytes;
 using testing::ReadWithPil;
 using testing::TempDir;
@@ -86,24 +88,16 @@ TEST(PngFile, EmptyPictureIsRefusedAndNotSaved) {
   TempDir dir;
   WriteText(dir / "empty.png", "old");
   TBitmap bitmap(4, 0);
-  try {
-    bitmap.SaveToFile(dir / "empty.png", TImageFormat::ifPng);
-    ADD_FAILURE() << "saved an empty picture";
-  } catch (const EWriteError& e) {
-    EXPECT_EQ(e.Message(), "Cannot write file " + dir / "empty.png" + " (the picture is empty)");
-  }
+  EXPECT_EQ(MessageOf<EWriteError>([&] { bitmap.SaveToFile(dir / "empty.png", TImageFormat::ifPng); }),
+            "Cannot write file " + dir / "empty.png" + " (the picture is empty)");
   EXPECT_EQ(ReadBytes(dir / "empty.png"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
 }
 
 TEST(PngFile, SaveIntoAMissingFolderRaisesTheCreateErrorAndLeavesNothing) {
   TempDir dir;
   TBitmap bitmap(3, 3);
-  try {
-    bitmap.SaveToFile(dir / "missing/picture.png", TImageFormat::ifPng);
-    ADD_FAILURE() << "saved into a missing folder";
-  } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.Message(), "Cannot create file " + dir / "missing/picture.png");
-  }
+  EXPECT_EQ(MessageOf<EFCreateError>([&] { bitmap.SaveToFile(dir / "missing/picture.png", TImageFormat::ifPng); }),
+            "Cannot create file " + dir / "missing/picture.png");
   EXPECT_TRUE(dir.Names().empty());
 }
 
@@ -124,12 +118,8 @@ TEST(ScalePixmap, EveryPixelBecomesASharpBlockInBothFormats) {
 TEST(ScalePixmap, FactorOutsideTheRangeIsRefused) {
   for (const int scale : {0, -1, MaxImageScale + 1}) {
     SCOPED_TRACE(scale);
-    try {
-      ScalePixmap(Pattern(2, 2), scale);
-      ADD_FAILURE() << "enlarged";
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), "A picture is enlarged by 1 to 16, not " + std::to_string(scale));
-    }
+    EXPECT_EQ(MessageOf<Exception>([&] { ScalePixmap(Pattern(2, 2), scale); }),
+              "A picture is enlarged by 1 to 16, not " + std::to_string(scale));
   }
 }
 

@@ -18,12 +18,14 @@
 #include <thread>
 
 #include "../TempDir.h"
+#include "../ThrownMessage.h"
 #include <rot3d/platform/Errors.h>
 
 namespace rot3d::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using rot3d::testing::MessageOf;
 using rot3d::testing::ReadBytes;
 using rot3d::testing::TempDir;
 using rot3d::testing::WriteText;
@@ -75,12 +77,7 @@ TEST_P(SafeSave, SymbolicLinkStaysAndItsFileIsReplaced) {
 
 TEST_P(SafeSave, NameTheFileSystemRefusesLeavesNothing) {
   const std::string name = dir / std::string(300, 'x');
-  try {
-    Save(name, "new");
-    ADD_FAILURE() << "no error";
-  } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.Message(), "Cannot create file " + name);
-  }
+  EXPECT_EQ(MessageOf<EFCreateError>([&] { Save(name, "new"); }), "Cannot create file " + name);
   EXPECT_TRUE(dir.Names().empty());
 }
 
@@ -132,12 +129,8 @@ TEST(SafeSaveSpecialFiles, AreRefusedAndLeftAsTheyWere) {
     const auto before = IdentityOf(target);
     ASSERT_TRUE(before);
     for (TTempFile temp : {TTempFile::UnnamedWherePossible, TTempFile::Named}) {
-      try {
-        SaveFileSafely(dir / name, Bytes("picture"), temp);
-        FAIL() << "no error";
-      } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.Message(), "Cannot create file " + dir / name);
-      }
+      EXPECT_EQ(MessageOf<EFCreateError>([&] { SaveFileSafely(dir / name, Bytes("picture"), temp); }),
+                "Cannot create file " + dir / name);
       ASSERT_EQ(IdentityOf(target), before);
       ASSERT_EQ(dir.Names(), names);
     }

@@ -13,8 +13,12 @@
 #include <thread>
 #include <vector>
 
+#include "../ThrownMessage.h"
+
 namespace rot3d::platform {
 namespace {
+
+using rot3d::testing::MessageOf;
 
 struct PoolCase {
   int MaxWorkers;
@@ -69,15 +73,13 @@ TEST(ThreadPool, PartsRunAtTheSameTime) {
 TEST(ThreadPool, TheLowestFailingPartsExceptionReachesTheCallerAfterEveryPartRan) {
   TThreadPool pool(3);
   std::atomic<int> ran = 0;
-  try {
-    pool.Run(8, [&](int i) {
-      ++ran;
-      if (i == 5 || i == 2 || i == 7) throw std::runtime_error("part " + std::to_string(i));
-    });
-    FAIL() << "no exception";
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "part 2");
-  }
+  EXPECT_EQ(MessageOf<std::runtime_error>([&] {
+              pool.Run(8, [&](int i) {
+                ++ran;
+                if (i == 5 || i == 2 || i == 7) throw std::runtime_error("part " + std::to_string(i));
+              });
+            }),
+            "part 2");
   EXPECT_EQ(ran, 8);
   // The pool is still fit for work.
   std::atomic<int> after = 0;
