@@ -33,8 +33,10 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--render", default=os.path.join(here, "..", "..", "build", "tools", "rot3d-render", "rot3d-render"))
-    parser.add_argument("--out", default=tempfile.mkdtemp(prefix="rot3d-million-"))
+    parser.add_argument("--out", help="the folder for the pictures (default: a new temporary one)")
     args = parser.parse_args()
+    args.out = args.out or tempfile.mkdtemp(prefix="rot3d-million-")
+    os.makedirs(args.out, exist_ok=True)
     xyz, group = cloud()
 
     start = time.perf_counter()
@@ -59,6 +61,7 @@ def main():
     with Image.open(cpp_png) as cpp, Image.open(python_png) as saved:
         same = np.array_equal(np.asarray(cpp.convert("RGB")), picture) and np.array_equal(
             np.asarray(saved.convert("RGB")), picture)
+    os.remove(data)
     print("C++:    %s, %s" % (cpp_png, "the same pixels" if same else "DIFFERENT PIXELS"))
     return 0 if same else 1
 
