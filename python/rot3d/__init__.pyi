@@ -121,9 +121,8 @@ class Chart:
     view_angle_y: float
     view_angle_z: float
 
+# View and show are Python (__init__.py), whose docstrings editors read.
 class View(NamedTuple):
-    """The view a window closed with."""
-
     view_angle_x: float
     view_angle_y: float
     view_angle_z: float
@@ -139,14 +138,4 @@ def show(
     title: str = "rot3d",
     close_after: Union[float, None] = None,
     **properties: Any,
-) -> View:
-    """Shows the points of `xyz` in a window of their own, to be turned, zoomed and moved
-    with the mouse, and returns the View once the window is closed.
-
-    `xyz`, `mark` and `color` are those of Chart.add_points; `width` and `height` give the
-    chart's size in pixels; the other keywords are properties, by attribute or published
-    name (``view_angle_x=170``, ``BoundBoxStyle="bbFrame"``), written before the points.
-    `close_after` closes the window by itself after that many seconds. Blocks until the
-    window is closed; runs on the main thread only. RuntimeError when there is no display
-    (set QT_QPA_PLATFORM=offscreen to run unseen) or when rot3d was built without Qt.
-    """
+) -> View: ...
