@@ -2,7 +2,8 @@
 // the heap bytes per item that the data list and the item arrays hold together. Aims: the
 // bulk append within 8 ms, MakeVisible within 10 ms, at most 40 bytes an item. Floors in
 // the same run: a plain copy of the bulk input (counter "copies") and a plain read of the
-// list's coordinates (counter "reads").
+// list's coordinates (counter "reads"), and for line appends as many marked points
+// (counter "marks").
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -152,5 +153,31 @@ void BM_MakeVisible(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Items));
 }
 BENCHMARK(BM_MakeVisible)->Unit(benchmark::kMillisecond);
+
+// A hundred thousand lines, one AddLine call each, beside as many AddMarkedPoint calls in
+// the same run (counter "marks"): a line costs one more record, so a few marks at most.
+void BM_AddLines(benchmark::State& state) {
+  constexpr std::size_t Lines = 100'000;
+  const auto& points = Points();
+  double lines = 0, marks = 0;
+  for (auto _ : state) {
+    rot3d::TDataList lineList, markList;
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < Lines; ++i) {
+      const Point& p = points[i];
+      lineList.AddLine(p.X, p.Y, p.Z, p.Y, p.Z, p.X, rot3d::platform::clRed);
+    }
+    const auto lined = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < Lines; ++i)
+      markList.AddMarkedPoint(points[i].X, points[i].Y, points[i].Z, rot3d::platform::clRed, 1);
+    const auto marked = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(lineList.Size() + markList.Size());
+    lines += std::chrono::duration<double>(lined - start).count();
+    marks += std::chrono::duration<double>(marked - lined).count();
+  }
+  state.counters["marks"] = lines / marks;
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Lines));
+}
+BENCHMARK(BM_AddLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -85,10 +85,12 @@ void TDataList::AddMoveTo(double x, double y, double z, TColor color) { Append(x
 
 void TDataList::AddDrawTo(double x, double y, double z, TColor color) { Append(x, y, z, color, ikDrawTo, 0); }
 
+// Room for the item first and then its second end: should either fail, the list is as it was.
 void TDataList::AddLine(double x1, double y1, double z1, double x2, double y2, double z2, TColor color) {
-  FLineEnds.reserve(FLineEnds.size() + 1);  // so that the push below cannot fail after the append
-  Append(x1, y1, z1, color, ikLine, 0);
-  FLineEnds.push_back({FSize - 1, x2, y2, z2});
+  Grow(1);
+  FLineEnds.push_back({FSize, x2, y2, z2});
+  Put(FSize, x1, y1, z1, color, ikLine, 0);
+  ++FSize;
 }
 
 namespace {
