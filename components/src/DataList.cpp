@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -52,10 +53,20 @@ TDataList& TDataList::operator=(TDataList&& other) noexcept {
 }
 TDataList::~TDataList() = default;
 
+// Should an allocation fail, the blocks allocated here are given back, so that a list
+// that could not grow holds no more memory than before.
 void TDataList::Grow(std::size_t n) {
+  if (n > std::numeric_limits<std::size_t>::max() - BlockSize - FSize)
+    throw std::length_error("data list: " + std::to_string(n) + " more items are more than a list can count");
   const std::size_t blocks = (FSize + n + BlockSize - 1) / BlockSize;
-  FBlocks.reserve(blocks);
-  while (FBlocks.size() < blocks) FBlocks.push_back(std::make_unique_for_overwrite<TBlock>());
+  const std::size_t had = FBlocks.size();
+  try {
+    FBlocks.reserve(blocks);
+    while (FBlocks.size() < blocks) FBlocks.push_back(std::make_unique_for_overwrite<TBlock>());
+  } catch (...) {
+    FBlocks.resize(had);
+    throw;
+  }
 }
 
 void TDataList::Put(std::size_t index, double x, double y, double z, TColor color, TItemKind kind, std::uint8_t mark) {

@@ -1,10 +1,16 @@
 // The data list as a class: bulk appends from arrays in any layout give the items of the
 // per-point calls, and the list can be cut back, cleared and moved into a chart.
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -225,6 +231,55 @@ TEST(DataList, BulkAppendRefusesArraysThatDoNotMatch) {
             "marked points: 5 colours for 4 points");
   EXPECT_EQ(list.Size(), 1u);
 }
+
+// A count that no list can hold is refused before anything is allocated or appended.
+TEST(DataList, BulkAppendRefusesACountBeyondAnyMemory) {
+  TDataList list;
+  list.AddMarkedPoint(1, 2, 3, clBlue, 4);
+  const double one = 1;
+  const TStrided<double> same{&one, 0};  // one value repeated for every point
+  for (const std::size_t count : {std::numeric_limits<std::size_t>::max(), std::numeric_limits<std::size_t>::max() - 5})
+    EXPECT_THROW(list.AddMarkedPoints({count, same, same, same}, 1, clRed), std::length_error) << count;
+  EXPECT_EQ(list.Size(), 1u);
+  list.AddMarkedPoints({3, same, same, same}, 1, clRed);
+  EXPECT_EQ(list.Size(), 4u);
+}
+
+#ifndef ROT3D_SANITIZED
+// Bytes handed out by malloc, from the arena and as separate mappings for large blocks.
+std::size_t HeapInUse() {
+  const auto info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// Out of address space in the middle of a large bulk append: the append fails with
+// nothing appended, and the memory it had taken is free again. Run in a child process,
+// whose exit status says what it found.
+[[noreturn]] void AppendBeyondTheAddressSpace() {
+  TDataList list;
+  list.AddMarkedPoint(1, 2, 3, clBlue, 4);
+  rlimit limit{};
+  ::getrlimit(RLIMIT_AS, &limit);
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  limit.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (256u << 20);
+  ::setrlimit(RLIMIT_AS, &limit);
+  const std::size_t before = HeapInUse();
+  const double one = 1;
+  const TStrided<double> same{&one, 0};
+  try {
+    list.AddMarkedPoints({std::size_t{1} << 33, same, same, same}, 1, clRed);  // 240 GB
+    std::_Exit(2);
+  } catch (const std::bad_alloc&) {
+  }
+  const std::size_t kept = HeapInUse() - std::min(before, HeapInUse());
+  std::_Exit(list.Size() != 1 ? 3 : kept >= (16u << 20) ? 4 : 0);
+}
+
+TEST(DataListDeathTest, BulkAppendOutOfMemoryKeepsNoMemory) {
+  EXPECT_EXIT(AppendBeyondTheAddressSpace(), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 // A mixed list as a reader might leave it: marks, moves, draws and lines.
 void AddMixed(TDataList& list, int first, int count) {

@@ -88,7 +88,9 @@ class TDataList {
   void AddLine(double x1, double y1, double z1, double x2, double y2, double z2, TColor color);
   // Appends points.Count marked points, the same items as that many AddMarkedPoint calls.
   // Throws std::invalid_argument, appending nothing, when marks or colours are given per
-  // point but not exactly one for each point.
+  // point but not exactly one for each point. Out of memory (std::bad_alloc, or
+  // std::length_error for a count beyond any memory), it appends nothing and keeps none
+  // of the memory it took.
   void AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8_t> marks, TPointValues<TColor> colors);
 
   std::size_t Size() const { return FSize; }
