@@ -33,6 +33,55 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WidgetPicture,
                                            SizeCase{"Tall", {150, 500}}, SizeCase{"Tiny", {3, 2}}),
                          [](const auto& info) { return info.param.Name; });
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  int Paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    Paints += event->type() == QEvent::Paint;
+    return false;
+  }
+};
+
+struct LargeCase {
+  std::string Name;
+  QSize Size, Chart;
+};
+
+void PrintTo(const LargeCase& c, std::ostream* os) { *os << c.Name; }
+
+class WidgetSizeLimit : public ShownWidget, public ::testing::WithParamInterface<LargeCase> {};
+
+// A chart is at most 32767 pixels on each side: a larger widget shows the largest chart
+// at its top left and the window colour beside it, and still repaints once for each write.
+TEST_P(WidgetSizeLimit, ShowsTheLargestChartAndRepaintsOncePerWrite) {
+  Scene(widget->chart());
+  window->resize(GetParam().Size);
+  QApplication::processEvents();
+  ASSERT_EQ(widget->size(), GetParam().Size);
+  const QSize chart = GetParam().Chart;
+  EXPECT_EQ(QSize(widget->chart().Width(), widget->chart().Height()), chart);
+
+  PaintCounter counter;
+  widget->installEventFilter(&counter);
+  widget->setViewAngleX(1);
+  widget->setViewAngleY(2);
+  EXPECT_EQ(counter.Paints, 2);
+  widget->removeEventFilter(&counter);
+
+  const QImage grab = Grab(*widget);
+  EXPECT_EQ(grab.copy(QRect(QPoint(0, 0), chart)), ChartPicture(*widget).copy(QRect(QPoint(0, 0), chart)));
+  const QRgb window = widget->palette().window().color().rgb();
+  for (const QPoint beyond : {QPoint(chart.width(), 0), QPoint(0, chart.height())})
+    if (grab.rect().contains(beyond)) EXPECT_EQ(grab.pixel(beyond), window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WidgetSizeLimit,
+                         ::testing::Values(LargeCase{"Hint", {457, 345}, {457, 345}},
+                                           LargeCase{"WiderThanTheLargestChart", {40000, 30}, {32767, 30}},
+                                           LargeCase{"TallerThanTheLargestChart", {30, 40000}, {30, 32767}}),
+                         [](const auto& info) { return info.param.Name; });
+
 TEST_F(ShownWidget, StartsAtItsSizeHintWithTheOriginAtTheMiddle) {
   EXPECT_EQ(widget->sizeHint(), QSize(457, 345));
   EXPECT_EQ(widget->size(), QSize(457, 345));

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include <rot3d/platform/Types.h>
 #include <rot3d/widgets/QtClipboard.h>
 #include <rot3d/widgets/QtConvert.h>
 
@@ -128,10 +129,12 @@ void Rot3DWidget::NoteChanges(Source source) {
 
 int Rot3DWidget::BlockSize() const { return std::max(1, qRound(devicePixelRatioF())); }
 
+// A widget larger than the largest chart shows the largest, at its top left.
 QSize Rot3DWidget::ChartSize() const {
   const double ratio = devicePixelRatioF();
   const int block = BlockSize();
-  return {int(width() * ratio) / block, int(height() * ratio) / block};
+  const auto fit = [&](int size) { return std::min(int(size * ratio) / block, platform::MaxControlSize); };
+  return {fit(width()), fit(height())};
 }
 
 void Rot3DWidget::FollowSize() {

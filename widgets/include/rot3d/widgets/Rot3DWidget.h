@@ -11,7 +11,8 @@
 //
 // High DPI: at a device pixel ratio r every chart pixel is shown as an exact k x k
 // block of device pixels, k being r rounded to the nearest integer (at least 1), and
-// the chart is as large as the widget's device pixels divided by k.
+// the chart is as large as the widget's device pixels divided by k, but at most 32767
+// on each side (the largest chart); the rest of a larger widget shows the window colour.
 //
 // Signals: viewAnglesChanged, magnificationChanged and centreChanged fire once for
 // every change, whether it came from a setter, a drag, a key or a call on chart();
