@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <string>
+#include <utility>
 
 #include "WidgetFixture.h"
 
@@ -219,6 +220,26 @@ TEST_F(ShownWidget, SignalsCarryTheNewValues) {
   EXPECT_EQ(spies.FAngles.at(0), (QVariantList{1.0, 2.0, 3.0}));
   EXPECT_EQ(spies.FMagnification.at(0).at(0).toDouble(), 0.8);
   EXPECT_EQ(spies.FCentre.at(0).at(0).toPoint(), QPoint(10, 20));
+}
+
+// One change of angles, magnification and origin at once (calls on chart(), signalled
+// together), where a slot of the first signal moves the other two again: each signal
+// then carries the value the widget ends with, once.
+TEST_F(ShownWidget, ASlotThatChangesTheViewAgainLeavesNoStaleSignal) {
+  Spies spies(*widget);
+  bool again = true;
+  QObject::connect(widget, &rot3d::Rot3DWidget::viewAnglesChanged, widget, [&] {
+    if (!std::exchange(again, false)) return;
+    widget->setMagnification(2);
+    widget->setCentre({5, 6});
+  });
+  widget->chart().SetViewAngleX(1);
+  widget->chart().SetMagnification(0.8);
+  widget->chart().SetCentX(100);
+  QApplication::processEvents();
+  ASSERT_EQ(spies.Counts(), (Signals{1, 1, 1}));
+  EXPECT_EQ(spies.FMagnification.at(0).at(0).toDouble(), 2.0);
+  EXPECT_EQ(spies.FCentre.at(0).at(0).toPoint(), QPoint(5, 6));
 }
 
 TEST_F(ShownWidget, RotationDragSignalsEachMoveThatTurnsTheView) {

@@ -101,14 +101,14 @@ void Rot3DWidget::Change(Source source, const std::function<void()>& call) {
 }
 
 Rot3DWidget::View Rot3DWidget::CurrentView() const {
-  return {FChart->ViewAngleX(), FChart->ViewAngleY(), FChart->ViewAngleZ(), FChart->ViewDistance(), centre()};
+  return {FChart->ViewAngleX(), FChart->ViewAngleY(), FChart->ViewAngleZ(), FChart->Magnification(), centre()};
 }
 
 void Rot3DWidget::NoteChanges(Source source) {
   const View now = CurrentView();
   // Exact comparisons, as the chart's own (which keeps every angle finite).
   const bool angles = now.AngleX != FSeen.AngleX || now.AngleY != FSeen.AngleY || now.AngleZ != FSeen.AngleZ;
-  const bool distance = now.Distance != FSeen.Distance;
+  const bool distance = now.Magnification != FSeen.Magnification;
   const bool moved = now.Centre != FSeen.Centre;
   FSeen = now;
   if (moved && source != Source::Resize) {
@@ -117,12 +117,14 @@ void Rot3DWidget::NoteChanges(Source source) {
   }
   if (source == Source::Application) {
     if (angles) FHome.AngleX = now.AngleX, FHome.AngleY = now.AngleY, FHome.AngleZ = now.AngleZ;
-    if (distance) FHome.Magnification = magnification();
+    if (distance) FHome.Magnification = now.Magnification;
     if (moved) FHome.CentreFraction = FCentreFraction;
   }
+  // A slot may change the view again, and that change is signalled at once: a value
+  // superseded so is not sent after it.
   if (angles) emit viewAnglesChanged(now.AngleX, now.AngleY, now.AngleZ);
-  if (distance) emit magnificationChanged(magnification());
-  if (moved) emit centreChanged(now.Centre);
+  if (distance && FSeen.Magnification == now.Magnification) emit magnificationChanged(now.Magnification);
+  if (moved && FSeen.Centre == now.Centre) emit centreChanged(now.Centre);
 }
 
 // Size and device pixels.

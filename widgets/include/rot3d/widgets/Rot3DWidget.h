@@ -145,7 +145,7 @@ class Rot3DWidget : public QWidget, private platform::TSurface {
   enum class Source { Application, User, Resize };
   struct View {
     double AngleX = 0, AngleY = 0, AngleZ = 0;
-    std::int16_t Distance = 0;
+    double Magnification = 0;
     QPoint Centre;
   };
   struct HomeView {
