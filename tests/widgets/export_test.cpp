@@ -3,9 +3,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -134,16 +136,35 @@ TEST_F(WidgetExport, StandardMenuChoosesTheMouseActionAndCopies) {
 TEST_F(WidgetExport, StandardMenuSavesToTheFileChosenInTheDialog) {
   widget->setStandardContextMenu(true);
   const QString path = Path("from menu.bmp");
+  // Types the name into the dialog's name box, as a user would, and accepts, until the
+  // dialog closes; after five seconds it cancels the dialog, so that the test fails
+  // instead of waiting for ever. (selectFile leaves the box alone while it has focus.)
+  const QDeadlineTimer deadline(5000);
+  bool seen = false, finished = false;
   std::function<void()> fillDialog = [&] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return QTimer::singleShot(20, qApp, fillDialog);
-    dialog->selectFile(path);
-    QMetaObject::invokeMethod(dialog, "accept");
+    if (!dialog && (seen || deadline.hasExpired())) {
+      finished = true;
+      return;
+    }
+    if (dialog) {
+      seen = true;
+      if (deadline.hasExpired()) {
+        ADD_FAILURE() << "the dialog did not take " << path.toStdString();
+        dialog->reject();
+      } else {
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (name) name->setText(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+      }
+    }
+    QTimer::singleShot(20, qApp, fillDialog);
   };
   QTimer::singleShot(20, qApp, fillDialog);
   Choose({"copy", "To BMP File"});
   Press({100, 100}, Qt::RightButton);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 10000));
+  ASSERT_TRUE(QFile::exists(path));
   EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), ChartPicture(*widget));
 }
 

@@ -1,12 +1,17 @@
 // A plain Qt application on the offscreen platform: the widget needs nothing of the
-// form framework.
+// form framework. The user's configuration folder is replaced by an empty one of the
+// tests' own, so that a file dialog neither reads nor writes the user's history.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <cstdlib>
 
+#include "../TempDir.h"
+
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const rot3d::testing::TempDir config;
+  setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
   testing::InitGoogleTest(&argc, argv);
   QApplication application(argc, argv);
   return RUN_ALL_TESTS();
