@@ -13,11 +13,11 @@
 
 #include "DestroyedWindows.h"
 #include "FrameClock.h"
-#include "PlatformStart.h"
 #include "QtConvert.h"
 #include <rot3d/host/Form.h>
 #include <rot3d/platform/Clipboard.h>
 #include <rot3d/platform/Errors.h>
+#include <rot3d/widgets/PlatformStart.h>
 #include <rot3d/widgets/QtClipboard.h>
 
 namespace rot3d::host {
@@ -40,7 +40,7 @@ struct TApplication::TQtState {
     Start.Done();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Settings.path());
   }
-  TPlatformStart Start;
+  widgets::TPlatformStart Start;
   QApplication App;
   QTemporaryDir Settings;
   TDestroyedWindows DestroyedWindows;

@@ -1,4 +1,4 @@
-#include "PlatformStart.h"
+#include <rot3d/widgets/PlatformStart.h>
 
 #include <QString>
 #include <QtGlobal>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace rot3d::host {
+namespace rot3d::widgets {
 namespace {
 
 struct THeldMessage {
@@ -79,4 +79,4 @@ void TPlatformStart::Done() {
   Start.Held.clear();
 }
 
-}  // namespace rot3d::host
+}  // namespace rot3d::widgets

@@ -2,7 +2,8 @@
 // The start of Qt's window-system platform. Without a display Qt would abort with a hint
 // to reinstall the program; during the start its messages are held back, and a failed
 // start ends the program with one line that says what is missing and how to run it.
-namespace rot3d::host {
+// Made just before the QApplication; Done once the application is constructed.
+namespace rot3d::widgets {
 
 class TPlatformStart {
  public:
@@ -17,4 +18,4 @@ class TPlatformStart {
   void Done();
 };
 
-}  // namespace rot3d::host
+}  // namespace rot3d::widgets
