@@ -9,7 +9,6 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <cmath>
 
 #include "DestroyedWindows.h"
 #include "FrameClock.h"
@@ -17,6 +16,7 @@
 #include <rot3d/host/Form.h>
 #include <rot3d/platform/Clipboard.h>
 #include <rot3d/platform/Errors.h>
+#include <rot3d/widgets/FrameInterval.h>
 #include <rot3d/widgets/PlatformStart.h>
 #include <rot3d/widgets/QtClipboard.h>
 
@@ -95,13 +95,6 @@ void TApplication::ProcessMessages() {
 
 namespace {
 
-// A frame of the screen; 60 a second where Qt reports no plausible refresh rate.
-std::chrono::steady_clock::duration FrameInterval(const QScreen* screen) {
-  const double rate = screen ? screen->refreshRate() : 0;
-  const double perSecond = std::isfinite(rate) && rate >= 1 && rate <= 1000 ? rate : 60;
-  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1 / perSecond));
-}
-
 // Handles events as they come until the deadline, or until the application is told to
 // exit (which ends every event loop).
 void ProcessMessagesUntil(std::chrono::steady_clock::time_point deadline) {
@@ -118,7 +111,7 @@ void TApplication::WaitForNextFrame() {
   if (FFramePacing && !FTerminated) {
     const QScreen* screen = FMainForm ? FMainForm->Handle()->screen() : QGuiApplication::primaryScreen();
     const auto now = std::chrono::steady_clock::now();
-    ProcessMessagesUntil(FQt->Frames.Next(now, FrameInterval(screen)));
+    ProcessMessagesUntil(FQt->Frames.Next(now, widgets::FrameInterval(screen)));
   }
   ProcessMessages();
 }
