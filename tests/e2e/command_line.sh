@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The demo's command line: --help and --version work without a display, an unknown
-# argument is refused, and without a display the program says so in one line and exits 1
-# instead of aborting.
+# The command line of a windowed program (the demo, the viewer): --help and --version
+# work without a display, an unknown argument is refused, and without a display the
+# program says so in one line and exits 1 instead of aborting.
 set -euo pipefail
-demo=${1:?usage: demo_command_line.sh path/to/rot3d-demo version}
-version=${2:?usage: demo_command_line.sh path/to/rot3d-demo version}
+program=${1:?usage: command_line.sh path/to/program version}
+version=${2:?usage: command_line.sh path/to/program version}
+name=$(basename "$program")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -17,12 +18,12 @@ run() {  # run [VAR=value...] -- [arguments...]: sets status, with out and err i
   while [ "$1" != -- ]; do vars+=("$1"); shift; done
   shift
   status=0
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${vars[@]}" "$demo" "$@" >"$work/out" 2>"$work/err" || status=$?
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${vars[@]}" "$program" "$@" >"$work/out" 2>"$work/err" || status=$?
 }
 
 run -- --version
 [ "$status" -eq 0 ] || fail "--version exited with $status"
-[ "$(cat "$work/out")" = "rot3d-demo $version" ] || fail "--version printed the wrong text"
+[ "$(cat "$work/out")" = "$name $version" ] || fail "--version printed the wrong text"
 
 run -- --help
 [ "$status" -eq 0 ] || fail "--help exited with $status"
@@ -40,7 +41,7 @@ while IFS='|' read -r setting cause; do
   run ${setting:+"$setting"} --
   [ "$status" -eq 1 ] || fail "$what: exit status $status, not 1"
   [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$what: not one line"
-  grep -q "^rot3d-demo: no display" "$work/err" || fail "$what: the line does not say there is no display"
+  grep -q "^$name: no display" "$work/err" || fail "$what: the line does not say there is no display"
   grep -qF "$cause" "$work/err" || fail "$what: the line does not name the cause ($cause)"
   grep -q "xvfb-run" "$work/err" || fail "$what: the line does not say how to run it"
   grep -q "QT_QPA_PLATFORM=offscreen" "$work/err" || fail "$what: the line does not name the offscreen platform"
@@ -50,4 +51,4 @@ done <<'CASES'
 DISPLAY=:1999|:1999
 QT_QPA_PLATFORM=no-such-platform|no-such-platform
 CASES
-echo "demo command line: --help, --version, unknown options and no display all fine"
+echo "$name command line: --help, --version, unknown options and no display all fine"

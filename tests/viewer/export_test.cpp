@@ -1,0 +1,168 @@
+// Export: the picture file at a whole scale read back by PIL, the clipboard, and the view
+// as a scene that rot3d-render redraws to the same pixels.
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QSpinBox>
+
+#include "PictureDialog.h"
+#include "ViewPanel.h"
+#include "ViewerFixture.h"
+
+namespace rot3d::viewer::testing {
+namespace {
+
+// A cloud with classes, marks of several kinds come from the panel.
+std::string Cloud() {
+  std::string text = "a,b,c,group\n";
+  for (int i = 0; i < 400; ++i)
+    text += std::to_string((i * 37) % 101 - 50) + "," + std::to_string((i * 53) % 89 - 44) + ".25," +
+            std::to_string((i * 71) % 97 * 0.1) + ",g" + std::to_string(i % 5) + "\n";
+  return text;
+}
+
+class Exporting : public ViewerTest {
+ protected:
+  void SetUp() override {
+    ViewerTest::SetUp();
+    data::TReadOptions options;
+    options.Class = data::TColumn::Named("group");
+    window->Load(Write("cloud.csv", Cloud()), options);
+    ASSERT_TRUE(WaitLoaded());
+  }
+  // Runs the Python with PIL on a script; true when it ends with status 0.
+  static bool Python(const QString& script, const QStringList& arguments, QString* output) {
+    QProcess python;
+    python.start(QStringLiteral(ROT3D_TEST_PYTHON), QStringList{"-c", script} + arguments);
+    python.waitForFinished(60000);
+    *output = QString::fromUtf8(python.readAllStandardError() + python.readAllStandardOutput());
+    return python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+  }
+  void ExportScene(const QString& path) {
+    Action("Export View as Scene…")->trigger();
+    auto* files = Dialog<QFileDialog>();
+    ASSERT_NE(files, nullptr);
+    ChooseFile(files, path);
+    ASSERT_TRUE(QFile::exists(path));
+  }
+  // rot3d-render's picture of the scene.
+  static QImage Rendered(const QString& scene, const QString& picture) {
+    QProcess render;
+    render.start(QStringLiteral(ROT3D_RENDER), {scene, picture});
+    render.waitForFinished(60000);
+    EXPECT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+    return QImage(picture).convertToFormat(QImage::Format_RGB32);
+  }
+};
+
+TEST_F(Exporting, APictureAtScale2IsTheScreenInExact2By2BlocksForPIL) {
+  const QString shown = Path("shown.png"), exported = Path("big.png");
+  ASSERT_TRUE(window->View().grab().toImage().save(shown));  // what the window shows, saved by Qt
+  Action("Export Picture…")->trigger();
+  auto* dialog = Dialog<TPictureDialog>();
+  ASSERT_NE(dialog, nullptr);
+  dialog->findChild<QLineEdit*>()->setText(exported);
+  dialog->findChild<QSpinBox*>()->setValue(2);
+  dialog->accept();
+  ASSERT_TRUE(QFile::exists(exported));
+  const QString script = QStringLiteral(R"(
+import sys
+from PIL import Image
+shown = Image.open(sys.argv[1]).convert("RGB")
+big = Image.open(sys.argv[2])
+assert big.format == "PNG" and big.mode == "RGB", (big.format, big.mode)
+w, h = shown.size
+assert big.size == (2 * w, 2 * h), (big.size, shown.size)
+s, b = shown.load(), big.load()
+for y in range(h):
+    for x in range(w):
+        for dy in (0, 1):
+            for dx in (0, 1):
+                if b[2 * x + dx, 2 * y + dy] != s[x, y]:
+                    sys.exit(f"pixel ({2 * x + dx}, {2 * y + dy}) is {b[2 * x + dx, 2 * y + dy]}, not {s[x, y]}")
+)");
+  QString output;
+  EXPECT_TRUE(Python(script, {shown, exported}, &output)) << output.toStdString();
+  EXPECT_EQ(TViewerSettings().ExportScale(), 2);
+}
+
+TEST_F(Exporting, APictureThatCannotBeWrittenIsToldAndLeavesNoFile) {
+  Action("Export Picture…")->trigger();
+  auto* dialog = Dialog<TPictureDialog>();
+  ASSERT_NE(dialog, nullptr);
+  const QString path = Path("missing/chart.png");
+  dialog->findChild<QLineEdit*>()->setText(path);
+  dialog->accept();
+  auto* box = Dialog<QMessageBox>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->informativeText().contains(path)) << box->informativeText().toStdString();
+  box->accept();
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(Exporting, CopyPutsThePictureOnTheClipboard) {
+  QApplication::clipboard()->setText("earlier");
+  Action("Copy")->trigger();
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(QImage::fromData(data->data("image/png")).convertToFormat(QImage::Format_RGB32), ChartPicture());
+}
+
+// Each view is exported and drawn by the render command: the same pixels as the chart's.
+TEST_F(Exporting, TheSceneOfTheViewIsRedrawnByRot3dRenderToTheSamePixels) {
+  TChartView& view = window->View();
+  TRot3D& chart = view.chart();
+  struct Case {
+    const char* Name;
+    void (*Apply)(TViewerWindow&);
+  };
+  const Case cases[] = {
+      {"as loaded", [](TViewerWindow&) {}},
+      {"dragged, glyph marks, wire frame",
+       [](TViewerWindow& w) {
+         QTest::mouseMove(&w.View(), QPoint(30, 40));
+         QTest::mousePress(&w.View(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+         QTest::mouseMove(&w.View(), QPoint(123, 77));
+         QTest::mouseRelease(&w.View(), Qt::LeftButton, Qt::NoModifier, QPoint(123, 77));
+         w.Panel().findChildren<QComboBox*>()[1]->setCurrentIndex(int(TMarkShape::Ring));
+         w.View().setBoundBoxStyle(Rot3DWidget::bbFrame);
+         w.View().setMagnification(1.37);
+       }},
+      {"one colour, axes off",
+       [](TViewerWindow& w) {
+         w.Panel().findChildren<QCheckBox*>()[1]->setChecked(false);  // colour by class
+         w.View().setShowAxes(false);
+         w.View().setFrameStyle(Rot3DWidget::fsEngraved);
+       }},
+      {"panned beyond the chart",
+       [](TViewerWindow& w) {
+         TRot3D& c = w.View().chart();
+         c.SetMouseAction(MouseActMode::maPan);
+         for (int drag = 0; drag < 3; ++drag) {
+           c.MouseMove({}, 0, c.Height());
+           c.MouseMove({platform::TShiftFlag::ssLeft}, c.Width() - 5, 0);
+         }
+         c.MouseMove({}, 0, 0);
+         ASSERT_GT(c.CentX(), c.Width());
+         ASSERT_LT(c.CentY(), 0);
+       }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    c.Apply(*window);
+    const QString scene = Path("view" + std::to_string(n) + ".json");
+    const QString picture = Path("view" + std::to_string(n++) + ".png");
+    ExportScene(scene);
+    EXPECT_EQ(Rendered(scene, picture), ChartPicture()) << c.Name;
+  }
+  EXPECT_GT(chart.DataList().Size(), 0u);
+}
+
+}  // namespace
+}  // namespace rot3d::viewer::testing

@@ -1,0 +1,319 @@
+// Opening files: the command line, File > Open, the import dialog and the choice it
+// remembers, recent files, dropping, cancelling a load and files that cannot be read.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QUrl>
+#include <atomic>
+#include <thread>
+
+#include "CommandLine.h"
+#include "ImportDialog.h"
+#include "ViewPanel.h"
+#include "ViewerFixture.h"
+
+namespace rot3d::viewer::testing {
+namespace {
+
+// Four rows, a header, semicolons and decimal commas, and a class column first.
+constexpr const char* Semicolons =
+    "kind;x;y;z\n"
+    "a;1,5;2;3\n"
+    "b;2,5;4;5\n"
+    "a;3;5,5;6\n"
+    "c;4;1;0,25\n";
+
+struct TPoint3D {
+  double X, Y, Z;
+  friend bool operator==(const TPoint3D&, const TPoint3D&) = default;
+};
+
+std::vector<TPoint3D> Points(const TRot3D& chart) {
+  std::vector<TPoint3D> points;
+  for (const DataItem item : chart.DataList()) points.push_back({item.X, item.Y, item.Z});
+  return points;
+}
+
+const std::vector<TPoint3D> SemicolonPoints = {{1.5, 2, 3}, {2.5, 4, 5}, {3, 5.5, 6}, {4, 1, 0.25}};
+
+void Choose(QComboBox* box, int value) {
+  const int index = box->findData(value);
+  ASSERT_GE(index, 0) << value;
+  box->setCurrentIndex(index);
+}
+
+class Opening : public ViewerTest {
+ protected:
+  TImportDialog* ImportDialog() const { return Dialog<TImportDialog>(); }
+  QString Header(TImportDialog* dialog, int column) const {
+    return dialog->PreviewTable()->horizontalHeaderItem(column)->text();
+  }
+};
+
+TEST_F(Opening, TheCommandLineLoadsAsItsOptionsSayWithoutAsking) {
+  const std::string path = (dir / "points.csv");
+  WriteText(path, Semicolons);
+  const char* argv[] = {"rot3d-view", "--delimiter", "semicolon", "--decimal-comma", "--class", "kind", path.c_str()};
+  TCommandLine command;
+  ASSERT_EQ(ParseCommandLine(7, argv, command), std::nullopt);
+  OpenFromCommandLine(command, *window);
+  ASSERT_TRUE(WaitLoaded());
+  EXPECT_TRUE(NoDialog<TImportDialog>());
+  EXPECT_EQ(Points(Chart()), SemicolonPoints);
+  EXPECT_EQ(Chart().ItemCount(), 4u);
+  EXPECT_EQ(window->ShownFile(), QString::fromStdString(path));
+}
+
+TEST_F(Opening, TheCommandLineAsksHowToReadATextFileItHasNotSeen) {
+  const std::string path = dir / "points.csv";
+  WriteText(path, "1,2,3\n4,5,6\n");
+  const char* argv[] = {"rot3d-view", path.c_str()};
+  TCommandLine command;
+  ASSERT_EQ(ParseCommandLine(2, argv, command), std::nullopt);
+  EXPECT_FALSE(command.Options);
+  OpenFromCommandLine(command, *window);
+  TImportDialog* dialog = ImportDialog();
+  ASSERT_NE(dialog, nullptr);
+  dialog->accept();
+  ASSERT_TRUE(WaitLoaded());
+  EXPECT_EQ(Points(Chart()), (std::vector<TPoint3D>{{1, 2, 3}, {4, 5, 6}}));
+}
+
+TEST(CommandLine, EndsWithStatus2OnABadCommandLineAnd0ForHelpAndVersion) {
+  struct Case {
+    std::vector<const char*> Arguments;
+    int Status;
+  };
+  const Case cases[] = {
+      {{"--x", "0", "a.csv"}, 2},
+      {{"--delimiter", "pipe", "a.csv"}, 2},
+      {{"--header", "maybe", "a.csv"}, 2},
+      {{"--bogus"}, 2},
+      {{"a.csv", "b.csv"}, 2},
+      {{"--help"}, 0},
+      {{"--version"}, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv = {"rot3d-view"};
+    argv.insert(argv.end(), c.Arguments.begin(), c.Arguments.end());
+    TCommandLine command;
+    EXPECT_EQ(ParseCommandLine(int(argv.size()), argv.data(), command), c.Status) << c.Arguments.front();
+  }
+}
+
+TEST_F(Opening, FileOpenShowsTheDataFilesAndOpensTheChosenOne) {
+  const QString npy = Path("cloud.npy");
+  WriteNpy(npy.toStdString(), {1, 2, 3, 4, 5, 6, 7, 8, 10});
+  Action("Open…")->trigger();
+  auto* files = Dialog<QFileDialog>();
+  ASSERT_NE(files, nullptr);
+  EXPECT_EQ(files->nameFilters().front(), "Data files (*.csv *.tsv *.txt *.dat *.npy)");
+  ChooseFile(files, npy);
+  ASSERT_TRUE(WaitLoaded());
+  EXPECT_TRUE(NoDialog<TImportDialog>());  // an array needs no choices
+  EXPECT_EQ(Points(Chart()), (std::vector<TPoint3D>{{1, 2, 3}, {4, 5, 6}, {7, 8, 10}}));
+  EXPECT_EQ(Status("points"), "3 points");
+}
+
+TEST_F(Opening, TheImportDialogPreviewsEachChoiceAndLoadsWithIt) {
+  const QString path = Write("semi.csv", Semicolons);
+  window->Open(path);
+  TImportDialog* dialog = ImportDialog();
+  ASSERT_NE(dialog, nullptr);
+  // Detected: semicolons and a header; without decimal commas only z is a numeric column.
+  EXPECT_EQ(dialog->findChildren<QComboBox*>().at(0)->itemText(0), "Detect (semicolon)");
+  EXPECT_EQ(dialog->Preview().ColumnNames, (std::vector<std::string>{"kind", "x", "y", "z"}));
+  EXPECT_EQ(dialog->PreviewTable()->rowCount(), 4);
+  EXPECT_EQ(dialog->PreviewTable()->item(1, 1)->text(), "2,5");
+
+  QList<QComboBox*> boxes = dialog->findChildren<QComboBox*>();  // delimiter, header, x, y, z, class
+  dialog->findChild<QCheckBox*>()->setChecked(true);             // decimal comma
+  Choose(boxes[5], 1);                                           // class: kind
+  EXPECT_EQ(dialog->Preview().Columns, (data::TColumnChoice{2, 3, 4, 1, 0}));
+  EXPECT_EQ(Header(dialog, 0), "class ← 1: kind");
+  EXPECT_EQ(Header(dialog, 1), "x ← 2: x");
+  EXPECT_TRUE(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+
+  // Split at the decimal commas, the rows have two fields, which cannot give x, y and z;
+  // the first row names no columns any more.
+  Choose(boxes[0], int(data::TDelimiter::Comma));
+  EXPECT_EQ(dialog->PreviewTable()->columnCount(), 2);
+  EXPECT_EQ(dialog->PreviewTable()->item(0, 0)->text(), "kind;x;y;z");
+  EXPECT_EQ(dialog->PreviewTable()->item(1, 0)->text(), "a;1");
+  EXPECT_FALSE(dialog->Preview().ColumnProblem.empty());
+  EXPECT_FALSE(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+  Choose(boxes[0], int(data::TDelimiter::Semicolon));
+  Choose(boxes[5], 1);
+  EXPECT_EQ(dialog->Preview().Columns.Class, 1u);
+
+  dialog->accept();
+  ASSERT_TRUE(WaitLoaded());
+  EXPECT_EQ(Points(Chart()), SemicolonPoints);
+  auto* legend = window->Panel().findChild<QTreeWidget*>();
+  ASSERT_EQ(legend->topLevelItemCount(), 3);
+  const char* classes[][2] = {{"a", "2"}, {"b", "1"}, {"c", "1"}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(legend->topLevelItem(i)->text(0), classes[i][0]);
+    EXPECT_EQ(legend->topLevelItem(i)->text(1), classes[i][1]);
+  }
+}
+
+TEST_F(Opening, TheChoiceIsRememberedForThatFileOnly) {
+  const QString semi = Write("semi.csv", Semicolons);
+  const QString other = Write("other.csv", "1,2,3\n");
+  window->Open(semi);
+  TImportDialog* dialog = ImportDialog();
+  ASSERT_NE(dialog, nullptr);
+  dialog->findChild<QCheckBox*>()->setChecked(true);
+  Choose(dialog->findChildren<QComboBox*>()[5], 1);
+  dialog->accept();
+  ASSERT_TRUE(WaitLoaded());
+
+  window->Open(other);  // another file asks
+  dialog = ImportDialog();
+  ASSERT_NE(dialog, nullptr);
+  dialog->reject();
+
+  window->Open(semi);  // the same file does not, and reads as chosen
+  EXPECT_TRUE(NoDialog<TImportDialog>());
+  ASSERT_TRUE(WaitLoaded());
+  EXPECT_EQ(Points(Chart()), SemicolonPoints);
+  const auto choice = TViewerSettings().ImportChoice(semi);
+  ASSERT_TRUE(choice);
+  EXPECT_TRUE(choice->DecimalComma);
+  EXPECT_EQ(choice->Class, 1u);
+}
+
+TEST_F(Opening, RecentFilesComeFirstAndOpenAgain) {
+  const QString first = Path("first.npy"), second = Path("second.npy");
+  WriteNpy(first.toStdString(), {1, 1, 1});
+  WriteNpy(second.toStdString(), {2, 2, 2, 3, 3, 3});
+  for (const QString& path : {first, second}) {
+    window->Open(path);
+    ASSERT_TRUE(WaitLoaded());
+  }
+  QMenu* recent = Action("Open Recent")->menu();
+  emit recent->aboutToShow();
+  ASSERT_EQ(recent->actions().size(), 2);
+  EXPECT_EQ(recent->actions()[0]->text(), second);
+  EXPECT_EQ(recent->actions()[1]->text(), first);
+  recent->actions()[1]->trigger();
+  ASSERT_TRUE(WaitLoaded());
+  EXPECT_EQ(window->ShownFile(), first);
+  EXPECT_EQ(TViewerSettings().RecentFiles(), (QStringList{first, second}));
+}
+
+TEST_F(Opening, AFileDroppedOnTheWindowOpens) {
+  const QString path = Path("dropped.npy");
+  WriteNpy(path.toStdString(), {1, 2, 3});
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(path)});
+  QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &drop);
+  ASSERT_TRUE(WaitLoaded());
+  EXPECT_EQ(window->ShownFile(), path);
+  EXPECT_EQ(Chart().DataList().Size(), 1u);
+}
+
+// What is shown before a failed or cancelled load.
+class Keeping : public Opening {
+ protected:
+  void SetUp() override {
+    Opening::SetUp();
+    shown = Path("shown.npy");
+    WriteNpy(shown.toStdString(), {1, 2, 3, 4, 5, 6});
+    window->Open(shown);
+    ASSERT_TRUE(WaitLoaded());
+    picture = ChartPicture();
+    title = window->windowTitle();
+  }
+  void ExpectUnchanged() const {
+    EXPECT_EQ(window->ShownFile(), shown);
+    EXPECT_EQ(Points(Chart()), (std::vector<TPoint3D>{{1, 2, 3}, {4, 5, 6}}));
+    EXPECT_EQ(Chart().ItemCount(), 2u);
+    EXPECT_EQ(ChartPicture(), picture);
+    EXPECT_EQ(window->windowTitle(), title);
+    EXPECT_EQ(Status("points"), "2 points");
+  }
+
+  QString shown, title;
+  QImage picture;
+};
+
+TEST_F(Keeping, ABrokenFileTellsItsPlaceInOneMessageAndKeepsTheDataShown) {
+  const QString broken = Write("broken.csv", "1,2,3\n4,5,6\n7,x,9\n");
+  data::TReadOptions options;
+  window->Load(broken, options);
+  ASSERT_TRUE(WaitLoaded());
+  auto* box = Dialog<QMessageBox>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), "Cannot load broken.csv");
+  EXPECT_TRUE(box->informativeText().startsWith(broken + ":3:3: ")) << box->informativeText().toStdString();
+  EXPECT_EQ(window->findChildren<QMessageBox*>().size(), 1);
+  ExpectUnchanged();
+  box->accept();
+}
+
+TEST_F(Keeping, AMissingFileIsToldAndLeavesTheRecentList) {
+  const QString missing = Path("missing.csv");
+  TViewerSettings().AddRecentFile(missing);
+  window->Open(missing);
+  auto* box = Dialog<QMessageBox>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), "Cannot open missing.csv");
+  EXPECT_TRUE(box->informativeText().startsWith(missing)) << box->informativeText().toStdString();
+  EXPECT_FALSE(TViewerSettings().RecentFiles().contains(missing));
+  ExpectUnchanged();
+  box->accept();
+}
+
+// A load from a pipe that the test feeds: the reader waits for more in the middle of the
+// file until the test lets it go, so that Cancel comes surely during the load.
+TEST_F(Keeping, ACancelledLoadShowsNothingOfWhatItRead) {
+  const std::string fifo = dir / "feed.csv";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> release = false, written = false;
+  std::thread feeder([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    std::string rows;
+    for (int i = 0; i < 200000; ++i) rows += std::to_string(i) + ",1,2\n";  // about 2.4 MB: several blocks
+    for (std::size_t done = 0; done < rows.size();)
+      done += std::max<ssize_t>(0, ::write(fd, rows.data() + done, rows.size() - done));
+    written = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ::close(fd);
+  });
+  data::TReadOptions options;
+  window->Load(QString::fromStdString(fifo), options);
+  auto* cancel = window->statusBar()->findChild<QPushButton*>("cancel");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return written.load(); }, 20000));  // the window answered meanwhile
+  EXPECT_TRUE(window->Loading());
+  EXPECT_TRUE(cancel->isVisible());
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  release = true;
+  ASSERT_TRUE(WaitLoaded());
+  feeder.join();
+  EXPECT_FALSE(cancel->isVisible());
+  EXPECT_TRUE(window->statusBar()->currentMessage().contains("cancelled"));
+  EXPECT_TRUE(NoDialog<QMessageBox>());
+  ExpectUnchanged();
+}
+
+}  // namespace
+}  // namespace rot3d::viewer::testing

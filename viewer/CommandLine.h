@@ -1,0 +1,27 @@
+#pragma once
+// The viewer's command line: the file to open and, when the command line says how to
+// read it, the reader's options (then no import dialog is shown).
+#include <rot3d/data/Options.h>
+
+#include <optional>
+#include <string>
+
+namespace rot3d::viewer {
+
+class TViewerWindow;
+
+struct TCommandLine {
+  std::string File;
+  std::optional<data::TReadOptions> Options;  // set by any of the reading options
+  bool Timings = false;
+};
+
+// Parses argv. On --help or --version (status 0), and on a bad command line (status 2),
+// prints what CLI11 prints and returns the status to end the program with.
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, TCommandLine& result);
+
+// Opens the command line's file in the window, as File > Open does unless the options
+// are given.
+void OpenFromCommandLine(const TCommandLine& command, TViewerWindow& window);
+
+}  // namespace rot3d::viewer

@@ -1,0 +1,56 @@
+#pragma once
+// One file read on a thread of its own into a data list of its own. The job tells its
+// progress and its end through queued signals, so that they reach the GUI thread; what it
+// read is taken from it there, once it has finished. Destroying a job stops the read and
+// waits for the thread.
+#include <rot3d/components/DataList.h>
+#include <rot3d/data/Options.h>
+#include <rot3d/data/Report.h>
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <thread>
+
+namespace rot3d::viewer {
+
+class TLoadJob : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class TOutcome { Running, Loaded, Cancelled, Failed };
+
+  // Starts reading at once. The options' Progress and Stop are the job's own.
+  TLoadJob(const QString& path, data::TReadOptions options, QObject* parent = nullptr);
+  ~TLoadJob() override;
+
+  const QString& Path() const { return FPath; }
+  // Asks the read to stop; it ends as Cancelled at its next block, having kept nothing.
+  void Cancel() { FThread.request_stop(); }
+
+  // Once finished has been signalled:
+  TOutcome Outcome() const { return FOutcome; }
+  const QString& Error() const { return FError; }  // Failed: what went wrong, and where
+  const data::TLoadReport& Report() const { return FReport; }
+  double Seconds() const { return FSeconds; }  // the read, from start to end
+  TDataList TakeList() { return std::move(FList); }
+
+ signals:
+  void progress(qulonglong bytesRead, qulonglong totalBytes);
+  void finished();
+
+ private:
+  void Run(std::stop_token stop);
+
+  const QString FPath;
+  data::TReadOptions FOptions;
+  // Written by the thread before it signals finished; read on the GUI thread after.
+  TDataList FList;
+  data::TLoadReport FReport;
+  TOutcome FOutcome = TOutcome::Running;
+  QString FError;
+  double FSeconds = 0;
+  std::jthread FThread;  // last, so that it starts once everything else is there
+};
+
+}  // namespace rot3d::viewer

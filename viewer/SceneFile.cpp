@@ -1,0 +1,183 @@
+#include "SceneFile.h"
+
+#include <rot3d/platform/Properties.h>
+#include <rot3d/platform/SafeSave.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <type_traits>
+#include <variant>
+
+namespace rot3d::viewer {
+namespace {
+
+using platform::TPropValue;
+
+void Append(std::string& out, double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  out.append(text, end);
+}
+
+void Append(std::string& out, std::int64_t value) { out += std::to_string(value); }
+
+// Property values are enumeration and colour names, never text that needs escapes.
+void AppendName(std::string& out, const std::string& name) { out += '"' + name + '"'; }
+
+void AppendValue(std::string& out, const TPropValue& value) {
+  std::visit(
+      [&](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, bool>) {
+          out += v ? "true" : "false";
+        } else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, double>) {
+          Append(out, v);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          AppendName(out, v);
+        } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+          out += '[';
+          for (std::size_t i = 0; i < v.size(); ++i) {
+            if (i) out += ", ";
+            AppendName(out, v[i]);
+          }
+          out += ']';
+        }
+      },
+      value);
+}
+
+// Where the scene's CentX and CentY writes leave the origin of a new chart of this size
+// (they hold it to the bounds, and a write of the value a new chart has does nothing).
+TPoint OriginAfterWrites(const TRot3D& chart) {
+  TRot3D fresh(nullptr);
+  fresh.SetBounds(0, 0, chart.Width(), chart.Height());
+  fresh.SetCentX(chart.CentX());
+  fresh.SetCentY(chart.CentY());
+  return {fresh.CentX(), fresh.CentY()};
+}
+
+bool PanNeeded(const TRot3D& chart) { return OriginAfterWrites(chart) != TPoint{chart.CentX(), chart.CentY()}; }
+
+// The properties written as [name, value] pairs. Where pan drags must finish the origin,
+// the properties put it as near as they can and the drags need MouseAction maPan, which
+// does not change the picture.
+void AppendProperties(std::string& out, const TRot3D& chart) {
+  out += "  \"properties\": [";
+  bool first = true;
+  for (const platform::TPropInfo& property : TRot3D::StaticClassInfo().Properties) {
+    if (property.Type == platform::TPropType::Component) continue;
+    TPropValue value = property.Read(chart);
+    if (property.Name == "MouseAction" && PanNeeded(chart)) value = std::string("maPan");
+    out += first ? "\n    [" : ",\n    [";
+    first = false;
+    AppendName(out, property.Name);
+    out += ", ";
+    AppendValue(out, value);
+    out += ']';
+  }
+  out += "\n  ]";
+}
+
+bool Finite(const DataItem& item) {
+  const bool point = std::isfinite(item.X) && std::isfinite(item.Y) && std::isfinite(item.Z);
+  if (item.Kind != ikLine) return point;
+  return point && std::isfinite(item.End.X2) && std::isfinite(item.End.Y2) && std::isfinite(item.End.Z2);
+}
+
+const char* KindName(std::uint8_t kind) {
+  switch (kind) {
+    case ikMark:
+      return "mark";
+    case ikMoveTo:
+      return "moveto";
+    case ikDrawTo:
+      return "drawto";
+    default:
+      return "line";
+  }
+}
+
+void AppendItems(std::string& out, const TRot3D& chart) {
+  out += ",\n  \"items\": [";
+  bool first = true;
+  TColor color = platform::clBlack;  // the data colour a scene starts with
+  for (const DataItem item : chart.DataList()) {
+    if (!Finite(item)) continue;
+    out += first ? "\n    {\"kind\": \"" : ",\n    {\"kind\": \"";
+    out += KindName(item.Kind);
+    out += "\", \"x\": ";
+    Append(out, item.X);
+    out += ", \"y\": ";
+    Append(out, item.Y);
+    out += ", \"z\": ";
+    Append(out, item.Z);
+    if (item.Kind == ikLine) {
+      out += ", \"x2\": ";
+      Append(out, item.End.X2);
+      out += ", \"y2\": ";
+      Append(out, item.End.Y2);
+      out += ", \"z2\": ";
+      Append(out, item.End.Z2);
+    }
+    if (first || item.Color != color) {
+      out += ", \"color\": ";
+      Append(out, std::int64_t{item.Color});
+      color = item.Color;
+    }
+    if (item.Kind == ikMark && item.Mark != 0) {
+      out += ", \"mark\": ";
+      Append(out, std::int64_t{item.Mark});
+    }
+    out += '}';
+    first = false;
+  }
+  out += "\n  ]";
+}
+
+// Pan drags, each as a buttonless move that sets the drag's origin and a move with the
+// left button held, both within the chart: a drag moves the origin by at most the chart's
+// width and height.
+void AppendPanDrags(std::string& out, const TRot3D& chart) {
+  const int width = chart.Width(), height = chart.Height();
+  const TPoint start = OriginAfterWrites(chart);
+  int x = start.X, y = start.Y;
+  out += ",\n  \"mouse\": [";
+  bool first = true;
+  while (x != chart.CentX() || y != chart.CentY()) {
+    const int dx = std::clamp(chart.CentX() - x, -width, width);
+    const int dy = std::clamp(chart.CentY() - y, -height, height);
+    if (dx == 0 && dy == 0) break;  // a chart without width or height cannot be panned
+    const int fromX = dx < 0 ? width : 0, fromY = dy < 0 ? height : 0;
+    out += first ? "\n" : ",\n";
+    first = false;
+    out += "    {\"buttons\": [], \"x\": " + std::to_string(fromX) + ", \"y\": " + std::to_string(fromY) + "},\n";
+    out += "    {\"buttons\": [\"left\"], \"x\": " + std::to_string(fromX + dx) +
+           ", \"y\": " + std::to_string(fromY + dy) + "}";
+    x += dx;
+    y += dy;
+  }
+  out += "\n  ]";
+}
+
+}  // namespace
+
+std::string SceneText(const TRot3D& chart) {
+  std::string out;
+  out.reserve(256 + chart.DataList().Size() * 96);
+  out += "{\n  \"width\": " + std::to_string(chart.Width()) + ", \"height\": " + std::to_string(chart.Height()) + ",\n";
+  AppendProperties(out, chart);
+  AppendItems(out, chart);
+  if (PanNeeded(chart)) AppendPanDrags(out, chart);
+  out += "\n}\n";
+  return out;
+}
+
+void SaveScene(const TRot3D& chart, const std::string& fileName) {
+  const std::string text = SceneText(chart);
+  platform::SaveFileSafely(fileName, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+}  // namespace rot3d::viewer

@@ -1,0 +1,222 @@
+#include "ViewPanel.h"
+
+#include <rot3d/components/Rot3D.h>
+#include <rot3d/widgets/QtConvert.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPixmap>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "AutoRotation.h"
+#include "ChartView.h"
+
+namespace rot3d::viewer {
+namespace {
+
+// Spin boxes show an angle as it is stored within this range, beyond it reduced by whole turns.
+constexpr double AngleLimit = 360;
+// The magnification slider in hundredths.
+constexpr int SliderSteps = 100;
+
+// The angle by whole turns into -180..180, for the sliders.
+double HalfTurns(double angle) { return angle - 360 * std::round(angle / 360); }
+
+double Shown(double angle) { return std::abs(angle) <= AngleLimit ? angle : std::fmod(angle, 360.0); }
+
+QLabel* Caption(const QString& text) { return new QLabel(text); }
+
+}  // namespace
+
+TViewPanel::TViewPanel(TChartView& view, TAutoRotation& rotation, QWidget* parent)
+    : QWidget(parent), FView(view), FRotation(rotation) {
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(ViewGroup());
+  layout->addWidget(LookGroup());
+  layout->addWidget(ClassGroup(), 1);
+  layout->addWidget(MotionGroup());
+  connect(&FView, &Rot3DWidget::viewAnglesChanged, this, &TViewPanel::ShowAngles);
+  connect(&FView, &Rot3DWidget::magnificationChanged, this, &TViewPanel::ShowMagnification);
+  ShowAngles(FView.viewAngleX(), FView.viewAngleY(), FView.viewAngleZ());
+  ShowMagnification(FView.magnification());
+  SetLegend({});
+}
+
+QWidget* TViewPanel::ViewGroup() {
+  auto* group = new QGroupBox(tr("View"));
+  auto* form = new QFormLayout(group);
+  const char* names[] = {QT_TR_NOOP("Angle X"), QT_TR_NOOP("Angle Y"), QT_TR_NOOP("Angle Z")};
+  for (int axis = 0; axis < 3; ++axis) {
+    TAngleControls& controls = FAngles[axis];
+    controls.Spin = new QDoubleSpinBox;
+    controls.Spin->setRange(-AngleLimit, AngleLimit);
+    controls.Spin->setDecimals(2);
+    controls.Spin->setSuffix(QStringLiteral("°"));
+    controls.Spin->setAccelerated(true);
+    controls.Slider = new QSlider(Qt::Horizontal);
+    controls.Slider->setRange(-180, 180);
+    controls.Slider->setPageStep(15);
+    connect(controls.Spin, &QDoubleSpinBox::valueChanged, this, [this, axis](double angle) { SetAngle(axis, angle); });
+    connect(controls.Slider, &QSlider::valueChanged, this, [this, axis](int angle) { SetAngle(axis, angle); });
+    auto* row = new QHBoxLayout;
+    row->addWidget(controls.Spin);
+    row->addWidget(controls.Slider, 1);
+    form->addRow(tr(names[axis]), row);
+  }
+  FMagnification = new QDoubleSpinBox;
+  FMagnification->setRange(MinMagnification, MaxMagnification);
+  FMagnification->setDecimals(3);
+  FMagnification->setSingleStep(0.05);
+  FMagnificationSlider = new QSlider(Qt::Horizontal);
+  FMagnificationSlider->setRange(int(MinMagnification * SliderSteps), int(MaxMagnification * SliderSteps));
+  connect(FMagnification, &QDoubleSpinBox::valueChanged, this,
+          [this](double m) { FView.Timed([&] { FView.setMagnification(m); }); });
+  connect(FMagnificationSlider, &QSlider::valueChanged, this,
+          [this](int m) { FView.Timed([&] { FView.setMagnification(double(m) / SliderSteps); }); });
+  auto* row = new QHBoxLayout;
+  row->addWidget(FMagnification);
+  row->addWidget(FMagnificationSlider, 1);
+  form->addRow(tr("Magnification"), row);
+  return group;
+}
+
+QWidget* TViewPanel::LookGroup() {
+  auto* group = new QGroupBox(tr("Look"));
+  auto* form = new QFormLayout(group);
+
+  auto* box = new QComboBox;
+  box->addItems({tr("None"), tr("Wire frame"), tr("Shaded faces")});
+  box->setCurrentIndex(FView.boundBoxStyle());
+  connect(box, &QComboBox::currentIndexChanged, this, [this](int style) {
+    FView.Timed([&] { FView.setBoundBoxStyle(static_cast<Rot3DWidget::BoundingBox>(style)); });
+  });
+  form->addRow(tr("Bounding box"), box);
+
+  auto* axes = new QCheckBox(tr("Show the axes"));
+  axes->setChecked(FView.showAxes());
+  connect(axes, &QCheckBox::toggled, this, [this](bool on) { FView.Timed([&] { FView.setShowAxes(on); }); });
+  form->addRow(QString(), axes);
+
+  FMarkShape = new QComboBox;
+  FMarkShape->addItems(
+      {tr("Pixel"), tr("Plus"), tr("Cross"), tr("Filled square"), tr("Open square"), tr("Diamond"), tr("Ring")});
+  FMarkSize = new QComboBox;
+  FMarkSize->addItems({tr("Small (3 × 3)"), tr("Medium (5 × 5)"), tr("Large (7 × 7)")});
+  FMarkSize->setCurrentIndex(1);
+  FMarkSize->setEnabled(false);
+  connect(FMarkShape, &QComboBox::currentIndexChanged, this, &TViewPanel::ChooseMark);
+  connect(FMarkSize, &QComboBox::currentIndexChanged, this, &TViewPanel::ChooseMark);
+  form->addRow(tr("Mark"), FMarkShape);
+  form->addRow(tr("Mark size"), FMarkSize);
+  return group;
+}
+
+QWidget* TViewPanel::ClassGroup() {
+  auto* group = new QGroupBox(tr("Classes"));
+  auto* layout = new QVBoxLayout(group);
+  FColourByClass = new QCheckBox(tr("Colour by class"));
+  FColourByClass->setChecked(true);
+  connect(FColourByClass, &QCheckBox::toggled, this, &TViewPanel::colourByClassChanged);
+  FLegend = new QTreeWidget;
+  FLegend->setRootIsDecorated(false);
+  FLegend->setHeaderLabels({tr("Class"), tr("Points")});
+  FLegend->header()->setStretchLastSection(false);
+  FLegend->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  FLegend->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  layout->addWidget(FColourByClass);
+  layout->addWidget(FLegend);
+  return group;
+}
+
+QWidget* TViewPanel::MotionGroup() {
+  auto* group = new QGroupBox(tr("Motion"));
+  auto* form = new QFormLayout(group);
+
+  auto* drag = new QComboBox;
+  drag->addItems({tr("Nothing"), tr("Rotates"), tr("Zooms"), tr("Rotates, right button zooms"), tr("Pans")});
+  drag->setCurrentIndex(FView.mouseAction());
+  connect(drag, &QComboBox::currentIndexChanged, this,
+          [this](int action) { FView.setMouseAction(static_cast<Rot3DWidget::MouseActMode>(action)); });
+  form->addRow(tr("A drag"), drag);
+
+  auto* turning = new QCheckBox(tr("Turn by itself"));
+  connect(turning, &QCheckBox::toggled, &FRotation, &TAutoRotation::SetRunning);
+  connect(&FRotation, &TAutoRotation::runningChanged, turning, &QCheckBox::setChecked);
+  form->addRow(QString(), turning);
+
+  auto* speed = new QSlider(Qt::Horizontal);
+  speed->setRange(1, int(TAutoRotation::MaxSpeed));
+  speed->setValue(int(FRotation.Speed()));
+  auto* speedText = new QLabel;
+  const auto showSpeed = [speedText](int degrees) { speedText->setText(tr("%1°/s").arg(degrees)); };
+  showSpeed(speed->value());
+  connect(speed, &QSlider::valueChanged, this, [this, showSpeed](int degrees) {
+    FRotation.SetSpeed(degrees);
+    showSpeed(degrees);
+  });
+  auto* row = new QHBoxLayout;
+  row->addWidget(speed, 1);
+  row->addWidget(speedText);
+  form->addRow(tr("Speed"), row);
+  return group;
+}
+
+void TViewPanel::SetAngle(int axis, double angle) {
+  double angles[3] = {FView.viewAngleX(), FView.viewAngleY(), FView.viewAngleZ()};
+  angles[axis] = angle;
+  FView.Timed([&] { FView.setViewAngles(angles[0], angles[1], angles[2]); });
+}
+
+void TViewPanel::ShowAngles(double x, double y, double z) {
+  const double angles[3] = {x, y, z};
+  for (int axis = 0; axis < 3; ++axis) {
+    const QSignalBlocker spin(FAngles[axis].Spin), slider(FAngles[axis].Slider);
+    FAngles[axis].Spin->setValue(Shown(angles[axis]));
+    FAngles[axis].Slider->setValue(int(std::lround(HalfTurns(angles[axis]))));
+  }
+}
+
+void TViewPanel::ShowMagnification(double magnification) {
+  const QSignalBlocker spin(FMagnification), slider(FMagnificationSlider);
+  FMagnification->setValue(magnification);
+  FMagnificationSlider->setValue(int(std::lround(magnification * SliderSteps)));
+}
+
+void TViewPanel::ChooseMark() {
+  FMarkSize->setEnabled(FMarkShape->currentIndex() != int(TMarkShape::Pixel));
+  emit markChanged(MarkCode());
+}
+
+std::uint8_t TViewPanel::MarkCode() const {
+  return viewer::MarkCode(static_cast<TMarkShape>(FMarkShape->currentIndex()),
+                          static_cast<TMarkSize>(FMarkSize->currentIndex()));
+}
+
+bool TViewPanel::ColourByClass() const { return FColourByClass->isChecked(); }
+
+void TViewPanel::SetLegend(const std::vector<data::TClassEntry>& legend) {
+  FLegend->clear();
+  for (const data::TClassEntry& entry : legend) {
+    auto* item = new QTreeWidgetItem(FLegend);
+    QPixmap swatch(12, 12);
+    swatch.fill(widgets::ToQColor(entry.Color));
+    item->setIcon(0, QIcon(swatch));
+    item->setText(0, entry.Other ? tr("(all others)") : QString::fromStdString(entry.Value));
+    item->setText(1, QString::number(entry.Count));
+    item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+  }
+  FColourByClass->setEnabled(!legend.empty());
+  FLegend->setEnabled(!legend.empty());
+}
+
+}  // namespace rot3d::viewer

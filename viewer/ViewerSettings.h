@@ -1,0 +1,54 @@
+#pragma once
+// What the viewer keeps between runs, in the user's settings (QSettings, organisation
+// "rot3d", application "rot3d-view"): the recently opened files, the import choice made
+// for each text file, and where and how large the last picture was exported.
+#include <rot3d/data/Options.h>
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <optional>
+
+namespace rot3d::viewer {
+
+// Pictures are exported at 1 to this many times the chart's size.
+inline constexpr int MaxExportScale = 4;
+
+// How a delimited text file is read, as the import dialog chooses it.
+struct TImportChoice {
+  data::TDelimiter Delimiter = data::TDelimiter::Auto;
+  data::THeader Header = data::THeader::Auto;
+  bool DecimalComma = false;
+  bool SkipBadRows = false;
+  // 1-based columns; 0 lets the reader take the first numeric columns no other names
+  // for x, y and z, and means no class column.
+  std::size_t X = 0, Y = 0, Z = 0, Class = 0;
+
+  // The reader's options for this choice (nothing else of them set).
+  data::TReadOptions Options() const;
+  friend bool operator==(const TImportChoice&, const TImportChoice&) = default;
+};
+
+class TViewerSettings {
+ public:
+  static constexpr int MaxRecentFiles = 10;
+
+  // Most recent first, as absolute paths.
+  QStringList RecentFiles() const;
+  void AddRecentFile(const QString& path);
+  void RemoveRecentFile(const QString& path);
+
+  std::optional<TImportChoice> ImportChoice(const QString& path) const;
+  void SetImportChoice(const QString& path, const TImportChoice& choice);
+
+  int ExportScale() const;  // 1..MaxExportScale
+  void SetExportScale(int scale);
+  QString ExportFolder() const;
+  void SetExportFolder(const QString& folder);
+
+ private:
+  QSettings FSettings;
+};
+
+}  // namespace rot3d::viewer

@@ -1,0 +1,455 @@
+#include "ViewerWindow.h"
+
+#include <rot3d/Version.h>
+#include <rot3d/data/Errors.h>
+#include <rot3d/data/Reader.h>
+#include <rot3d/widgets/QtConvert.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QUrl>
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "AutoRotation.h"
+#include "ChartView.h"
+#include "ImportDialog.h"
+#include "LoadJob.h"
+#include "NativePath.h"
+#include "PictureDialog.h"
+#include "PointStyle.h"
+#include "SceneFile.h"
+#include "ViewPanel.h"
+
+namespace rot3d::viewer {
+namespace {
+
+const QString Program = QStringLiteral("rot3d-view");
+// The colour of every point while they are not coloured by class.
+constexpr TColor PointColor = platform::clBlack;
+// Progress bar steps.
+constexpr int ProgressSteps = 1000;
+
+QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
+
+// The shortest text that reads back as the same number.
+QString Number(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
+
+// The magnification at which a cloud spread evenly over the chart's scaled space fills
+// the smaller side of the chart: such a cloud reaches about 500 sqrt(3) scaled units from
+// its centre, which is 2000 / magnification * 500 sqrt(3) * 500 / 2000 pixels at that
+// magnification, and 45 % of the side is left for it.
+double FittingMagnification(int width, int height) {
+  constexpr double Reach = 500 * 1.7320508075688772 * 500 / 2000;  // pixels at magnification 1
+  const double fit = 0.45 * std::min(width, height) / Reach;
+  return std::clamp(fit, MinMagnification, MaxMagnification);
+}
+
+QString Milliseconds(double seconds) { return QObject::tr("%1 ms").arg(seconds * 1000, 0, 'f', 1); }
+
+}  // namespace
+
+TViewerWindow::TViewerWindow(QWidget* parent) : QMainWindow(parent) {
+  setWindowTitle(Program);
+  setAcceptDrops(true);
+  FView = new TChartView;
+  FView->installEventFilter(this);
+  setCentralWidget(FView);
+  FRotation = new TAutoRotation(*FView);
+  FPanel = new TViewPanel(*FView, *FRotation);
+  auto* scroll = new QScrollArea;
+  scroll->setWidget(FPanel);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  // As wide as the panel wants, so that it never scrolls sideways.
+  FPanel->ensurePolished();
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setMinimumWidth(FPanel->sizeHint().width() + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  auto* dock = new QDockWidget(tr("View"), this);
+  dock->setObjectName(QStringLiteral("viewPanel"));
+  dock->setWidget(scroll);
+  addDockWidget(Qt::RightDockWidgetArea, dock);
+  BuildMenus();
+  BuildStatusBar();
+  ShowStatus();
+
+  connect(FPanel, &TViewPanel::markChanged, this, [this] { Restyle(FPanel->ColourByClass()); });
+  connect(FPanel, &TViewPanel::colourByClassChanged, this, &TViewerWindow::Restyle);
+  connect(FView, &TChartView::pictureShown, this, &TViewerWindow::NotePicture);
+  // What was under the pointer has moved away.
+  connect(FView, &Rot3DWidget::viewAnglesChanged, FIdentify, &QLabel::clear);
+  connect(FView, &Rot3DWidget::magnificationChanged, FIdentify, &QLabel::clear);
+  connect(FView, &Rot3DWidget::centreChanged, FIdentify, &QLabel::clear);
+  // The chart tells every mouse move before it acts on it: a move without buttons asks
+  // what is under the pointer, any drag ends the automatic rotation.
+  FView->chart().OnMouseMove = [this](platform::TObject*, platform::TShiftState shift, int x, int y) {
+    using platform::TShiftFlag;
+    if (shift.Contains(TShiftFlag::ssLeft) || shift.Contains(TShiftFlag::ssRight) ||
+        shift.Contains(TShiftFlag::ssMiddle))
+      FRotation->SetRunning(false);
+    else
+      Identify(x, y);
+  };
+  resize(1100, 720);
+  FView->setFocus();
+}
+
+TViewerWindow::~TViewerWindow() {
+  FView->chart().OnMouseMove = nullptr;
+  FJob.reset();  // stops a load still running
+}
+
+void TViewerWindow::BuildMenus() {
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  file->addAction(tr("&Open…"), QKeySequence::Open, this, &TViewerWindow::ChooseFile);
+  FRecentMenu = file->addMenu(tr("Open &Recent"));
+  connect(FRecentMenu, &QMenu::aboutToShow, this, &TViewerWindow::ShowRecentFiles);
+  file->addAction(tr("&Import Options…"), this, [this] {
+    if (!FShown.Path.isEmpty()) AskImport(FShown.Path, FSettings.ImportChoice(FShown.Path).value_or(TImportChoice{}));
+  });
+  file->addSeparator();
+  file->addAction(tr("&Export Picture…"), QKeySequence(tr("Ctrl+E")), this, &TViewerWindow::ExportPicture);
+  file->addAction(tr("Export View as &Scene…"), this, &TViewerWindow::ExportScene);
+  file->addSeparator();
+  file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
+
+  QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+  edit->addAction(tr("&Copy"), QKeySequence::Copy, FView, &Rot3DWidget::copyToClipboard);
+
+  QMenu* view = menuBar()->addMenu(tr("&View"));
+  view->addAction(tr("&Reset View"), QKeySequence(tr("Ctrl+R")), this, &TViewerWindow::ResetView);
+  QAction* turning = view->addAction(tr("&Turn by Itself"));
+  turning->setCheckable(true);
+  turning->setShortcut(QKeySequence(tr("Ctrl+T")));
+  connect(turning, &QAction::toggled, FRotation, &TAutoRotation::SetRunning);
+  connect(FRotation, &TAutoRotation::runningChanged, turning, &QAction::setChecked);
+  view->addSeparator();
+  view->addAction(findChild<QDockWidget*>()->toggleViewAction());
+
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
+  help->addAction(tr("&About rot3d-view"), this, [this] {
+    QMessageBox::about(this, tr("About rot3d-view"),
+                       tr("rot3d-view %1\n\nShows 3D points from delimited text and .npy files as a chart "
+                          "that turns under the mouse.")
+                           .arg(QString::fromLatin1(Version)));
+  });
+}
+
+void TViewerWindow::BuildStatusBar() {
+  FIdentify = new QLabel;
+  FPoints = new QLabel;
+  FSkipped = new QLabel;
+  FLoadTime = new QLabel;
+  FPictureTime = new QLabel;
+  FProgress = new QProgressBar;
+  FProgress->setMaximumWidth(200);
+  FCancel = new QPushButton(tr("Cancel"));
+  // Named for style sheets and tests.
+  const std::pair<QWidget*, const char*> names[] = {
+      {FIdentify, "identify"},       {FPoints, "points"},     {FSkipped, "skipped"}, {FLoadTime, "loadTime"},
+      {FPictureTime, "pictureTime"}, {FProgress, "progress"}, {FCancel, "cancel"}};
+  for (const auto& [part, name] : names) part->setObjectName(QString::fromLatin1(name));
+  connect(FCancel, &QPushButton::clicked, this, [this] {
+    if (FJob) FJob->Cancel();
+  });
+  statusBar()->addWidget(FIdentify, 1);
+  for (QWidget* part : std::initializer_list<QWidget*>{FProgress, FCancel, FPoints, FSkipped, FLoadTime, FPictureTime})
+    statusBar()->addPermanentWidget(part);
+  FProgress->hide();
+  FCancel->hide();
+}
+
+// ---- Opening ---------------------------------------------------------------------------
+
+void TViewerWindow::ChooseFile() {
+  auto* dialog = new QFileDialog(this, tr("Open data"), QFileInfo(FShown.Path).path(),
+                                 tr("Data files (*.csv *.tsv *.txt *.dat *.npy);;All files (*)"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  connect(dialog, &QFileDialog::fileSelected, this, &TViewerWindow::Open);
+  dialog->open();
+}
+
+void TViewerWindow::ShowRecentFiles() {
+  FRecentMenu->clear();
+  for (const QString& path : FSettings.RecentFiles()) FRecentMenu->addAction(path, this, [this, path] { Open(path); });
+  if (FRecentMenu->isEmpty()) FRecentMenu->addAction(tr("(none)"))->setEnabled(false);
+}
+
+void TViewerWindow::Open(const QString& path) {
+  data::TFormat format;
+  try {
+    format = data::DetectFormat(NativePath(path));
+  } catch (const data::EDataError& error) {
+    FSettings.RemoveRecentFile(path);
+    ShowError(tr("Cannot open %1").arg(FileName(path)), widgets::MessageToQString(error.what()));
+    return;
+  }
+  if (format == data::TFormat::Npy) return Load(path, {});
+  if (const auto choice = FSettings.ImportChoice(path)) return Load(path, choice->Options());
+  AskImport(path, TImportChoice{});
+}
+
+void TViewerWindow::AskImport(const QString& path, const TImportChoice& initial) {
+  TImportDialog* dialog = nullptr;
+  try {
+    dialog = new TImportDialog(path, initial, this);
+  } catch (const data::EDataError& error) {
+    ShowError(tr("Cannot open %1").arg(FileName(path)), widgets::MessageToQString(error.what()));
+    return;
+  }
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QDialog::accepted, this, [this, dialog, path] {
+    const TImportChoice choice = dialog->Choice();
+    FSettings.SetImportChoice(path, choice);
+    Load(path, choice.Options());
+  });
+  dialog->open();
+}
+
+void TViewerWindow::Load(const QString& path, data::TReadOptions options) {
+  options.DefaultMark = FPanel->MarkCode();
+  options.DefaultColor = PointColor;
+  FJob.reset();  // a load still running ends, and is forgotten
+  FSinceOpen.start();
+  FJob = std::make_unique<TLoadJob>(path, std::move(options));
+  connect(FJob.get(), &TLoadJob::progress, this, &TViewerWindow::ShowProgress);
+  connect(FJob.get(), &TLoadJob::finished, this, &TViewerWindow::LoadFinished);
+  FProgress->setRange(0, 0);
+  FProgress->show();
+  FCancel->show();
+  FIdentify->setText(tr("Loading %1…").arg(FileName(path)));
+}
+
+void TViewerWindow::ShowProgress(qulonglong bytesRead, qulonglong totalBytes) {
+  if (totalBytes == 0) return;  // of unknown size: the bar stays busy
+  FProgress->setRange(0, ProgressSteps);
+  FProgress->setValue(int(std::min<qulonglong>(ProgressSteps, bytesRead * ProgressSteps / totalBytes)));
+}
+
+void TViewerWindow::LoadFinished() {
+  // A load replaced by a newer one may still have its end queued.
+  auto* job = qobject_cast<TLoadJob*>(sender());
+  if (!FJob || job != FJob.get()) return;
+  const std::unique_ptr<TLoadJob> done = std::move(FJob);
+  FProgress->hide();
+  FCancel->hide();
+  FIdentify->clear();
+  switch (done->Outcome()) {
+    case TLoadJob::TOutcome::Loaded:
+      ShowLoaded(*done);
+      break;
+    case TLoadJob::TOutcome::Cancelled:
+      statusBar()->showMessage(tr("Loading %1 cancelled").arg(FileName(done->Path())), 5000);
+      break;
+    default:
+      ShowError(tr("Cannot load %1").arg(FileName(done->Path())), done->Error());
+      break;
+  }
+}
+
+void TViewerWindow::ShowLoaded(TLoadJob& job) {
+  const bool otherFile = job.Path() != FShown.Path;
+  FShown = {job.Path(), job.Report(), {}, job.Seconds()};
+  TRot3D& chart = FView->chart();
+  chart.SetDataList(job.TakeList());
+  if (!FShown.Report.Legend.empty() && !FPanel->ColourByClass()) {
+    FShown.ClassColors = ColorsOf(chart.DataList());
+    chart.SetDataList(Restyled(chart.DataList(), FPanel->MarkCode(), PointColor));
+  }
+  FPanel->SetLegend(FShown.Report.Legend);
+  if (otherFile) {
+    Rescale();
+    ResetView();  // which draws
+  } else {
+    Redraw();
+  }
+  const double firstPicture = FSinceOpen.nsecsElapsed() / 1e9;
+  FSettings.AddRecentFile(job.Path());
+  setWindowTitle(tr("%1 — %2").arg(FileName(job.Path()), Program));
+  ShowStatus();
+  if (!FShown.Report.Warnings.empty())
+    statusBar()->showMessage(QString::fromStdString(FShown.Report.Warnings.front()), 10000);
+  if (FTimingLog)
+    std::fprintf(stderr, "%s: loaded %s: %zu points, read in %.1f ms, first picture %.1f ms after the open\n",
+                 qPrintable(Program), qPrintable(job.Path()), chart.DataList().Size(), job.Seconds() * 1000,
+                 firstPicture * 1000);
+}
+
+// ---- Showing ---------------------------------------------------------------------------
+
+// The points again with the panel's mark, in their class colours or all in one.
+void TViewerWindow::Restyle(bool colourByClass) {
+  TRot3D& chart = FView->chart();
+  if (chart.DataList().Empty()) return;
+  const std::uint8_t mark = FPanel->MarkCode();
+  const bool classes = !FShown.Report.Legend.empty();
+  if (classes && colourByClass && !FShown.ClassColors.empty()) {
+    chart.SetDataList(Restyled(chart.DataList(), mark, FShown.ClassColors));
+    FShown.ClassColors.clear();
+  } else if (classes && !colourByClass && FShown.ClassColors.empty()) {
+    FShown.ClassColors = ColorsOf(chart.DataList());
+    chart.SetDataList(Restyled(chart.DataList(), mark, PointColor));
+  } else {
+    chart.SetDataList(Restyled(chart.DataList(), mark));
+  }
+  Redraw();
+}
+
+void TViewerWindow::Rescale() {
+  FView->chart().MakeVisible();
+  FPicker.Reset();
+}
+
+void TViewerWindow::Redraw() {
+  Rescale();
+  FView->Timed([this] { FView->repaint(); });
+}
+
+// A new chart's angles, the origin in the middle and the cloud filling the chart.
+void TViewerWindow::ResetView() {
+  const TRot3D fresh(nullptr);
+  const int width = FView->chart().Width(), height = FView->chart().Height();
+  FView->Timed([&] {
+    FView->setViewAngles(fresh.ViewAngleX(), fresh.ViewAngleY(), fresh.ViewAngleZ());
+    FView->setMagnification(FittingMagnification(width, height));
+    FView->setCentre({width / 2, height / 2});
+  });
+}
+
+void TViewerWindow::Identify(int x, int y) {
+  const TRot3D& chart = FView->chart();
+  const auto item = FPicker.Pick(chart, x, y, IdentifyRadius);
+  if (!item) {
+    FIdentify->clear();
+    return;
+  }
+  const DataItem point = chart.DataList()[*item];
+  QString text = tr("Row %L1: x %2, y %3, z %4").arg(*item + 1).arg(Number(point.X), Number(point.Y), Number(point.Z));
+  const TColor classColor = FShown.ClassColors.empty() ? point.Color : FShown.ClassColors[*item];
+  for (const data::TClassEntry& entry : FShown.Report.Legend)
+    if (entry.Color == classColor)
+      text += entry.Other ? tr(", class other than those listed")
+                          : tr(", class %1").arg(QString::fromStdString(entry.Value));
+  FIdentify->setText(text);
+}
+
+// ---- Export ----------------------------------------------------------------------------
+
+void TViewerWindow::ExportPicture() {
+  const QString base = FShown.Path.isEmpty() ? QStringLiteral("chart") : QFileInfo(FShown.Path).completeBaseName();
+  const QString folder = FSettings.ExportFolder().isEmpty() ? QFileInfo(FShown.Path).path() : FSettings.ExportFolder();
+  const QSize size(FView->chart().Width(), FView->chart().Height());
+  auto* dialog = new TPictureDialog(QDir(folder).filePath(base + ".png"), FSettings.ExportScale(), size, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QDialog::accepted, this, [this, dialog] {
+    const QString path = dialog->Path();
+    QString error;
+    if (!FView->saveImage(path, dialog->Scale(), &error)) return ShowError(tr("Cannot export the picture"), error);
+    FSettings.SetExportScale(dialog->Scale());
+    FSettings.SetExportFolder(QFileInfo(path).path());
+    statusBar()->showMessage(tr("Saved %1").arg(path), 5000);
+  });
+  dialog->open();
+}
+
+void TViewerWindow::ExportScene() {
+  const QString base = FShown.Path.isEmpty() ? QStringLiteral("chart") : QFileInfo(FShown.Path).completeBaseName();
+  const QString folder = FSettings.ExportFolder().isEmpty() ? QFileInfo(FShown.Path).path() : FSettings.ExportFolder();
+  auto* dialog = new QFileDialog(this, tr("Export view as scene"), QDir(folder).filePath(base + ".json"),
+                                 tr("rot3d-render scene (*.json)"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setDefaultSuffix(QStringLiteral("json"));
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
+    try {
+      SaveScene(FView->chart(), NativePath(path));
+    } catch (const std::exception& error) {
+      return ShowError(tr("Cannot export the scene"), widgets::MessageToQString(error.what()));
+    }
+    FSettings.SetExportFolder(QFileInfo(path).path());
+    statusBar()->showMessage(tr("Saved %1").arg(path), 5000);
+  });
+  dialog->open();
+}
+
+// ---- Status and messages ---------------------------------------------------------------
+
+void TViewerWindow::ShowError(const QString& what, const QString& why) {
+  auto* box = new QMessageBox(QMessageBox::Critical, Program, what, QMessageBox::Ok, this);
+  box->setInformativeText(why);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
+}
+
+void TViewerWindow::ShowStatus() {
+  const data::TLoadReport& report = FShown.Report;
+  FPoints->setText(tr("%L1 points").arg(FView->chart().DataList().Size()));
+  FSkipped->setVisible(report.RowsSkipped > 0);
+  FSkipped->setText(tr("%L1 rows skipped").arg(report.RowsSkipped));
+  QStringList skips;
+  for (const std::string& skip : report.FirstSkipped) skips << QString::fromStdString(skip);
+  FSkipped->setToolTip(skips.join('\n'));
+  FLoadTime->setVisible(!FShown.Path.isEmpty());
+  FLoadTime->setText(tr("loaded in %1").arg(Milliseconds(FShown.LoadSeconds)));
+}
+
+void TViewerWindow::NotePicture(double seconds) {
+  FPictureTime->setText(tr("picture %1").arg(Milliseconds(seconds)));
+  if (FTimingLog) FPictureSeconds.push_back(seconds);
+}
+
+// ---- Events ----------------------------------------------------------------------------
+
+void TViewerWindow::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (!urls.isEmpty() && urls.front().isLocalFile()) event->acceptProposedAction();
+}
+
+void TViewerWindow::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.front().isLocalFile()) return;
+  event->acceptProposedAction();
+  Open(urls.front().toLocalFile());
+}
+
+bool TViewerWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FView && event->type() == QEvent::Leave) FIdentify->clear();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TViewerWindow::closeEvent(QCloseEvent* event) {
+  FRotation->SetRunning(false);
+  FJob.reset();
+  if (FTimingLog && !FPictureSeconds.empty()) {
+    std::vector<double> sorted = FPictureSeconds;
+    std::sort(sorted.begin(), sorted.end());
+    const auto at = [&](double share) { return sorted[std::size_t(share * double(sorted.size() - 1))] * 1000; };
+    std::fprintf(stderr, "%s: %zu pictures: median %.1f ms, 90th percentile %.1f ms, slowest %.1f ms\n",
+                 qPrintable(Program), sorted.size(), at(0.5), at(0.9), sorted.back() * 1000);
+  }
+  QMainWindow::closeEvent(event);
+}
+
+}  // namespace rot3d::viewer

@@ -1,0 +1,117 @@
+#pragma once
+// The viewer's main window: the chart in the centre, the side panel in a dock, the menus,
+// and the status bar with the point count, skipped rows, load time, the time of the last
+// picture and what lies under the pointer.
+//
+// The road of one file: Open finds the format; a text file without a remembered choice
+// first goes through the import dialog; Load starts a TLoadJob, which reads the file on
+// its own thread into its own data list while the progress bar and Cancel show; when it
+// has finished, the GUI thread moves the list into the chart, rescales it and draws.
+// A cancelled or failed load changes nothing of what is shown.
+#include <rot3d/components/Rot3DPick.h>
+#include <rot3d/data/Options.h>
+#include <rot3d/data/Report.h>
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "ViewerSettings.h"
+
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+
+namespace rot3d::viewer {
+
+class TAutoRotation;
+class TChartView;
+class TLoadJob;
+class TViewPanel;
+
+class TViewerWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Pointer positions this close to a mark identify it.
+  static constexpr int IdentifyRadius = 5;
+
+  explicit TViewerWindow(QWidget* parent = nullptr);
+  ~TViewerWindow() override;
+
+  // Opens a file as File > Open does: a text file the user has not imported before shows
+  // the import dialog first.
+  void Open(const QString& path);
+  // Loads the file with these options, without asking.
+  void Load(const QString& path, data::TReadOptions options);
+  // Writes a line for each load and, when the window closes, the spread of the picture
+  // times to standard error.
+  void SetTimingLog(bool on) { FTimingLog = on; }
+
+  TChartView& View() { return *FView; }
+  TViewPanel& Panel() { return *FPanel; }
+  TAutoRotation& Rotation() { return *FRotation; }
+  bool Loading() const { return FJob != nullptr; }
+  const QString& ShownFile() const { return FShown.Path; }
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // What is shown: the file, its load report and, while the points are not coloured by
+  // class, the class colours they had.
+  struct TShown {
+    QString Path;
+    data::TLoadReport Report;
+    std::vector<TColor> ClassColors;
+    double LoadSeconds = 0;
+  };
+
+  void BuildMenus();
+  void BuildStatusBar();
+  void ChooseFile();
+  void ShowRecentFiles();
+  void AskImport(const QString& path, const TImportChoice& initial);
+  void ShowProgress(qulonglong bytesRead, qulonglong totalBytes);
+  void LoadFinished();
+  void ShowLoaded(TLoadJob& job);
+  void Restyle(bool colourByClass);
+  // After the data list changed: the item arrays anew, and a picture of them.
+  void Rescale();
+  void Redraw();
+  void Identify(int x, int y);
+  void ResetView();
+  void ExportPicture();
+  void ExportScene();
+  void ShowError(const QString& what, const QString& why);
+  void ShowStatus();
+  void NotePicture(double seconds);
+
+  TViewerSettings FSettings;
+  TChartView* FView = nullptr;
+  TAutoRotation* FRotation = nullptr;
+  TViewPanel* FPanel = nullptr;
+  QMenu* FRecentMenu = nullptr;
+  QLabel* FIdentify = nullptr;
+  QLabel* FPoints = nullptr;
+  QLabel* FSkipped = nullptr;
+  QLabel* FLoadTime = nullptr;
+  QLabel* FPictureTime = nullptr;
+  QProgressBar* FProgress = nullptr;
+  QPushButton* FCancel = nullptr;
+
+  std::unique_ptr<TLoadJob> FJob;
+  QElapsedTimer FSinceOpen;  // of the load in progress
+  TShown FShown;
+  TPointPicker FPicker;
+  bool FTimingLog = false;
+  std::vector<double> FPictureSeconds;  // with the timing log
+};
+
+}  // namespace rot3d::viewer
