@@ -111,7 +111,7 @@ void OpenFromCommandLine(const TCommandLine& command, TViewerWindow& window) {
   if (command.File.empty()) return;
   const QString path = QString::fromLocal8Bit(command.File.c_str());
   if (command.Options)
-    window.Load(path, *command.Options);
+    window.Open(path, *command.Options);
   else
     window.Open(path);
 }

@@ -18,6 +18,7 @@ TPictureDialog::TPictureDialog(const QString& path, int scale, QSize chartSize, 
   setWindowTitle(tr("Export picture"));
   FPath = new QLineEdit(path);
   auto* browse = new QPushButton(tr("Browse…"));
+  browse->setAutoDefault(false);  // Return saves
   connect(browse, &QPushButton::clicked, this, &TPictureDialog::Browse);
   FScale = new QSpinBox;
   FScale->setRange(1, MaxExportScale);
@@ -34,6 +35,7 @@ TPictureDialog::TPictureDialog(const QString& path, int scale, QSize chartSize, 
   size->addWidget(FScale);
   size->addWidget(FSize, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+  buttons->button(QDialogButtonBox::Save)->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* form = new QFormLayout(this);

@@ -29,6 +29,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <optional>
 
 #include "AutoRotation.h"
 #include "ChartView.h"
@@ -186,7 +188,7 @@ void TViewerWindow::ChooseFile() {
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setFileMode(QFileDialog::ExistingFile);
   dialog->setOption(QFileDialog::DontUseNativeDialog);
-  connect(dialog, &QFileDialog::fileSelected, this, &TViewerWindow::Open);
+  connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) { Open(path); });
   dialog->open();
 }
 
@@ -196,18 +198,32 @@ void TViewerWindow::ShowRecentFiles() {
   if (FRecentMenu->isEmpty()) FRecentMenu->addAction(tr("(none)"))->setEnabled(false);
 }
 
-void TViewerWindow::Open(const QString& path) {
-  data::TFormat format;
+// A regular file whose first bytes can be read, else one message box. A pipe or a
+// device is refused: peeking at it would lose what the load then needs, or wait for a
+// writer that may never come.
+std::optional<data::TFormat> TViewerWindow::Openable(const QString& path) {
   try {
-    format = data::DetectFormat(NativePath(path));
+    const QFileInfo file(path);
+    if (file.exists() && !file.isDir() && !std::filesystem::is_regular_file(NativePath(path)))
+      throw data::EDataError(data::TPlace::InFile(NativePath(path)), "expected a file, found a pipe, socket or device");
+    return data::DetectFormat(NativePath(path));
   } catch (const data::EDataError& error) {
     FSettings.RemoveRecentFile(path);
     ShowError(tr("Cannot open %1").arg(FileName(path)), widgets::MessageToQString(error.what()));
-    return;
+    return std::nullopt;
   }
-  if (format == data::TFormat::Npy) return Load(path, {});
+}
+
+void TViewerWindow::Open(const QString& path) {
+  const auto format = Openable(path);
+  if (!format) return;
+  if (*format == data::TFormat::Npy) return Load(path, {});
   if (const auto choice = FSettings.ImportChoice(path)) return Load(path, choice->Options());
   AskImport(path, TImportChoice{});
+}
+
+void TViewerWindow::Open(const QString& path, data::TReadOptions options) {
+  if (Openable(path)) Load(path, std::move(options));
 }
 
 void TViewerWindow::AskImport(const QString& path, const TImportChoice& initial) {
@@ -233,8 +249,10 @@ void TViewerWindow::Load(const QString& path, data::TReadOptions options) {
   FJob.reset();  // a load still running ends, and is forgotten
   FSinceOpen.start();
   FJob = std::make_unique<TLoadJob>(path, std::move(options));
-  connect(FJob.get(), &TLoadJob::progress, this, &TViewerWindow::ShowProgress);
-  connect(FJob.get(), &TLoadJob::finished, this, &TViewerWindow::LoadFinished);
+  // Through the job itself, so that what a job still had queued goes with it.
+  TLoadJob* job = FJob.get();
+  connect(job, &TLoadJob::progress, job, [this](qulonglong read, qulonglong total) { ShowProgress(read, total); });
+  connect(job, &TLoadJob::finished, job, [this] { LoadFinished(); });
   FProgress->setRange(0, 0);
   FProgress->show();
   FCancel->show();
@@ -248,10 +266,8 @@ void TViewerWindow::ShowProgress(qulonglong bytesRead, qulonglong totalBytes) {
 }
 
 void TViewerWindow::LoadFinished() {
-  // A load replaced by a newer one may still have its end queued.
-  auto* job = qobject_cast<TLoadJob*>(sender());
-  if (!FJob || job != FJob.get()) return;
-  const std::unique_ptr<TLoadJob> done = std::move(FJob);
+  // The job is deleted once control is back in the event loop: this runs in its event.
+  const std::unique_ptr<TLoadJob, void (*)(TLoadJob*)> done(FJob.release(), [](TLoadJob* job) { job->deleteLater(); });
   FProgress->hide();
   FCancel->hide();
   FIdentify->clear();
@@ -405,7 +421,10 @@ void TViewerWindow::ShowError(const QString& what, const QString& why) {
 
 void TViewerWindow::ShowStatus() {
   const data::TLoadReport& report = FShown.Report;
-  FPoints->setText(tr("%L1 points").arg(FView->chart().DataList().Size()));
+  FPoints->setText(report.NonFinite == 0 ? tr("%L1 points").arg(FView->chart().DataList().Size())
+                                         : tr("%L1 points, %L2 of them not finite and not drawn")
+                                               .arg(FView->chart().DataList().Size())
+                                               .arg(report.NonFinite));
   FSkipped->setVisible(report.RowsSkipped > 0);
   FSkipped->setText(tr("%L1 rows skipped").arg(report.RowsSkipped));
   QStringList skips;

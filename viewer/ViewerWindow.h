@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ViewerSettings.h"
@@ -45,7 +46,10 @@ class TViewerWindow : public QMainWindow {
   // Opens a file as File > Open does: a text file the user has not imported before shows
   // the import dialog first.
   void Open(const QString& path);
-  // Loads the file with these options, without asking.
+  // Opens it with these options, without asking.
+  void Open(const QString& path, data::TReadOptions options);
+  // Loads whatever the reader can read from this name, a pipe included, with these
+  // options. (A pipe with no writer keeps the load, and the window's end, waiting.)
   void Load(const QString& path, data::TReadOptions options);
   // Writes a line for each load and, when the window closes, the spread of the picture
   // times to standard error.
@@ -77,6 +81,7 @@ class TViewerWindow : public QMainWindow {
   void BuildStatusBar();
   void ChooseFile();
   void ShowRecentFiles();
+  std::optional<data::TFormat> Openable(const QString& path);
   void AskImport(const QString& path, const TImportChoice& initial);
   void ShowProgress(qulonglong bytesRead, qulonglong totalBytes);
   void LoadFinished();

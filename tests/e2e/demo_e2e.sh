@@ -24,16 +24,8 @@ fail() {
   exit 1
 }
 
-# A free display number, chosen by the server itself.
-Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-# In a sanitizer build: libxkbcommon-x11 hands strndup a buffer without a terminating
-# zero, which strict string checks refuse although strndup reads no further than asked.
-[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+source "$(dirname "$0")/x_server.sh"
+start_x_server 2048x1536x24
 
 start_demo() {  # start_demo [VAR=value...]: sets demo_pid and window, once it is shown
   (cd "$work" && exec env "$@" "$demo") >"$work/demo.log" 2>&1 &

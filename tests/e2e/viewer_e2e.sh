@@ -20,17 +20,11 @@ fail() {
   exit 1
 }
 
-# A free display number, chosen by the server itself.
-Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+source "$(dirname "$0")/x_server.sh"
+start_x_server 1400x900x24
 # The user's settings stay out of it.
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$work/runtime"
-[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
 
 # A million rows in two clusters, with a header and a class column.
 "$py" - "$work/cloud.csv" <<'PY'
@@ -110,12 +104,12 @@ differ "$work/stopped1.png" "$work/stopped2.png" && fail "the view turns on afte
 # file equals the chart on the screen.
 xdotool windowfocus --sync "$window"
 xdotool key --window "$window" ctrl+e
-dialog=$(timeout 10 xdotool search --sync --name "Export picture" | head -n1) || fail "no export dialog"
+dialog=$(timeout 10 xdotool search --sync --onlyvisible --name "Export picture" | head -n1) || fail "no export dialog"
 xdotool windowfocus --sync "$dialog"
 sleep 0.3
 xdotool key Return
 for _ in $(seq 100); do [ -s "$work/cloud.png" ] && break; sleep 0.1; done
-[ -s "$work/cloud.png" ] || fail "nothing was exported"
+if [ ! -s "$work/cloud.png" ]; then grab "$work/no-export.png"; fail "nothing was exported"; fi
 sleep 0.3
 grab "$work/shown.png"
 "$py" - "$work/shown.png" "$work/cloud.png" <<'PY' || fail "the exported picture is not what the screen shows"

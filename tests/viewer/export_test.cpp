@@ -18,9 +18,9 @@
 namespace rot3d::viewer::testing {
 namespace {
 
-// A cloud with classes, marks of several kinds come from the panel.
+// A cloud with classes and a point that is never drawn; marks come from the panel.
 std::string Cloud() {
-  std::string text = "a,b,c,group\n";
+  std::string text = "a,b,c,group\nnan,1,2,g1\n";
   for (int i = 0; i < 400; ++i)
     text += std::to_string((i * 37) % 101 - 50) + "," + std::to_string((i * 53) % 89 - 44) + ".25," +
             std::to_string((i * 71) % 97 * 0.1) + ",g" + std::to_string(i % 5) + "\n";
@@ -35,6 +35,7 @@ class Exporting : public ViewerTest {
     options.Class = data::TColumn::Named("group");
     window->Load(Write("cloud.csv", Cloud()), options);
     ASSERT_TRUE(WaitLoaded());
+    ASSERT_EQ(Chart().DataList().Size(), 401u);
   }
   // Runs the Python with PIL on a script; true when it ends with status 0.
   static bool Python(const QString& script, const QStringList& arguments, QString* output) {
@@ -116,8 +117,6 @@ TEST_F(Exporting, CopyPutsThePictureOnTheClipboard) {
 
 // Each view is exported and drawn by the render command: the same pixels as the chart's.
 TEST_F(Exporting, TheSceneOfTheViewIsRedrawnByRot3dRenderToTheSamePixels) {
-  TChartView& view = window->View();
-  TRot3D& chart = view.chart();
   struct Case {
     const char* Name;
     void (*Apply)(TViewerWindow&);
@@ -161,7 +160,6 @@ TEST_F(Exporting, TheSceneOfTheViewIsRedrawnByRot3dRenderToTheSamePixels) {
     ExportScene(scene);
     EXPECT_EQ(Rendered(scene, picture), ChartPicture()) << c.Name;
   }
-  EXPECT_GT(chart.DataList().Size(), 0u);
 }
 
 }  // namespace

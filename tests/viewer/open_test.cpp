@@ -283,6 +283,19 @@ TEST_F(Keeping, AMissingFileIsToldAndLeavesTheRecentList) {
   box->accept();
 }
 
+TEST_F(Keeping, APipeIsRefusedBeforeAnythingIsRead) {
+  const std::string fifo = dir / "pipe.csv";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  window->Open(QString::fromStdString(fifo));  // would wait for a writer if it were opened
+  auto* box = Dialog<QMessageBox>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), "Cannot open pipe.csv");
+  EXPECT_TRUE(box->informativeText().contains("found a pipe")) << box->informativeText().toStdString();
+  EXPECT_FALSE(window->Loading());
+  ExpectUnchanged();
+  box->accept();
+}
+
 // A load from a pipe that the test feeds: the reader waits for more in the middle of the
 // file until the test lets it go, so that Cancel comes surely during the load.
 TEST_F(Keeping, ACancelledLoadShowsNothingOfWhatItRead) {
