@@ -11,6 +11,8 @@ namespace {
 const QString RecentKey = QStringLiteral("recentFiles");
 const QString ExportScaleKey = QStringLiteral("export/scale");
 const QString ExportFolderKey = QStringLiteral("export/folder");
+const QString GeometryKey = QStringLiteral("window/geometry");
+const QString StateKey = QStringLiteral("window/state");
 
 QString Absolute(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
 
@@ -94,5 +96,10 @@ int TViewerSettings::ExportScale() const {
 void TViewerSettings::SetExportScale(int scale) { FSettings.setValue(ExportScaleKey, scale); }
 QString TViewerSettings::ExportFolder() const { return FSettings.value(ExportFolderKey).toString(); }
 void TViewerSettings::SetExportFolder(const QString& folder) { FSettings.setValue(ExportFolderKey, folder); }
+
+QByteArray TViewerSettings::WindowGeometry() const { return FSettings.value(GeometryKey).toByteArray(); }
+void TViewerSettings::SetWindowGeometry(const QByteArray& geometry) { FSettings.setValue(GeometryKey, geometry); }
+QByteArray TViewerSettings::WindowState() const { return FSettings.value(StateKey).toByteArray(); }
+void TViewerSettings::SetWindowState(const QByteArray& state) { FSettings.setValue(StateKey, state); }
 
 }  // namespace rot3d::viewer

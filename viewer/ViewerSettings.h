@@ -1,9 +1,11 @@
 #pragma once
 // What the viewer keeps between runs, in the user's settings (QSettings, organisation
 // "rot3d", application "rot3d-view"): the recently opened files, the import choice made
-// for each text file, and where and how large the last picture was exported.
+// for each text file, where and how large the last picture was exported, and the
+// window's place and its dock.
 #include <rot3d/data/Options.h>
 
+#include <QByteArray>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -46,6 +48,12 @@ class TViewerSettings {
   void SetExportScale(int scale);
   QString ExportFolder() const;
   void SetExportFolder(const QString& folder);
+
+  // As QMainWindow saves and restores them; empty the first time.
+  QByteArray WindowGeometry() const;
+  void SetWindowGeometry(const QByteArray& geometry);
+  QByteArray WindowState() const;
+  void SetWindowState(const QByteArray& state);
 
  private:
   QSettings FSettings;

@@ -112,6 +112,8 @@ TViewerWindow::TViewerWindow(QWidget* parent) : QMainWindow(parent) {
       Identify(x, y);
   };
   resize(1100, 720);
+  restoreGeometry(FSettings.WindowGeometry());
+  restoreState(FSettings.WindowState());
   FView->setFocus();
 }
 
@@ -126,7 +128,8 @@ void TViewerWindow::BuildMenus() {
   FRecentMenu = file->addMenu(tr("Open &Recent"));
   connect(FRecentMenu, &QMenu::aboutToShow, this, &TViewerWindow::ShowRecentFiles);
   file->addAction(tr("&Import Options…"), this, [this] {
-    if (!FShown.Path.isEmpty()) AskImport(FShown.Path, FSettings.ImportChoice(FShown.Path).value_or(TImportChoice{}));
+    if (!FShown.Path.isEmpty() && FShown.Report.Format == data::TFormat::Text)
+      AskImport(FShown.Path, FSettings.ImportChoice(FShown.Path).value_or(TImportChoice{}));
   });
   file->addSeparator();
   file->addAction(tr("&Export Picture…"), QKeySequence(tr("Ctrl+E")), this, &TViewerWindow::ExportPicture);
@@ -459,6 +462,8 @@ bool TViewerWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TViewerWindow::closeEvent(QCloseEvent* event) {
+  FSettings.SetWindowGeometry(saveGeometry());
+  FSettings.SetWindowState(saveState());
   FRotation->SetRunning(false);
   FJob.reset();
   if (FTimingLog && !FPictureSeconds.empty()) {

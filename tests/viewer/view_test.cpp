@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QTimer>
 #include <QTreeWidget>
@@ -218,6 +219,17 @@ TEST_F(Viewing, TheAutomaticRotationTurnsOnATimerUntilADrag) {
   const double stopped = view.viewAngleY();
   QTest::qWait(100);
   EXPECT_EQ(view.viewAngleY(), stopped);
+}
+
+TEST_F(Viewing, TheWindowComesBackWithTheSizeAndPanelItWasLeftWith) {
+  window->resize(900, 610);
+  window->findChild<QDockWidget*>()->hide();
+  window->close();
+  window = std::make_unique<TViewerWindow>();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  EXPECT_EQ(window->size(), QSize(900, 610));
+  EXPECT_FALSE(window->findChild<QDockWidget*>()->isVisible());
 }
 
 TEST_F(Viewing, TheStatusBarTellsPointsSkippedRowsAndTimes) {
