@@ -11,17 +11,17 @@ floor in the same run:
 
     /usr/bin/python3 bench/python/python_module.py [--build build] [--points N] [--no-matplotlib]
 
-Prints one line per figure and exits with 1 when a goal is missed. Timings are medians;
-run it on a quiet machine (it prints the load average).
+Prints one line per figure and exits with 1 when a goal is missed. Each timing is the
+best of its runs, as timeit takes it: on a shared machine the other runs measure the
+machine's other work. Run it on a quiet machine all the same (it prints the load average).
 """
 import argparse
 import os
-import statistics
 import sys
 import time
 
 
-def median_time(action, repeats, setup=None):
+def best_time(action, repeats, setup=None):
     times = []
     for _ in range(repeats):
         if setup:
@@ -29,11 +29,11 @@ def median_time(action, repeats, setup=None):
         start = time.perf_counter()
         action()
         times.append(time.perf_counter() - start)
-    return statistics.median(times)
+    return min(times)
 
 
 def interleaved(chart, first, second, repeats):
-    """Median times of two ways to draw the chart, each on a new view, taken in turn and
+    """The best times of two ways to draw the chart, each on a new view, taken in turn and
     in both orders, so that the machine's changing load falls on both alike."""
     times = ([], [])
     for i in range(repeats):
@@ -43,7 +43,7 @@ def interleaved(chart, first, second, repeats):
             start = time.perf_counter()
             (first, second)[which]()
             times[which].append(time.perf_counter() - start)
-    return statistics.median(times[0]), statistics.median(times[1])
+    return min(times[0]), min(times[1])
 
 
 def cloud(n):
@@ -114,8 +114,8 @@ def main():
     # A new chart for every run, made (and the last one freed) outside the time taken.
     holder = {}
     fresh = lambda: holder.update(chart=rot3d.Chart(width=457, height=345))
-    append = median_time(lambda: holder["chart"].add_points(xyz, mark=0, color=0x0000FF), args.repeats, fresh)
-    both = median_time(lambda: fill(holder["chart"], xyz), args.repeats, fresh)
+    append = best_time(lambda: holder["chart"].add_points(xyz, mark=0, color=0x0000FF), args.repeats, fresh)
+    both = best_time(lambda: fill(holder["chart"], xyz), args.repeats, fresh)
     report.figure("add_points               %7.1f ms" % (append * 1e3))
     report.goal("add_points + make_visible %7.1f ms  (goal <= 40 ms)" % (both * 1e3), both <= 0.040)
 
@@ -136,15 +136,15 @@ def main():
     figure, axes = matplotlib_figure(xyz, 457, 345)
     picture = matplotlib_picture(figure)
     first = time.perf_counter() - start
-    axes.view_init(elev=30, azim=170)
-    start = time.perf_counter()
-    matplotlib_picture(figure)
-    redraw = time.perf_counter() - start
+    views = iter(range(170, 360, 10))
+    turn = lambda: axes.view_init(elev=30, azim=next(views))
+    redraw = best_time(lambda: matplotlib_picture(figure), 2, turn)
+
     def first_picture():
         holder["chart"] = chart_of(rot3d, xyz)  # the last one was freed by holder.clear, untimed
         holder["chart"].render()
 
-    ours_first = median_time(first_picture, 3, holder.clear)
+    ours_first = best_time(first_picture, 3, holder.clear)
     assert picture.shape == chart.render().shape
     report.figure("matplotlib first picture %7.0f ms = %.0f x ours from the array (%.0f ms)"
                   % (first * 1e3, first / ours_first, ours_first * 1e3))

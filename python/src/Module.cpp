@@ -10,6 +10,7 @@
 #include <pybind11/stl.h>
 
 #include <rot3d/Version.h>
+#include <rot3d/platform/Avx2Clones.h>
 #include <rot3d/platform/Errors.h>
 #include <rot3d/platform/ImageFile.h>
 #include <rot3d/platform/Text.h>
@@ -83,19 +84,22 @@ void Mouse(HeadlessChart& chart, py::handle buttons, py::handle x, py::handle y)
                             static_cast<int>(Integer(y, "y", -32768, 32767)));
 }
 
+// Pixels 0x00RRGGBB as bytes R, G, B; with AVX2 the compiler turns the loop into shuffles.
+ROT3D_AVX2_CLONES void CopyRgb(const std::uint32_t* in, std::size_t count, std::uint8_t* out) {
+  for (std::size_t i = 0; i < count; ++i, out += 3) {
+    out[0] = static_cast<std::uint8_t>(in[i] >> 16);
+    out[1] = static_cast<std::uint8_t>(in[i] >> 8);
+    out[2] = static_cast<std::uint8_t>(in[i]);
+  }
+}
+
 // The picture as rows of RGB bytes, the one copy it takes from the chart's bitmap.
 py::array_t<std::uint8_t> Render(HeadlessChart& chart) {
   const platform::TPixmap& pixels = chart.Draw();
   py::array_t<std::uint8_t> rgb({pixels.Height(), pixels.Width(), 3});
   std::uint8_t* out = rgb.mutable_data();
-  for (int y = 0; y < pixels.Height(); ++y) {
-    const std::uint32_t* row = pixels.Row(y);
-    for (int x = 0; x < pixels.Width(); ++x, out += 3) {
-      out[0] = static_cast<std::uint8_t>(row[x] >> 16);
-      out[1] = static_cast<std::uint8_t>(row[x] >> 8);
-      out[2] = static_cast<std::uint8_t>(row[x]);
-    }
-  }
+  for (int y = 0; y < pixels.Height(); ++y, out += 3 * static_cast<std::size_t>(pixels.Width()))
+    CopyRgb(pixels.Row(y), static_cast<std::size_t>(pixels.Width()), out);
   return rgb;
 }
 
