@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <rot3d/platform/Types.h>
 #include <rot3d/widgets/QtClipboard.h>
@@ -174,9 +175,9 @@ platform::TPixelView Rot3DWidget::Pixels() { return widgets::PixelView(FImage); 
 void Rot3DWidget::Flush(const platform::TRect& area) {
   ++FFlushes;
   const QRect shown = ToWidget(widgets::ToQRect(area));
-  if (FResizing)
+  if (FPaintState == PaintState::Resizing)
     FUnshown += shown;
-  else if (!FInPaint)
+  else if (FPaintState != PaintState::Painting)
     ShowNow(shown);
   // A change made through chart() is signalled once control is back in the event loop.
   if (!FChecking) {
@@ -195,28 +196,28 @@ void Rot3DWidget::Invalidate(const platform::TRect& area) { update(ToWidget(widg
 
 void Rot3DWidget::ShowNow(const QRect& area) {
   if (!isVisible() || area.isEmpty()) return;
-  FShowingNow = true;
+  const PaintState entered = std::exchange(FPaintState, PaintState::ShowingNow);
   FNowArea = area;
   repaint(area);
-  FShowingNow = false;
+  FPaintState = entered;
 }
 
 void Rot3DWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  FResizing = true;
+  const PaintState entered = std::exchange(FPaintState, PaintState::Resizing);
   FollowSize();
-  FResizing = false;
+  FPaintState = entered;
 }
 
 void Rot3DWidget::paintEvent(QPaintEvent* event) {
-  FInPaint = true;
+  const PaintState entered = std::exchange(FPaintState, PaintState::Painting);
   FollowSize();  // the device pixel ratio may have changed
   // Pixels just drawn are only shown; any other request has the chart draw anew.
   QRegion fresh = event->region() - FUnshown;
-  if (FShowingNow) fresh -= FNowArea;
+  if (entered == PaintState::ShowingNow) fresh -= FNowArea;
   FUnshown = QRegion();
   if (!fresh.isEmpty()) FChart->Paint();
-  FInPaint = false;
+  FPaintState = entered;
   QPainter painter(this);
   for (const QRect& rect : event->region()) DrawPicture(painter, rect);
   // The rest of the widget shows the same picture once this paint is done.

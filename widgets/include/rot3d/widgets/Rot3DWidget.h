@@ -185,11 +185,16 @@ class Rot3DWidget : public QWidget, private platform::TSurface {
   QPointF FCentreFraction;
   bool FStandardMenu = false;
   bool FChecking = false;     // a check of chart() changes is queued
-  bool FShowingNow = false;   // inside ShowNow: FNowArea is drawn already
+  // Where a paint stands, so that the paths into it do not redo each other's work.
+  enum class PaintState {
+    Idle,
+    Resizing,    // inside resizeEvent: what is drawn waits for the paint that follows
+    ShowingNow,  // inside ShowNow: the pixels of FNowArea are drawn already, only shown
+    Painting     // inside paintEvent: its blit shows whatever is drawn meanwhile
+  };
+  PaintState FPaintState = PaintState::Idle;
   QRect FNowArea;
-  bool FInPaint = false;      // inside paintEvent: the whole event area is blitted
-  bool FResizing = false;     // inside resizeEvent: the paint that follows shows it
-  QRegion FUnshown;           // drawn while resizing, not yet on the screen
+  QRegion FUnshown;  // drawn while resizing, not yet on the screen
   int FFlushes = 0;
 };
 
