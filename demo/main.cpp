@@ -18,10 +18,15 @@ constexpr const char* Description =
 }  // namespace
 
 int main(int argc, char** argv) {
-  // --help and --version; the program takes no other arguments.
+  // --help and --version; the program takes no other arguments. A wrong one is a usage
+  // error, status 2, as for the other commands.
   CLI::App cli(Description, "rot3d-demo");
   cli.set_version_flag("--version", std::string("rot3d-demo ") + rot3d::Version);
-  CLI11_PARSE(cli, argc, argv);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return cli.exit(error) == 0 ? 0 : 2;
+  }
   rot3d::host::TApplication application(argc, argv);
   application.SetTitle("3D Rotation of Data");
   try {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The command line of a windowed program (the demo, the viewer): --help and --version
-# work without a display, an unknown argument is refused, and without a display the
-# program says so in one line and exits 1 instead of aborting.
+# work without a display, an unknown argument is a usage error (status 2), and without a
+# display the program says so in one line and exits 1 instead of aborting.
 set -euo pipefail
 program=${1:?usage: command_line.sh path/to/program version}
 version=${2:?usage: command_line.sh path/to/program version}
@@ -31,7 +31,7 @@ grep -q -- "--version" "$work/out" || fail "--help does not list --version"
 grep -q "xvfb-run" "$work/out" || fail "--help does not say how to run without a display"
 
 run -- --no-such-option
-[ "$status" -ne 0 ] || fail "an unknown option was accepted"
+[ "$status" -eq 2 ] || fail "an unknown option: exit status $status, not 2 (a usage error)"
 grep -q -- "--no-such-option" "$work/err" || fail "the error does not name the unknown option"
 
 # No display at all, a display nobody serves, a platform Qt does not have: each line
