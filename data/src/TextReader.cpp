@@ -234,7 +234,7 @@ TLoadReport ReadText(TFileReader& file, const TReadOptions& options, const TLoad
   do {
     TRowFault fault;
     if (!rows.Read(record, writer, legend, fault)) skipped.Add(EDataError(source.PlaceOf(record, fault.At), fault.Reason));
-    double x, y, z;
+    double x = 0, y = 0, z = 0;  // each set by Read before it gives a line
     for (const char* next; plain && (next = plain->Read(source.Unread(), x, y, z)); source.ConsumeLine(next))
       writer.Add(x, y, z, options.DefaultColor, options.DefaultMark);
   } while (source.Next(record));

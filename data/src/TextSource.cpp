@@ -1,5 +1,6 @@
 #include "TextSource.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -9,6 +10,14 @@ TTextSource::TTextSource(TFileReader& file, const TLoadGate* gate) : FFile(file)
   FBuffer.resize(TextBlockBytes);
   Refill();
   if (FEnd >= 3 && std::memcmp(FBuffer.data(), "\xEF\xBB\xBF", 3) == 0) FPos = 3;
+  // As spreadsheets save "Unicode text": refused whole rather than read as fields of
+  // text with a zero byte after every character.
+  if (FEnd >= 2 && (std::memcmp(FBuffer.data(), "\xFF\xFE", 2) == 0 || std::memcmp(FBuffer.data(), "\xFE\xFF", 2) == 0))
+    throw EDataError(TPlace::AtLine(File(), 1, 1),
+                     "expected UTF-8 text, found UTF-16 (the file starts with its byte order mark); save it as UTF-8");
+  const std::string_view head = Head();
+  FCarriageReturnLines = head.find('\r') != std::string_view::npos && head.find('\n') == std::string_view::npos;
+  if (FCarriageReturnLines) std::replace(FBuffer.data() + FPos, FBuffer.data() + FEnd, '\r', '\n');
 }
 
 std::string_view TTextSource::Head() const { return {FBuffer.data() + FPos, FEnd - FPos}; }
@@ -25,6 +34,7 @@ void TTextSource::Refill() {
   }
   const std::size_t wanted = FBuffer.size() - FEnd;
   const std::size_t got = FFile.Read(FBuffer.data() + FEnd, wanted);
+  if (FCarriageReturnLines) std::replace(FBuffer.data() + FEnd, FBuffer.data() + FEnd + got, '\r', '\n');
   FEnd += got;
   FEof = got < wanted;
   if (FGate) FGate->Pass(FFile.BytesRead(), FFile.Size());

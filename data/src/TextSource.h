@@ -1,6 +1,8 @@
 #pragma once
 // The records of a delimited text file, read in large blocks through one buffer that
-// grows only to hold a record longer than a block.
+// grows only to hold a record longer than a block. A file whose first block holds
+// carriage returns and no line feed ends its lines in carriage returns alone, as old Mac
+// spreadsheets wrote them: those are read as line feeds. UTF-16 text is refused.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -49,6 +51,7 @@ class TTextSource {
   std::vector<char> FBuffer;
   std::size_t FPos = 0, FEnd = 0;
   bool FEof = false;
+  bool FCarriageReturnLines = false;
   std::uint64_t FLine = 1;        // the line at FPos
   std::uint64_t FRecordLine = 0;  // the first line of the last record
 };

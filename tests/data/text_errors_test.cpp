@@ -38,6 +38,11 @@ const ErrorCase ErrorCases[] = {
     {"ColumnCountsCharactersNotBytes", "name,x,y,z\nJ\xC3\xBCrgen,1,zwei,3\n",
      R"(data.txt:2:10: expected a number for y (column 3, "y"), found "zwei")", ColumnOptions("x", "y", "z")},
     {"CrlfLines", "x,y,z\r\n1,2,3\r\n4,5,x\r\n", R"(data.txt:3:5: expected a number for z (column 3, "z"), found "x")"},
+    {"CarriageReturnLines", "x,y,z\r1,2,3\r4,5,x\r", R"(data.txt:3:5: expected a number for z (column 3, "z"), found "x")"},
+    {"Utf16LittleEndian", std::string("\xFF\xFEx\0\t\0y\0", 8),
+     "data.txt:1:1: expected UTF-8 text, found UTF-16 (the file starts with its byte order mark); save it as UTF-8"},
+    {"Utf16BigEndian", std::string("\xFE\xFF\0x\0\t\0y", 8),
+     "data.txt:1:1: expected UTF-8 text, found UTF-16 (the file starts with its byte order mark); save it as UTF-8"},
     {"UnclosedQuote", "x,y,z\n1,2,3\n4,\"5,6\n7,8,9\n",
      "data.txt:3:3: expected a closing quote for the field that starts here, found the end of the file"},
     {"UnclosedQuoteAfterByteOrderMark", "\xEF\xBB\xBF" "1,2,3,\"\n",
@@ -104,6 +109,15 @@ TEST_F(TextFailureTest, ABadRowLateInALongFileLeavesTheListAsItWas) {
   EXPECT_EQ(List.Size(), 1u);
   EXPECT_EQ(Points(List), (std::vector<Point>{{7, 8, 9}}));
   EXPECT_EQ(Colors(List), (std::vector<TColor>{platform::clRed}));
+}
+
+// Blocks after the first are read with carriage returns as line ends too.
+TEST_F(TextFailureTest, CarriageReturnLinesAreCountedThroughALongFile) {
+  std::string text = "x,y,z\r";
+  for (int i = 0; i < 200000; ++i) text += std::to_string(i) + ",1,2\r";  // several blocks
+  text += "1,2,three\r";
+  EXPECT_EQ(LoadError(text), R"(data.txt:200002:5: expected a number for z (column 3, "z"), found "three")");
+  EXPECT_TRUE(List.Empty());
 }
 
 TEST_F(TextFailureTest, FilesThatCannotBeReadNameTheFileAndTheReason) {

@@ -48,6 +48,8 @@ const TextCase TextCases[] = {
     {"CommentsAndBlankLines", "# exported by a logger\n\nx,y,z\n# first run\n1,2,3\n   \n  # indented\n4,5,6\n\n",
      {{1, 2, 3}, {4, 5, 6}}, TDelimiter::Comma, true},
     {"Crlf", "x,y,z\r\n1,2,3\r\n4,5,6\r\n", {{1, 2, 3}, {4, 5, 6}}, TDelimiter::Comma, true},
+    {"OldMacCarriageReturnsWithHeader", "x,y,z\r1,2,3\r4,5,6\r", {{1, 2, 3}, {4, 5, 6}}, TDelimiter::Comma, true},
+    {"OldMacCarriageReturnsNoHeader", "1;2;3\r\r4;5;6", {{1, 2, 3}, {4, 5, 6}}, TDelimiter::Semicolon, false},
     {"ByteOrderMark", "\xEF\xBB\xBFx;y;z\r\n1;2;3\r\n", {{1, 2, 3}}, TDelimiter::Semicolon, true},
     {"QuotedEverything", "\"x\",\"y\",\"z\"\n\"1\",\"2\",\"3\"\n", {{1, 2, 3}}, TDelimiter::Comma, true},
     {"QuotedTextWithDelimiter", "name,x,y,z\n\"Smith, J.\",1,2,3\n\"Doe, A.\",4,5,6\n", {{1, 2, 3}, {4, 5, 6}},
