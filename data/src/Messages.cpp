@@ -1,6 +1,6 @@
 #include "Messages.h"
 
-#include <cstdio>
+#include <rot3d/platform/Text.h>
 
 namespace rot3d::data {
 
@@ -18,29 +18,12 @@ std::string Quoted(std::string_view text) {
     shown = MaxShown;
     while (shown > 0 && IsContinuationByte(text[shown])) --shown;  // never cut a character in two
   }
-  std::string out = "\"";
-  for (char c : text.substr(0, shown)) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (u < 0x20 || u == 0x7F) {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", u);
-      out += hex;
-    } else {
-      out += c;
-    }
+  std::string escaped;
+  for (const char c : text.substr(0, shown)) {
+    if (c == '"' || c == '\\') escaped += '\\';
+    escaped += c;
   }
-  out += '"';
-  if (shown < text.size()) out += "...";
-  return out;
+  return '"' + platform::EscapeControls(escaped) + '"' + (shown < text.size() ? "..." : "");
 }
 
 std::string FoundField(std::string_view text) { return text.empty() ? "an empty field" : Quoted(text); }

@@ -127,4 +127,24 @@ std::string NearestName(std::string_view name, const std::vector<std::string>& c
   return nearest;
 }
 
+std::string EscapeControls(std::string_view text) {
+  std::string line;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      line += "\\n";
+    } else if (c == '\r') {
+      line += "\\r";
+    } else if (c == '\t') {
+      line += "\\t";
+    } else if (u < 0x20 || u == 0x7F) {
+      static constexpr char Hex[] = "0123456789ABCDEF";
+      line += {'\\', 'x', Hex[u >> 4], Hex[u & 0xF]};
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
+
 }  // namespace rot3d::platform

@@ -87,5 +87,18 @@ TEST(NearestNameTest, SuggestsOnlyLikelyMisspellings) {
   EXPECT_EQ(NearestName("CentX", {}), "");
 }
 
+// What a message shows of names, values and paths: one line, every byte still told.
+TEST(EscapeControlsTest, KeepsAMessageOnOneLine) {
+  const struct {
+    std::string Text, Shown;
+  } cases[] = {
+      {"plain \"text\" \\ stays", "plain \"text\" \\ stays"},
+      {"two\r\nlines\tand a tab", R"(two\r\nlines\tand a tab)"},
+      {std::string("nul\0bell\a esc\x1B del\x7F", 19), R"(nul\x00bell\x07 esc\x1B del\x7F)"},
+      {"J\xC3\xBCrgen \xFF", "J\xC3\xBCrgen \xFF"},  // bytes from 0x80 up as they are
+  };
+  for (const auto& c : cases) EXPECT_EQ(EscapeControls(c.Text), c.Shown) << c.Shown;
+}
+
 }  // namespace
 }  // namespace rot3d::platform

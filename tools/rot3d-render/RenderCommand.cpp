@@ -20,6 +20,7 @@
 #include <rot3d/platform/ImageFile.h>
 #include <rot3d/platform/Properties.h>
 #include <rot3d/platform/SafeSave.h>
+#include <rot3d/platform/Text.h>
 
 #include "DataInput.h"
 #include "PhaseStats.h"
@@ -365,25 +366,7 @@ int Run(const TOptions& options, std::istream& in, std::ostream& out, std::ostre
 
 // The error line as printed: control characters from names, values or paths are
 // escaped, so that the message stays one line.
-std::string OneLine(std::string_view text) {
-  std::string line;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      line += "\\n";
-    } else if (c == '\r') {
-      line += "\\r";
-    } else if (c == '\t') {
-      line += "\\t";
-    } else if (u < 0x20 || u == 0x7F) {
-      static constexpr char Hex[] = "0123456789ABCDEF";
-      line += {'\\', 'x', Hex[u >> 4], Hex[u & 0xF]};
-    } else {
-      line += c;
-    }
-  }
-  return line + "\n";
-}
+std::string OneLine(std::string_view text) { return platform::EscapeControls(text) + "\n"; }
 
 }  // namespace
 

@@ -19,4 +19,8 @@ std::string Utf8ToAnsi(std::string_view utf8);
 // when none is that near.
 std::string NearestName(std::string_view name, const std::vector<std::string>& candidates);
 
+// The text as one line of a message: line breaks, tabs and the other control characters
+// as the escapes \n, \r, \t and \xNN (DEL is \x7F); every other byte as it is.
+std::string EscapeControls(std::string_view text);
+
 }  // namespace rot3d::platform
