@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <rot3d/data/Errors.h>
+#include <rot3d/data/Options.h>
 
 #include "Messages.h"
 
@@ -141,9 +142,6 @@ std::string TupleText(const std::vector<std::uint64_t>& items) {
   for (std::size_t i = 0; i < items.size(); ++i) text += (i ? ", " : "") + std::to_string(items[i]);
   return text + (items.size() == 1 ? ",)" : ")");
 }
-
-// More would make a single row larger than the reader's buffers should grow.
-constexpr std::uint64_t MaxColumns = std::uint64_t{1} << 20;
 
 void ReadShape(TDictParser& parser, TNpyHeader& header) {
   header.ShapeOffset = parser.Next();

@@ -68,6 +68,15 @@ void ForEachDelimiter(char delimiter, const char* begin, const char* stop, const
 
 TSplitter::TSplitter(TDelimiter delimiter) : FDelimiter(DelimiterChar(delimiter)) {}
 
+void TSplitter::AddField(TRecord& record, std::string_view text, const char* start) {
+  if (record.Fields.size() < MaxColumns) {
+    record.Fields.push_back({text, start});
+  } else if (!record.ProblemAt) {
+    record.ProblemAt = start;
+    record.Problem = "expected at most " + std::to_string(MaxColumns) + " fields in a row, found more";
+  }
+}
+
 TSplit TSplitter::Split(const char* p, const char* end, bool atEof, TRecord& record, TSplitEnd& where) const {
   record.Clear();
   record.Begin = p;
@@ -86,7 +95,7 @@ TSplit TSplitter::Split(const char* p, const char* end, bool atEof, TRecord& rec
   const char* q = p;
   auto add = [&](const char* stop) {
     const std::string_view text = Trimmed(start, stop);
-    record.Fields.push_back({text, text.data()});
+    AddField(record, text, text.data());
   };
   if (FDelimiter) {
     const char* newline = Find(p, end, '\n');
@@ -180,7 +189,7 @@ TSplit TSplitter::SplitQuoted(const char* p, const char* end, bool atEof, TRecor
         q = close + 1;
         break;
       }
-      record.Fields.push_back({text, open});
+      AddField(record, text, open);
       const char* afterQuote = q;
       while (q < end && IsBlank(*q)) ++q;
       if (q == end && !atEof) return TSplit::NeedMore;
@@ -204,7 +213,7 @@ TSplit TSplitter::SplitQuoted(const char* p, const char* end, bool atEof, TRecor
     const char* stop = q;
     if (stop > start && stop[-1] == '\r' && (q == end || *q == '\n')) --stop;
     const std::string_view text = Trimmed(fieldStart, stop);
-    record.Fields.push_back({text, text.data()});
+    AddField(record, text, text.data());
     if (q == end || *q == '\n') return finish(q);
     if (FDelimiter) ++q;
   }

@@ -1,6 +1,6 @@
 #pragma once
 // Splits delimited text into records of fields. A record is one line, or several when a
-// quoted field holds line breaks. Fields are trimmed of surrounding blanks and unquoted
+// quoted field holds line breaks, of at most MaxColumns fields. Fields are trimmed of surrounding blanks and unquoted
 // ("" inside quotes is one quote). Lines that are blank or start with '#' are no records.
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +61,8 @@ class TSplitter {
  private:
   TSplit SplitQuoted(const char* p, const char* end, bool atEof, TRecord& record, TSplitEnd& where) const;
   bool IsBlank(char c) const { return c == ' ' || (c == '\t' && FDelimiter != '\t'); }
+  // Adds a field, or past MaxColumns spoils the record at the field's start instead.
+  static void AddField(TRecord& record, std::string_view text, const char* start);
   std::string_view Trimmed(const char* begin, const char* end) const {
     while (begin < end && IsBlank(*begin)) ++begin;
     while (end > begin && IsBlank(end[-1])) --end;

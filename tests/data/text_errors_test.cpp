@@ -120,6 +120,27 @@ TEST_F(TextFailureTest, CarriageReturnLinesAreCountedThroughALongFile) {
   EXPECT_TRUE(List.Empty());
 }
 
+// A row's fields are held one by one: a line of commas alone must not take gigabytes.
+TEST_F(TextFailureTest, ARowOfMoreFieldsThanTheLimitIsABadRow) {
+  auto row = [](std::size_t fields) {
+    std::string text = "0";
+    for (std::size_t i = 1; i < fields; ++i) text += ",0";
+    return text + "\n";
+  };
+  Load(row(data::MaxColumns));
+  EXPECT_EQ(Points(List), (std::vector<Point>{{0, 0, 0}}));
+
+  // Field k starts at column 2k - 1.
+  const std::string tooMany = "1,2,3\n" + row(data::MaxColumns + 1) + "4,5,6\n";
+  EXPECT_EQ(LoadError(tooMany), "data.txt:2:" + std::to_string(2 * data::MaxColumns + 1) + ": expected at most " +
+                                    std::to_string(data::MaxColumns) + " fields in a row, found more");
+  TReadOptions skip;
+  skip.SkipBadRows = true;
+  List = {};
+  EXPECT_EQ(Load(tooMany, skip).RowsSkipped, 1u);
+  EXPECT_EQ(Points(List), (std::vector<Point>{{1, 2, 3}, {4, 5, 6}}));
+}
+
 TEST_F(TextFailureTest, FilesThatCannotBeReadNameTheFileAndTheReason) {
   auto message = [&](const std::string& path) {
     return Relative(MessageOf<data::EDataError>([&] { data::ReadFile(path, List); }));

@@ -35,6 +35,10 @@ class TColumn {
   std::string FName;
 };
 
+// The most columns a row of text or an array may have: more would make one row larger
+// than the reader's buffers should grow.
+inline constexpr std::size_t MaxColumns = std::size_t{1} << 20;
+
 enum class TDelimiter : std::uint8_t { Auto, Comma, Semicolon, Tab, Blanks };
 enum class THeader : std::uint8_t { Auto, Present, Absent };
 
