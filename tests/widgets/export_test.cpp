@@ -168,5 +168,24 @@ TEST_F(WidgetExport, StandardMenuSavesToTheFileChosenInTheDialog) {
   EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), ChartPicture(*widget));
 }
 
+// A widget that is not on the screen learns of a new size only when it is shown; what it
+// saves or copies must still have the size it was given, not the one it had before.
+TEST(HiddenWidgetExport, SavesAndCopiesAtTheSizeItWasGiven) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  rot3d::Rot3DWidget widget;
+  Scene(widget.chart());
+  widget.resize(321, 123);
+  ASSERT_TRUE(widget.saveImage(dir.filePath("hidden.png")));
+  const QImage saved = QImage(dir.filePath("hidden.png")).convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(saved.size(), QSize(321, 123));
+  EXPECT_EQ(saved, ChartPicture(widget));
+  widget.resize(150, 140);
+  widget.copyToClipboard();
+  const QImage pasted = QImage::fromData(QApplication::clipboard()->mimeData()->data("image/png"));
+  EXPECT_EQ(pasted.size(), QSize(150, 140));
+  EXPECT_EQ(pasted.convertToFormat(QImage::Format_RGB32), ChartPicture(widget));
+}
+
 }  // namespace
 }  // namespace widgettest

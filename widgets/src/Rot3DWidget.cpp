@@ -91,7 +91,10 @@ void Rot3DWidget::setColorCubeHidLin(const QColor& color) { FChart->SetColorCube
 void Rot3DWidget::setColorCubeFaceLow(const QColor& color) { FChart->SetColorCubeFaceLow(widgets::FromQColor(color)); }
 void Rot3DWidget::setColorCubeFaceHigh(const QColor& color) { FChart->SetColorCubeFaceHigh(widgets::FromQColor(color)); }
 
-void Rot3DWidget::copyToClipboard() { FChart->CopyToClipboard(); }
+void Rot3DWidget::copyToClipboard() {
+  FollowSize();  // a hidden widget may not have heard of its new size yet
+  FChart->CopyToClipboard();
+}
 
 // Change signals.
 

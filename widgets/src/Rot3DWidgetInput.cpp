@@ -136,6 +136,7 @@ bool Rot3DWidget::saveImage(const QString& path, int scale, QString* error) {
   const auto format = platform::ImageFormatOfName(name);
   try {
     if (!format) throw platform::Exception("Cannot save " + name + ": the name must end in .bmp or .png");
+    FollowSize();  // a hidden widget may not have heard of its new size yet
     FChart->SaveImage(name, *format, scale);
     return true;
   } catch (const std::exception& failure) {
