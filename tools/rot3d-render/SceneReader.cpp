@@ -145,6 +145,7 @@ class TItemReader {
     const auto it = std::find(ItemKeys.begin(), ItemKeys.end(), key);
     if (it == ItemKeys.end()) throw SceneError(Place(), "unknown key \"" + key + "\"");
     FKey = static_cast<TItemKey>(it - ItemKeys.begin());
+    if (Seen(FKey)) throw SceneError(Place(), "the key \"" + key + "\" appears twice");
     FSeen |= 1u << FKey;
   }
 
@@ -215,12 +216,15 @@ class TItemReader {
   std::uint32_t FSeen = 0;
 };
 
-// A small JSON value built from parser events: the settings around the items.
+// A small JSON value built from parser events: the settings around the items. A key that
+// appears twice in one object is refused with its place, as the parser itself keeps only
+// the last value.
 class TValueBuilder {
  public:
   bool Active() const { return FActive; }
-  void Begin() {
+  void Begin(std::string place) {
     FRoot = json();
+    FRootPlace = std::move(place);
     FActive = true;
   }
   // Each returns true when the value is complete.
@@ -233,7 +237,12 @@ class TValueBuilder {
     return false;
   }
   void Open(json container) {
-    FOpen.push_back(FOpen.empty() ? &(FRoot = std::move(container)) : &Add(std::move(container)));
+    if (FOpen.empty()) {
+      FOpen.push_back({&(FRoot = std::move(container)), {}});
+      return;
+    }
+    std::string key = FOpen.back().Container->is_object() ? FKey : std::string();
+    FOpen.push_back({&Add(std::move(container)), std::move(key)});
   }
   bool Close() {
     FOpen.pop_back();
@@ -243,13 +252,30 @@ class TValueBuilder {
   json Take() { return std::move(FRoot); }
 
  private:
-  json& Add(json v) {
-    json& parent = *FOpen.back();
-    if (parent.is_array()) {
-      parent.push_back(std::move(v));
-      return parent.back();
+  struct TOpen {
+    json* Container;
+    std::string Key;  // its key in the object that holds it
+  };
+
+  // Where the innermost open container stands, worked out only for a fault: each open
+  // list's last element or each open object's key is the way in.
+  std::string Place() const {
+    std::string place = FRootPlace;
+    for (std::size_t i = 1; i < FOpen.size(); ++i) {
+      const json& parent = *FOpen[i - 1].Container;
+      place = parent.is_array() ? Index(place, parent.size() - 1) : render::Key(place, FOpen[i].Key);
     }
-    return parent[FKey] = std::move(v);
+    return place;
+  }
+
+  json& Add(json v) {
+    json& container = *FOpen.back().Container;
+    if (container.is_array()) {
+      container.push_back(std::move(v));
+      return container.back();
+    }
+    if (container.contains(FKey)) throw SceneError(Place(), "the key \"" + FKey + "\" appears twice");
+    return container[FKey] = std::move(v);
   }
   bool Complete() {
     FActive = false;
@@ -257,7 +283,8 @@ class TValueBuilder {
   }
 
   json FRoot;
-  std::vector<json*> FOpen;  // the containers still open, innermost last
+  std::string FRootPlace;
+  std::vector<TOpen> FOpen;  // the containers still open, innermost last
   std::string FKey;
   bool FActive = false;
 };
@@ -367,7 +394,7 @@ class TSceneHandler : public nlohmann::json_sax<json> {
     if (key == "items") {
       FAt = TAt::ItemsValue;
     } else {
-      FValue.Begin();
+      FValue.Begin(key);
       FSettingKey = std::move(key);
     }
   }
