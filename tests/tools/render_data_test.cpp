@@ -163,8 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadDataRun{"UnknownDelimiter",
                    {"--data", "$/cloud.csv", "$/out.png", "--delimiter", "pipe"},
                    "rot3d-render: --delimiter: pipe not in {auto,comma,semicolon,tab,blanks}"},
-        BadDataRun{
-            "NegativeThreads", {"--data", "$/cloud.csv", "$/out.png", "--threads", "-2"}, "rot3d-render: --threads: "}),
+        BadDataRun{"NegativeThreads",
+                   {"--data", "$/cloud.csv", "$/out.png", "--threads", "-2"},
+                   "rot3d-render: --threads: Value -2 not in range 0 to 2147483647 (rot3d-render --help)\n"}),
     [](const auto& info) { return info.param.Name; });
 
 }  // namespace

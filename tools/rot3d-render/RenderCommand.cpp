@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -146,8 +147,8 @@ void Describe(CLI::App& app, TOptions& o) {
       ->type_name("png|bmp");
   DescribeDataOptions(app, o.Data);
   app.add_flag("--stats", o.Stats, "print the time and peak memory of each phase to stderr");
-  app.add_option("--threads", o.Threads, "threads a picture may draw with (0: as many as the machine has)")
-      ->check(CLI::NonNegativeNumber.description(""))
+  app.add_option("--threads", o.Threads, "threads a picture may draw with (0 or more than the machine has: all)")
+      ->check(CLI::Range(0, std::numeric_limits<int>::max()).description(""))
       ->type_name("N");
 
   app.add_flag("--list-properties", o.ListProperties, "list every published property with type, range, default");
