@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -402,6 +403,30 @@ TEST_F(RenderTest, CommandExitStatusesAndPipes) {
   const auto message = ReadBytes(dir / "err");
   EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1);
   EXPECT_FALSE(std::filesystem::exists(dir / "bad.png"));
+}
+
+// Standard output that takes the picture only in part: never reported as written.
+TEST_F(RenderTest, PictureThatStandardOutputRefusesIsAFailure) {
+  WriteText(dir / "scene.json", SceneWith("", 800, 600));
+  // As BMP the picture is far larger than a pipe holds, so the reader's end is gone
+  // before it is written.
+  const std::string render = dir / "scene.json - --format bmp 2>" + dir / "err";
+  struct Case {
+    const char* Name;
+    std::string Setup, Arguments;
+    int Status;
+  };
+  for (const Case& c :
+       {Case{"a pipe closed early, its signal ignored", "trap \"\" PIPE; set -o pipefail",
+             render + " | head -c 8 >/dev/null", ExitBadInput},
+        Case{"a full disk", "", render + " >/dev/full", ExitBadInput},
+        Case{"a pipe closed early", "set -o pipefail", render + " | head -c 8 >/dev/null", 128 + SIGPIPE}}) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Command(c.Setup, c.Arguments), c.Status);
+    const auto message = ReadBytes(dir / "err");
+    EXPECT_EQ(std::string(message.begin(), message.end()),
+              c.Status == ExitBadInput ? "rot3d-render: -: cannot write the picture to standard output\n" : "");
+  }
 }
 
 #ifdef ROT3D_SANITIZED
