@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -178,6 +179,7 @@ struct TAngles {
   double X = 0, Y = 0, Z = 0;
 };
 
+// Three finite numbers: the chart would ignore a view angle that is not a number or infinite.
 TAngles ParseAngles(const std::string& text) {
   TAngles a;
   const char* p = text.data();
@@ -185,8 +187,8 @@ TAngles ParseAngles(const std::string& text) {
   for (double* angle : {&a.X, &a.Y, &a.Z}) {
     const auto r = std::from_chars(p, end, *angle);
     const bool last = angle == &a.Z;
-    if (r.ec != std::errc() || (last ? r.ptr != end : r.ptr == end || *r.ptr != ','))
-      throw UsageError("--angles: three numbers AX,AY,AZ expected, not " + text);
+    if (r.ec != std::errc() || !std::isfinite(*angle) || (last ? r.ptr != end : r.ptr == end || *r.ptr != ','))
+      throw UsageError("--angles: three finite numbers AX,AY,AZ expected, not " + text);
     p = r.ptr + 1;
   }
   return a;
