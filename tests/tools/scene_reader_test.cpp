@@ -100,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "clPink"},
         BadScene{"ColorOutOfRange", SceneWith(R"(, "items": [{"kind": "mark", "color": 4294967296}])"),
                  "items[0].color", "outside"},
+        BadScene{"ColorHuge", SceneWith(R"(, "items": [{"kind": "mark", "color": 18446744073709551615}])"),
+                 "items[0].color", "-2147483648..2147483647 expected, not 18446744073709551615"},
         BadScene{"UnknownButton", SceneWith(R"(, "mouse": [{"buttons": ["left", "middle"]}])"), "mouse[0].buttons[1]",
                  "\"left\" or \"right\" expected"},
         BadScene{"ButtonsNotAList", SceneWith(R"(, "mouse": [{"buttons": "left"}])"), "mouse[0].buttons",

@@ -203,6 +203,9 @@ class TItemReader {
 
   static TColor Color(const json& v, const std::string& place) {
     if (!v.is_number_integer() && !v.is_string()) Expected(place, "a colour (an integer or a name)", v);
+    // Beyond the signed 64-bit range a colour would reach the property layer as a double.
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max())
+      Integer(v, place, std::numeric_limits<TColor>::min(), std::numeric_limits<TColor>::max());
     try {
       return platform::propvalue::ToColor(*PropValue(v));
     } catch (const platform::EPropertyError& e) {
