@@ -199,17 +199,25 @@ TEST_F(RenderTest, DashReadsTheSceneAndWritesThePicture) {
   EXPECT_EQ(out.str(), "");
 }
 
+// Every phase has its line, also when there is nothing to read.
 TEST_F(RenderTest, StatsGiveOneLinePerPhaseWithThePeakMemory) {
   WriteText(dir / "scene.json", PixelScene);
-  ASSERT_EQ(Run({dir / "scene.json", dir / "pixel.png", "--stats"}), ExitOk);
-  std::istringstream lines(err.str());
-  std::vector<std::string> phases;
-  for (std::string line; std::getline(lines, line);) {
-    phases.push_back(line.substr(0, line.find(' ')));
-    EXPECT_NE(line.find(" ms   peak "), std::string::npos) << line;
-    EXPECT_TRUE(line.ends_with(" MiB")) << line;
+  WriteText(dir / "cloud.csv", "1,2,3\n4,5,6\n");
+  for (const auto& args : {std::vector<std::string>{dir / "scene.json", dir / "pixel.png", "--stats"},
+                           std::vector<std::string>{dir / "scene.json", dir / "pixel.png", "--stats", "--data",
+                                                    dir / "cloud.csv"},
+                           std::vector<std::string>{dir / "empty.png", "--stats"}}) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    ASSERT_EQ(Run(args), ExitOk);
+    std::istringstream lines(err.str());
+    std::vector<std::string> phases;
+    for (std::string line; std::getline(lines, line);) {
+      phases.push_back(line.substr(0, line.find(' ')));
+      EXPECT_NE(line.find(" ms   peak "), std::string::npos) << line;
+      EXPECT_TRUE(line.ends_with(" MiB")) << line;
+    }
+    EXPECT_EQ(phases, (std::vector<std::string>{"read", "append", "MakeVisible", "paint", "encode", "write"}));
   }
-  EXPECT_EQ(phases, (std::vector<std::string>{"read", "append", "MakeVisible", "paint", "encode", "write"}));
 }
 
 // ---- Failures ----------------------------------------------------------------------------------

@@ -12,6 +12,11 @@ class TPhaseStats {
  public:
   using Clock = std::chrono::steady_clock;
 
+  // `phases` are listed first, in this order, even those that never take any time.
+  explicit TPhaseStats(const std::vector<std::string>& phases = {}) {
+    for (const std::string& phase : phases) Add(phase, {});
+  }
+
   // Adds `time` to the phase (created at its first mention, listed in that order) and
   // notes the peak memory so far.
   void Add(const std::string& phase, Clock::duration time);

@@ -339,7 +339,7 @@ class TRender {
   std::istream& FIn;
   std::ostream& FErr;
   std::unique_ptr<TRot3D> FChart = std::make_unique<TRot3D>(nullptr);
-  TPhaseStats FStats;
+  TPhaseStats FStats{{"read", "append", "MakeVisible", "paint", "encode", "write"}};
   std::string FSceneName;
 };
 
