@@ -478,5 +478,19 @@ TEST_F(RenderTest, RunningOutOfMemoryExitsWithStatusOne) {
   EXPECT_EQ(Command("", "--size 8192x8192 " + dir / "small.json " + dir / "out.png"), 0);
 }
 
+// A hostile scene nests a setting 10^5 deep: its fault is told with its place, in memory
+// that grows with the text (a place kept for every level would need gigabytes).
+TEST_F(RenderTest, DeeplyNestedSettingIsRefusedWithinALittleMemory) {
+  if (Sanitized) GTEST_SKIP() << "address-space limits do not apply under the sanitizers";
+  constexpr std::size_t Depth = 100'000;
+  WriteText(dir / "deep.json", SceneWith(R"(, "mouse": [{"x": 1}, {"y": )" + std::string(Depth, '[') +
+                                         std::string(Depth, ']') + "}]"));
+  EXPECT_EQ(Command("ulimit -v 200000", dir / "deep.json " + dir / "out.png 2>" + dir / "err"), ExitBadInput);
+  const auto message = ReadBytes(dir / "err");
+  EXPECT_EQ(std::string(message.begin(), message.end()),
+            dir / "deep.json: mouse[1].y: an integer -32768..32767 expected, not array\n");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"deep.json", "err"}));
+}
+
 }  // namespace
 }  // namespace rot3d::render
