@@ -32,7 +32,8 @@ class TBitmap {
   // temporary file renamed over the target, so that a failed save leaves any earlier file
   // untouched. Raises EFCreateError when the file cannot be created and EWriteError when
   // writing fails. A bitmap without pixels has no readable picture file: saving it raises
-  // EWriteError and leaves the target alone.
+  // EWriteError and leaves the target alone, as a scale outside 1..MaxImageScale raises
+  // Exception.
   void SaveToFile(const std::string& fileName, TImageFormat format = TImageFormat::ifBmp, int scale = 1) const;
 
  private:
