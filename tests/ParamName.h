@@ -33,4 +33,8 @@ inline std::string NumberName(double value) {
   return digits.starts_with('-') ? "Minus" + ParamName(digits.substr(1)) : ParamName(digits);
 }
 
+// The name generator of a table whose cases carry their own Name:
+//   INSTANTIATE_TEST_SUITE_P(Files, TextFileTest, ::testing::ValuesIn(TextCases), rot3d::testing::CaseName);
+inline constexpr auto CaseName = [](const auto& test) { return std::string(test.param.Name); };
+
 }  // namespace rot3d::testing

@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(AlignCase{TAlignment::taLeftJustify, [](int L, int, int) { return L + 4; }},
                     AlignCase{TAlignment::taRightJustify, [](int L, int W, int tw) { return L + W - 2 - tw; }},
                     AlignCase{TAlignment::taCenter, [](int L, int W, int tw) { return L + 2 + (W - tw) / 2; }}),
-    [](const auto& info) { return std::string(EnumName(info.param.Alignment)); });
+    [](const auto& test) { return std::string(EnumName(test.param.Alignment)); });
 
 TEST_F(NumLabPaint, ShowsATextExactlySixPixelsNarrowerThanTheBox) {
   Lab.SetLeftText("");

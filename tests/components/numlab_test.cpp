@@ -11,6 +11,7 @@
 #include <rot3d/components/Rot3D.h>
 #include <rot3d/platform/Errors.h>
 
+#include "../ParamName.h"
 #include "../ThrownMessage.h"
 
 namespace {
@@ -217,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(l.ColorOutBakG(), 0x01C0C0C0);
                      EXPECT_EQ(l.ColorOutText(), clWhite);
                    }}),
-    [](const testing::TestParamInfo<SetterCase>& info) { return std::string(info.param.Name); });
+    rot3d::testing::CaseName);
 
 TEST(NumLabProperties, ArePublishedInOrderAfterTheInheritedOnes) {
   const auto& info = TNumLab::StaticClassInfo();

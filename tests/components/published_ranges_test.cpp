@@ -11,6 +11,8 @@
 #include <rot3d/components/NumLab.h>
 #include <rot3d/components/Rot3D.h>
 
+#include "../ParamName.h"
+
 namespace rot3d {
 namespace {
 
@@ -68,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"Width", "Height", "CentX", "CentY", "Magnification", "BoundBoxSize", "AxSize"}},
                       TRangedClass{"TNumLab", [] { return std::make_unique<numlab::TNumLab>(nullptr); },
                                    {"Width", "Height", "LeftSpace", "Precision"}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    rot3d::testing::CaseName);
 
 }  // namespace
 }  // namespace rot3d

@@ -362,7 +362,7 @@ struct PlainRescaling {
       int index = 0;
       if (part) {
         const auto found = std::find(Table.begin(), Table.begin() + last + 1, d.Color);
-        index = found - Table.begin();
+        index = static_cast<int>(found - Table.begin());
         if (index > last) {
           if (last < 31) Table[++last] = d.Color;
           index = last;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CountingChart.h"
+#include "../ParamName.h"
 #include <rot3d/components/Rot3D.h>
 
 namespace rot3d {
@@ -55,7 +56,7 @@ TEST_P(RotationTest, PointerPositionGivesTheAngles) {
 INSTANTIATE_TEST_SUITE_P(DemoChart, RotationTest,
                          ::testing::Values(RotationCase{0, 0, -180, 360}, RotationCase{457, 345, 180, 0},
                                            RotationCase{228, 172, -0.3939, 180.5217}),
-                         [](const auto& info) { return "At" + std::to_string(info.param.X) + "_" + std::to_string(info.param.Y); });
+                         [](const auto& test) { return "At" + std::to_string(test.param.X) + "_" + std::to_string(test.param.Y); });
 
 TEST_F(MouseTest, FirstLeftMoveJumpsToThePointerAngles) {
   Move(100, 100);
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(DemoChart, ZoomTest,
                                            ZoomCase{"Down300", 0.8, 20, 320, 20000},      // below 0.1: held there
                                            ZoomCase{"UpFullHeight", 0.8, 345, 0, 400},    // 5.7, held at 5.0
                                            ZoomCase{"NoDistance", 0.8, 100, 100, 2500}),  // unchanged, still repainted
-                         [](const auto& info) { return info.param.Name; });
+                         rot3d::testing::CaseName);
 
 TEST_F(MouseTest, ZoomReadsBackTheRoundedMagnification) {
   chart.SetMouseAction(MouseActMode::maZoom);
@@ -358,8 +359,8 @@ TEST_P(ZeroSizeTest, NeitherRotatesNorZoomsButPans) {
 
 INSTANTIATE_TEST_SUITE_P(NoArea, ZeroSizeTest,
                          ::testing::Values(ZeroSizeCase{0, 345}, ZeroSizeCase{457, 0}, ZeroSizeCase{0, 0}),
-                         [](const auto& info) {
-                           return "Width" + std::to_string(info.param.Width) + "_Height" + std::to_string(info.param.Height);
+                         [](const auto& test) {
+                           return "Width" + std::to_string(test.param.Width) + "_Height" + std::to_string(test.param.Height);
                          });
 
 TEST_F(MouseTest, EveryMoveSetsTheCanvasFontFromTheControlFont) {

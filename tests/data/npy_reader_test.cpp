@@ -80,7 +80,7 @@ TEST_P(NumPyArrayTest, GivesTheColumnsChosenByNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Written, NumPyArrayTest, ::testing::ValuesIn(ArrayCases()),
-                         [](const auto& info) { return info.param.Name(); });
+                         [](const auto& test) { return test.param.Name(); });
 
 // Arrays of many windows, in both orders; the columns skip one to catch a wrong stride.
 class LongArrayTest : public NumPyFiles, public ::testing::WithParamInterface<std::string> {};
@@ -107,7 +107,8 @@ TEST_P(LongArrayTest, ACancelledLoadLeavesTheListAsItWas) {
   EXPECT_EQ(Points(List), (std::vector<Point>{{1, 2, 3}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Written, LongArrayTest, ::testing::Values("C", "F"));
+INSTANTIATE_TEST_SUITE_P(Written, LongArrayTest, ::testing::Values("C", "F"),
+                         [](const auto& test) { return test.param == "C" ? "COrder" : "FortranOrder"; });
 
 // ---- Hand-made files -----------------------------------------------------------------
 

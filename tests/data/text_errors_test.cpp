@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DataTest.h"
+#include "../ParamName.h"
 
 namespace rot3d::testing {
 namespace {
@@ -95,7 +96,7 @@ TEST_P(TextErrorTest, NamesThePlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, TextErrorTest, ::testing::ValuesIn(ErrorCases),
-                         [](const auto& info) { return info.param.Name; });
+                         rot3d::testing::CaseName);
 
 class TextFailureTest : public DataFiles {};
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DataTest.h"
+#include "../ParamName.h"
 
 namespace rot3d::testing {
 namespace {
@@ -110,7 +111,7 @@ TEST_P(TextFileTest, GivesItsPoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, TextFileTest, ::testing::ValuesIn(TextCases),
-                         [](const auto& info) { return info.param.Name; });
+                         rot3d::testing::CaseName);
 
 class TextReportTest : public DataFiles {};
 

@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "DemoFixture.h"
+#include "../ParamName.h"
 
 namespace demotest {
 namespace {
@@ -124,7 +125,7 @@ TEST_F(UnpacedAutoRotation, ReleaseRestoresTheBarsAfterTheBarsAndTheMouseMovedTh
 double ProcessorSeconds() {
   timespec t{};
   ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return t.tv_sec + t.tv_nsec * 1e-9;
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 class TPaintCounter : public QObject {
@@ -384,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(Names, SaveNames,
                                            TNameCase{"UpperCaseBmp", "CHART.BMP", "CHART.bmp"},
                                            TNameCase{"SeveralDots", "my.chart.v2", "my.bmp"},
                                            TNameCase{"NonAsciiLetters", "Übersicht.png", "Übersicht.bmp"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         rot3d::testing::CaseName);
 
 TEST_F(SaveToBmp, ListsTheBmpFilesAndAsksNothingAboutAnExistingOne) {
   QFile(InDir("old.bmp")).open(QIODevice::WriteOnly);

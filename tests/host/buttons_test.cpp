@@ -9,6 +9,8 @@
 
 #include <rot3d/host/Form.h>
 
+#include "../ParamName.h"
+
 namespace {
 
 struct TToggleCase {
@@ -48,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TToggleCase{"PlainButton", 0, false, {false, false}},
                       TToggleCase{"ToggleAllowingAllUp", 99, true, {true, false, true}},
                       TToggleCase{"StaysDownWithoutAllUp", 99, false, {true, true, true}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    rot3d::testing::CaseName);
 
 TEST(SpeedButton, WritingDownRaisesNoClick) {
   rot3d::host::TSpeedButton button(nullptr);

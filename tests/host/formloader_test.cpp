@@ -12,6 +12,7 @@
 #include "Rot3data.h"
 #include <rot3d/host/Buttons.h>
 
+#include "../ParamName.h"
 #include "../ThrownMessage.h"
 
 namespace {
@@ -134,11 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "a number expected, not -inf"},
         TBroken{"deep nesting", "TextFontStyle: []",
                 "TextFontStyle: " + std::string(600, '[') + std::string(600, ']'), "", "nested more than 500 levels deep"}),
-    [](const auto& info) {
-      std::string name = info.param.Fault;
-      std::replace(name.begin(), name.end(), ' ', '_');
-      return name;
-    });
+    [](const auto& test) { return rot3d::testing::ParamName(test.param.Fault); });
 
 TEST(FormLoader, SyntaxErrorsNameTheLine) {
   std::string description(demo::Form1Description);
@@ -184,7 +181,7 @@ TEST_P(BadGlyph, IsRefusedNamingTheRow) {
 INSTANTIATE_TEST_SUITE_P(Glyphs, BadGlyph,
                          ::testing::Values(TGlyphCase{"ShortRow", "808\n80\n", "row 2 is not 3 pixels wide"},
                                            TGlyphCase{"UnknownPixel", "808\n8G8\n", "row 2: 'G'"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         rot3d::testing::CaseName);
 
 TEST(FormLoader, ExitGlyphIsATealArrowWithBlackOutlineToTheLowerLeft) {
   demo::TForm1 form(nullptr);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../ParamName.h"
 #include "../TempDir.h"
 #include "RenderCommand.h"
 #include "RenderFixture.h"
@@ -286,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                {"-", "$/out.png"},
                "standard input: JSON: parse error at line 1, column 1: syntax error while parsing value - unexpected "
                "end of input"}),
-    [](const auto& info) { return info.param.Name; });
+    rot3d::testing::CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, BadRunTest,
@@ -335,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                "rot3d-render: --set: property ShowAxes: a boolean expected, not 1\n"},
         BadRun{"SetIntegerOutOfRange", SceneWith(""), With(SceneToPng, {"--set", "TextMarkSize=256"}),
                "rot3d-render: --set: property TextMarkSize: the integer 256 is outside 0..255\n"}),
-    [](const auto& info) { return info.param.Name; });
+    rot3d::testing::CaseName);
 
 TEST_F(RenderTest, SceneThatIsADirectoryCannotBeRead) {
   std::filesystem::create_directory(dir / "scene.json");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "RenderFixture.h"
+#include "../ParamName.h"
 #include <rot3d/data/ClassColors.h>
 
 namespace rot3d::render {
@@ -166,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadDataRun{"NegativeThreads",
                    {"--data", "$/cloud.csv", "$/out.png", "--threads", "-2"},
                    "rot3d-render: --threads: Value -2 not in range 0 to 2147483647 (rot3d-render --help)\n"}),
-    [](const auto& info) { return info.param.Name; });
+    rot3d::testing::CaseName);
 
 }  // namespace
 }  // namespace rot3d::render

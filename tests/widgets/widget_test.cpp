@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "WidgetFixture.h"
+#include "../ParamName.h"
 
 namespace widgettest {
 namespace {
@@ -32,7 +33,7 @@ TEST_P(WidgetPicture, EqualsTheChartsOwnPictureAfterAResize) {
 INSTANTIATE_TEST_SUITE_P(Sizes, WidgetPicture,
                          ::testing::Values(SizeCase{"Hint", {457, 345}}, SizeCase{"Wide", {800, 200}},
                                            SizeCase{"Tall", {150, 500}}, SizeCase{"Tiny", {3, 2}}),
-                         [](const auto& info) { return info.param.Name; });
+                         rot3d::testing::CaseName);
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
@@ -209,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                     w.chart().SetCentX(7);
                   },
                   {1, 1, 1}}),
-    [](const auto& info) { return info.param.Name; });
+    rot3d::testing::CaseName);
 
 TEST_F(ShownWidget, SignalsCarryTheNewValues) {
   Spies spies(*widget);
@@ -324,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, WidgetKey,
                                            // 2000 / (2/3 x 1.25) and 2000 / (2/3 / 1.25)
                                            KeyCase{"Plus", Qt::Key_Plus, {}, 60, 45, 2400},
                                            KeyCase{"Minus", Qt::Key_Minus, {}, 60, 45, 3750}),
-                         [](const auto& info) { return info.param.Name; });
+                         rot3d::testing::CaseName);
 
 TEST_F(ShownWidget, HomeReturnsToTheViewTheApplicationLastSet) {
   widget->setViewAngles(10, 20, 30);
