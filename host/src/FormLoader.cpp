@@ -4,7 +4,6 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <set>
@@ -63,13 +62,6 @@ struct TSubject {
   throw EFormError("Form description, line " + std::to_string(LineOf(at)) + ", " + subject.Text() + ": " + what);
 }
 
-template <class T>
-bool ParseWhole(const std::string& text, T& value) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end;
-}
-
 // The property value a node gives, as the property's type takes it.
 TPropValue ToPropValue(const TPropInfo& prop, const YAML::Node& node) {
   if (prop.Type == TPropType::Set) {
@@ -89,21 +81,16 @@ TPropValue ToPropValue(const TPropInfo& prop, const YAML::Node& node) {
       if (text == "true") return true;
       if (text == "false") return false;
       throw platform::EPropertyError("true or false expected, not " + text);
-    case TPropType::Integer: {
-      std::int64_t value = 0;
-      if (!ParseWhole(text, value)) throw platform::EPropertyError("an integer expected, not " + text);
-      return value;
-    }
-    case TPropType::Float: {
-      double value = 0;  // finite: the parser would also take nan and inf
-      if (!ParseWhole(text, value) || !std::isfinite(value)) throw platform::EPropertyError("a number expected, not " + text);
-      return value;
-    }
-    case TPropType::Color: {
-      std::int64_t value = 0;
-      if (ParseWhole(text, value)) return value;
+    case TPropType::Integer:
+      if (const auto value = platform::NumberOfText<std::int64_t>(text)) return *value;
+      throw platform::EPropertyError("an integer expected, not " + text);
+    case TPropType::Float:
+      // Finite only: the number reader would also take nan and inf.
+      if (const auto value = platform::NumberOfText<double>(text); value && std::isfinite(*value)) return *value;
+      throw platform::EPropertyError("a number expected, not " + text);
+    case TPropType::Color:
+      if (const auto value = platform::NumberOfText<std::int64_t>(text)) return *value;
       return text;
-    }
     case TPropType::String: return platform::Utf8ToAnsi(text);
     default: return text;
   }

@@ -1,6 +1,5 @@
 #include <rot3d/platform/Properties.h>
 
-#include <charconv>
 #include <cmath>
 
 #include <rot3d/platform/Component.h>
@@ -8,19 +7,6 @@
 
 namespace rot3d::platform {
 namespace {
-
-// The shortest text that reads back as `value`: 2000, 0.1.
-std::string ShortestText(double value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, end);
-}
-
-std::string Joined(const std::vector<std::string>& names) {
-  std::string text;
-  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
-  return text;
-}
 
 const TPropInfo& PublishedProperty(const TClassInfo& info, std::string_view name) {
   if (const TPropInfo* prop = info.FindProperty(name)) return *prop;
@@ -69,9 +55,9 @@ std::string PropValueToString(const TPropValue& value) {
     std::string operator()(double d) const { return std::to_string(d); }
     std::string operator()(const std::string& s) const { return s; }
     std::string operator()(const std::vector<std::string>& list) const {
-      std::string out = "[";
-      for (std::size_t i = 0; i < list.size(); ++i) out += (i ? ", " : "") + list[i];
-      return out + "]";
+      std::string text = "[";
+      text += JoinNames(list);
+      return text + "]";
     }
     std::string operator()(TComponent* c) const { return c ? "(component)" : "nil"; }
   };
@@ -188,7 +174,7 @@ int ToOrdinal(const TPropValue& v, const std::vector<std::string>& names) {
   if (!s) throw EPropertyError("an identifier expected, not " + PropValueToString(v));
   for (std::size_t i = 0; i < names.size(); ++i)
     if (names[i] == *s) return static_cast<int>(i);
-  throw EPropertyError("unknown value " + *s + "; the values are " + Joined(names));
+  throw EPropertyError("unknown value " + *s + "; the values are " + JoinNames(names));
 }
 
 std::uint32_t ToSetBits(const TPropValue& v, const std::vector<std::string>& names) {

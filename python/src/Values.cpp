@@ -6,6 +6,8 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <rot3d/platform/Text.h>
+
 namespace rot3d::python {
 
 using platform::EPropertyError;
@@ -51,8 +53,7 @@ TColor FromRgb(std::int64_t rgb) { return platform::PixelToColor(static_cast<std
 
 // What a property takes, for a Python value of no kind a property knows.
 std::string Expected(const TPropInfo& info) {
-  std::string names;
-  for (const auto& n : info.Names) names += (names.empty() ? "" : ", ") + n;
+  const std::string names = platform::JoinNames(info.Names);
   switch (info.Type) {
     case TPropType::Boolean: return "a boolean";
     case TPropType::Integer: return "an integer " + Range(info.Min, info.Max);

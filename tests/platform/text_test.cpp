@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,20 @@ TEST(EscapeControlsTest, KeepsAMessageOnOneLine) {
       {"J\xC3\xBCrgen \xFF", "J\xC3\xBCrgen \xFF"},  // bytes from 0x80 up as they are
   };
   for (const auto& c : cases) EXPECT_EQ(EscapeControls(c.Text), c.Shown) << c.Shown;
+}
+
+// Only a text that is the number and nothing else reads as one; the rest is refused, not cut.
+TEST(NumberOfTextTest, ReadsOnlyTheWholeText) {
+  EXPECT_EQ(NumberOfText<std::int64_t>("-42"), -42);
+  EXPECT_EQ(NumberOfText<std::int64_t>("ff", 16), 255);
+  EXPECT_EQ(NumberOfText<int>("2147483647"), 2147483647);
+  EXPECT_EQ(NumberOfText<double>("0.8"), 0.8);
+  EXPECT_EQ(NumberOfText<double>("1e3"), 1000.0);
+  for (const char* refused : {"", " 1", "1 ", "+1", "1x", "0x10", "1.5", "9223372036854775808"})
+    EXPECT_EQ(NumberOfText<std::int64_t>(refused), std::nullopt) << '"' << refused << '"';
+  EXPECT_EQ(NumberOfText<int>("2147483648"), std::nullopt);
+  for (const char* refused : {"", "1,5", ".", "1e", "0.8 "})
+    EXPECT_EQ(NumberOfText<double>(refused), std::nullopt) << '"' << refused << '"';
 }
 
 }  // namespace

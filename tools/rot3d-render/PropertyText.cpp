@@ -1,30 +1,16 @@
 #include "PropertyText.h"
 
-#include <charconv>
-#include <optional>
-#include <type_traits>
 #include <cstdio>
 #include <ostream>
 #include <string>
+
+#include <rot3d/platform/Text.h>
 
 namespace rot3d::render {
 namespace {
 
 using platform::TPropType;
 using platform::TPropValue;
-
-template <class T>
-std::optional<T> Parse(std::string_view text, int base = 10) {
-  T value{};
-  const char* end = text.data() + text.size();
-  std::from_chars_result r;
-  if constexpr (std::is_floating_point_v<T>)
-    r = std::from_chars(text.data(), end, value);
-  else
-    r = std::from_chars(text.data(), end, value, base);
-  if (text.empty() || r.ec != std::errc() || r.ptr != end) return std::nullopt;
-  return value;
-}
 
 std::string_view Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
@@ -65,12 +51,6 @@ std::string TypeName(const platform::TPropInfo& p) {
   return "";
 }
 
-std::string Joined(const std::vector<std::string>& names) {
-  std::string text;
-  for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
-  return text;
-}
-
 // What a write accepts, and the range the setter clamps it to.
 std::string Values(const platform::TPropInfo& p) {
   const std::string clamp = p.Range ? "clamped to " + p.Range->Text() : "";
@@ -84,9 +64,9 @@ std::string Values(const platform::TPropInfo& p) {
     case TPropType::Color:
       return std::to_string(p.Min) + ".." + std::to_string(p.Max) + " or a colour name";
     case TPropType::Enumeration:
-      return Joined(p.Names);
+      return platform::JoinNames(p.Names);
     case TPropType::Set:
-      return "any of " + Joined(p.Names);
+      return "any of " + platform::JoinNames(p.Names);
     case TPropType::String:
       return "any text";
     case TPropType::Component:
@@ -97,13 +77,9 @@ std::string Values(const platform::TPropInfo& p) {
 
 // Numbers in their shortest exact form, sets as names separated by commas.
 std::string Shown(const TPropValue& value) {
-  if (const double* d = std::get_if<double>(&value)) {
-    char text[32];
-    const auto r = std::to_chars(text, text + sizeof text, *d);
-    return std::string(text, r.ptr);
-  }
+  if (const double* d = std::get_if<double>(&value)) return platform::ShortestText(*d);
   if (const auto* names = std::get_if<std::vector<std::string>>(&value))
-    return names->empty() ? "(none)" : Joined(*names);
+    return names->empty() ? "(none)" : platform::JoinNames(*names);
   if (const auto* s = std::get_if<std::string>(&value)) return s->empty() ? "(empty)" : *s;
   return platform::PropValueToString(value);
 }
@@ -116,15 +92,15 @@ TPropValue PropertyValueFromText(const platform::TPropInfo& property, std::strin
       if (text == "true" || text == "false") return text == "true";
       break;
     case TPropType::Integer:
-      if (const auto i = Parse<std::int64_t>(text)) return *i;
+      if (const auto i = platform::NumberOfText<std::int64_t>(text)) return *i;
       break;
     case TPropType::Color:
-      if (const auto i = Parse<std::int64_t>(text)) return *i;
+      if (const auto i = platform::NumberOfText<std::int64_t>(text)) return *i;
       if (text.starts_with("0x") || text.starts_with("0X"))
-        if (const auto i = Parse<std::int64_t>(text.substr(2), 16)) return *i;
+        if (const auto i = platform::NumberOfText<std::int64_t>(text.substr(2), 16)) return *i;
       break;
     case TPropType::Float:
-      if (const auto d = Parse<double>(text)) return *d;
+      if (const auto d = platform::NumberOfText<double>(text)) return *d;
       break;
     case TPropType::Set:
       return Names(text);

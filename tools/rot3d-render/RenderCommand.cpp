@@ -165,14 +165,13 @@ TSize ParseSize(const std::string& text) {
       "--size: WxH with each side 1.." + std::to_string(MaxSceneSize) + " expected, not " + text;
   const auto x = text.find('x');
   if (x == std::string::npos) throw UsageError(expected);
-  TSize size;
-  const char* end = text.data() + text.size();
-  const auto w = std::from_chars(text.data(), text.data() + x, size.Width);
-  const auto h = std::from_chars(text.data() + x + 1, end, size.Height);
-  if (w.ec != std::errc() || w.ptr != text.data() + x || h.ec != std::errc() || h.ptr != end || size.Width < 1 ||
-      size.Height < 1 || size.Width > MaxSceneSize || size.Height > MaxSceneSize)
-    throw UsageError(expected);
-  return size;
+  const auto side = [&](std::string_view digits) {
+    const auto n = platform::NumberOfText<int>(digits);
+    if (!n || *n < 1 || *n > MaxSceneSize) throw UsageError(expected);
+    return *n;
+  };
+  const std::string_view whole = text;
+  return {side(whole.substr(0, x)), side(whole.substr(x + 1))};
 }
 
 struct TAngles {

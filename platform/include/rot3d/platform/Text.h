@@ -1,8 +1,13 @@
 #pragma once
 // Text is kept as in the classic desktop: single bytes of the ANSI code page
-// (Windows-1252). These convert between it and Unicode.
+// (Windows-1252), converted here to and from Unicode; and what messages and listings
+// share: names suggested and joined, control characters escaped, numbers read and shown.
+#include <charconv>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <type_traits>
 #include <vector>
 
 namespace rot3d::platform {
@@ -22,5 +27,26 @@ std::string NearestName(std::string_view name, const std::vector<std::string>& c
 // The text as one line of a message: line breaks, tabs and the other control characters
 // as the escapes \n, \r, \t and \xNN (DEL is \x7F); every other byte as it is.
 std::string EscapeControls(std::string_view text);
+
+// The names separated by commas, as messages and listings show a choice: "bbNone, bbFrame, bbFaces".
+std::string JoinNames(const std::vector<std::string>& names);
+
+// The shortest text that reads back as `value`: "2000", "0.1", "1e+300".
+std::string ShortestText(double value);
+
+// The number that the whole of `text` spells, read as std::from_chars reads it (no blanks,
+// no '+', integers in `base`); nullopt for an empty text or one that is more or other.
+template <class T>
+std::optional<T> NumberOfText(std::string_view text, int base = 10) {
+  T value{};
+  const char* end = text.data() + text.size();
+  std::from_chars_result read;
+  if constexpr (std::is_floating_point_v<T>)
+    read = std::from_chars(text.data(), end, value);
+  else
+    read = std::from_chars(text.data(), end, value, base);
+  if (text.empty() || read.ec != std::errc() || read.ptr != end) return std::nullopt;
+  return value;
+}
 
 }  // namespace rot3d::platform
