@@ -23,8 +23,11 @@
 #include <rot3d/data/Reader.h>
 
 #include "../tests/TempDir.h"
+#include "Heap.h"
 
 namespace {
+
+using rot3d::bench::HeapInUse;
 
 constexpr std::size_t Rows = 1'000'000;
 
@@ -166,11 +169,6 @@ std::size_t StatusKilobytes(const char* key) {
   for (std::string line; std::getline(status, line);)
     if (line.rfind(key, 0) == 0) return std::stoul(line.substr(std::strlen(key)));
   return 0;
-}
-
-std::size_t HeapInUse() {
-  const auto info = mallinfo2();
-  return info.uordblks + info.hblkhd;
 }
 
 // Ten million rows: the peak resident memory above the start, against what the list holds.

@@ -5,7 +5,6 @@
 // list's coordinates (counter "reads"), and for line appends as many marked points
 // (counter "marks").
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <chrono>
 #include <cstddef>
@@ -17,7 +16,11 @@
 
 #include <rot3d/components/Rot3D.h>
 
+#include "Heap.h"
+
 namespace {
+
+using rot3d::bench::HeapInUse;
 
 constexpr std::size_t Items = 1'000'000;
 
@@ -50,12 +53,6 @@ void Fill(rot3d::TRot3D& chart) {
     chart.SetDataColor(i % 2 ? rot3d::platform::clBlue : rot3d::platform::clGreen);
     chart.AddMarkedPoint(points[i].X, points[i].Y, points[i].Z, static_cast<std::uint8_t>(i % 25 + 1));
   }
-}
-
-// Bytes handed out by malloc, from the arena and as separate mappings for large blocks.
-std::size_t HeapInUse() {
-  const auto info = mallinfo2();
-  return info.uordblks + info.hblkhd;
 }
 
 void BM_AppendMarkedPoints(benchmark::State& state) {

@@ -20,7 +20,9 @@
 #include <rot3d/components/DataList.h>
 #include <rot3d/components/Rot3D.h>
 
+#include "../ParamName.h"
 #include "../ThrownMessage.h"
+#include "CountingChart.h"
 
 namespace rot3d {
 namespace {
@@ -185,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, BulkAppend,
                          ::testing::Values(LayoutCase{"Interleaved", Interleaved}, LayoutCase{"WideRows", WideRows},
                                            LayoutCase{"Columns", Columns}, LayoutCase{"FortranOrder", FortranOrder},
                                            LayoutCase{"ReversedEverySecondRow", ReversedEverySecondRow}),
-                         [](const auto& info) { return info.param.Name; });
+                         rot3d::testing::CaseName);
 
 // Strided marks and colours (a column of a record array) are read where they lie.
 TEST(DataList, StridedMarksAndColoursAreReadInPlace) {
@@ -346,14 +348,8 @@ TEST(DataList, ClearAndMoveLeaveAnEmptyUsableList) {
 
 // ---- The chart's side ----
 
-class QuietChart : public TRot3D {
- public:
-  QuietChart() : TRot3D(nullptr) {}
-  void Paint() override {}
-};
-
 TEST(DataList, ChartBulkAppendUsesDataColorOnlyWhenNoColoursAreGiven) {
-  QuietChart chart;
+  testing::CountingChart chart;
   chart.SetDataColor(clBlue);
   const std::vector<double> xyz = {1, 2, 3, 4, 5, 6};
   const std::vector<TColor> colors = {clRed, clGreen};
@@ -400,7 +396,7 @@ TEST(DataList, BulkAndMovedInListsShowThePictureOfPerPointCalls) {
 }
 
 TEST(DataList, ChartClearEmptiesTheListUntilTheNextMakeVisibleShowsIt) {
-  QuietChart chart;
+  testing::CountingChart chart;
   chart.AddMarkedPoint(1, 2, 3, 4);
   chart.MakeVisible();
   chart.ClearData();

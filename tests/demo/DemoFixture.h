@@ -17,11 +17,14 @@
 #include <functional>
 #include <memory>
 
+#include "../PixmapImage.h"
 #include "Random.h"
 #include "Rot3data.h"
 #include <rot3d/host/Application.h>
 
 namespace demotest {
+
+using rot3d::testing::ToImage;
 
 // Runs `action` once `ready` returns non-null, from inside whatever modal loop is running.
 template <class T>
@@ -88,12 +91,6 @@ class DemoForm : public ::testing::Test {
   QImage ChartOnScreen() const {
     const auto* c = form->Rot3D1;
     return Screen().copy(c->Left(), c->Top(), c->Width(), c->Height());
-  }
-  static QImage ToImage(const rot3d::platform::TPixmap& pixels) {
-    QImage image(pixels.Width(), pixels.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < pixels.Height(); ++y)
-      for (int x = 0; x < pixels.Width(); ++x) image.setPixel(x, y, 0xFF000000u | pixels.At(x, y));
-    return image;
   }
   QImage ChartBitmap() const { return ToImage(form->Rot3D1->ChartBitmap().Pixels()); }
 

@@ -6,15 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "../ParamName.h"
+#include "RenderFixture.h"
 #include "SceneReader.h"
 
 namespace rot3d::render {
 namespace {
-
-// A scene of the given size with extra top-level keys (each starting with a comma).
-std::string SceneWith(const std::string& rest, int width = 40, int height = 30) {
-  return R"({"width": )" + std::to_string(width) + R"(, "height": )" + std::to_string(height) + rest + "}";
-}
 
 SceneSettings Read(const std::string& json, std::vector<SceneItem>* items = nullptr,
                    std::vector<std::size_t>* batches = nullptr) {
@@ -108,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "a list expected"},
         BadScene{"MouseOutOf16Bits", SceneWith(R"(, "mouse": [{"x": 1}, {"x": 40000}])"), "mouse[1].x",
                  "-32768..32767"}),
-    [](const auto& info) { return info.param.Name; });
+    rot3d::testing::CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Size, BadSceneTest,
@@ -120,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScene{"HeightHuge", R"({"width": 40, "height": 18446744073709551615})", "height", "1..8192"},
                       BadScene{"WidthWithFraction", R"({"width": 40.5, "height": 30})", "width", "1..8192"},
                       BadScene{"WidthAString", R"({"width": "40", "height": 30})", "width", "not string"}),
-    [](const auto& info) { return info.param.Name; });
+    rot3d::testing::CaseName);
 
 TEST(ReadScene, SettingsMayStandAnywhereAroundTheItems) {
   std::vector<SceneItem> items;
@@ -162,8 +159,11 @@ TEST(ReadScene, SettingsMayStandAnywhereAroundTheItems) {
 TEST(ReadScene, ItemsComeInOrderInBoundedBatches) {
   constexpr int Count = 10000;
   std::string list;
-  for (int i = 0; i < Count; ++i)
-    list += (i ? "," : "") + std::string(R"({"kind": "mark", "x": )") + std::to_string(i) + "}";
+  for (int i = 0; i < Count; ++i) {
+    list += i ? R"(,{"kind": "mark", "x": )" : R"({"kind": "mark", "x": )";
+    list += std::to_string(i);
+    list += '}';
+  }
   std::vector<SceneItem> items;
   std::vector<std::size_t> batches;
   Read(SceneWith(R"(, "items": [)" + list + "]"), &items, &batches);

@@ -9,26 +9,23 @@
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cstdint>
 #include <memory>
 
 #include <rot3d/widgets/Rot3DWidget.h>
+
+#include "../PixmapImage.h"
 
 namespace widgettest {
 
 // A few coloured points and a line, enough to show a wrong origin, angle or size.
 inline void Scene(rot3d::TRot3D& chart) {
   chart.SetDataColor(rot3d::platform::clBlue);
-  for (int i = 0; i < 12; ++i) chart.AddMarkedPoint(i * 30 - 150, (i * 47) % 200 - 100, (i * 71) % 260 - 130, i % 25 + 1);
+  for (int i = 0; i < 12; ++i)
+    chart.AddMarkedPoint(i * 30 - 150, (i * 47) % 200 - 100, (i * 71) % 260 - 130, static_cast<std::uint8_t>(i % 25 + 1));
   chart.SetDataColor(rot3d::platform::clRed);
   chart.AddLine(-200, -200, -200, 200, 180, 150);
   chart.MakeVisible();
-}
-
-inline QImage ToImage(const rot3d::platform::TPixmap& pixels) {
-  QImage image(pixels.Width(), pixels.Height(), QImage::Format_RGB32);
-  for (int y = 0; y < pixels.Height(); ++y)
-    for (int x = 0; x < pixels.Width(); ++x) image.setPixel(x, y, 0xFF000000u | pixels.At(x, y));
-  return image;
 }
 
 // The chart's own picture of Scene at this size, origin and view, with no window system.
@@ -42,7 +39,7 @@ inline QImage ChartPicture(int width, int height, QPoint centre, double ax, doub
   chart.SetViewAngles(ax, ay, az);
   Scene(chart);
   chart.Paint();
-  return ToImage(chart.ChartBitmap().Pixels());
+  return rot3d::testing::ToImage(chart.ChartBitmap().Pixels());
 }
 
 inline QImage ChartPicture(const rot3d::Rot3DWidget& widget) {

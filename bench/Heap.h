@@ -1,0 +1,15 @@
+#pragma once
+// What the heap holds, for the benchmarks that give a figure in bytes.
+#include <malloc.h>
+
+#include <cstddef>
+
+namespace rot3d::bench {
+
+// Bytes handed out by malloc, from the arena and as separate mappings for large blocks.
+inline std::size_t HeapInUse() {
+  const auto info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+}  // namespace rot3d::bench
