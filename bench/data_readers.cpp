@@ -23,11 +23,11 @@
 #include <rot3d/data/Reader.h>
 
 #include "../tests/TempDir.h"
-#include "Heap.h"
+#include "../tests/Heap.h"
 
 namespace {
 
-using rot3d::bench::HeapInUse;
+using rot3d::testing::HeapInUse;
 
 constexpr std::size_t Rows = 1'000'000;
 

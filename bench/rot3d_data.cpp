@@ -16,11 +16,11 @@
 
 #include <rot3d/components/Rot3D.h>
 
-#include "Heap.h"
+#include "../tests/Heap.h"
 
 namespace {
 
-using rot3d::bench::HeapInUse;
+using rot3d::testing::HeapInUse;
 
 constexpr std::size_t Items = 1'000'000;
 

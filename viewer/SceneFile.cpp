@@ -2,9 +2,9 @@
 
 #include <rot3d/platform/Properties.h>
 #include <rot3d/platform/SafeSave.h>
+#include <rot3d/platform/Text.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -16,11 +16,7 @@ namespace {
 
 using platform::TPropValue;
 
-void Append(std::string& out, double value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  out.append(text, end);
-}
+void Append(std::string& out, double value) { out += platform::ShortestText(value); }
 
 void Append(std::string& out, std::int64_t value) { out += std::to_string(value); }
 

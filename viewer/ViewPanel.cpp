@@ -34,8 +34,6 @@ double HalfTurns(double angle) { return angle - 360 * std::round(angle / 360); }
 
 double Shown(double angle) { return std::abs(angle) <= AngleLimit ? angle : std::fmod(angle, 360.0); }
 
-QLabel* Caption(const QString& text) { return new QLabel(text); }
-
 }  // namespace
 
 TViewPanel::TViewPanel(TChartView& view, TAutoRotation& rotation, QWidget* parent)

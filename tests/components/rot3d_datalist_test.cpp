@@ -1,7 +1,6 @@
 // The data list as a class: bulk appends from arrays in any layout give the items of the
 // per-point calls, and the list can be cut back, cleared and moved into a chart.
 #include <gtest/gtest.h>
-#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include <rot3d/components/DataList.h>
 #include <rot3d/components/Rot3D.h>
 
+#include "../Heap.h"
 #include "../ParamName.h"
 #include "../ThrownMessage.h"
 #include "CountingChart.h"
@@ -248,11 +248,7 @@ TEST(DataList, BulkAppendRefusesACountBeyondAnyMemory) {
 }
 
 #ifndef ROT3D_SANITIZED
-// Bytes handed out by malloc, from the arena and as separate mappings for large blocks.
-std::size_t HeapInUse() {
-  const auto info = mallinfo2();
-  return info.uordblks + info.hblkhd;
-}
+using testing::HeapInUse;
 
 // Out of address space in the middle of a large bulk append: the append fails with
 // nothing appended, and the memory it had taken is free again. Run in a child process,

@@ -69,14 +69,14 @@ class ViewerTest : public ::testing::Test {
   template <class T>
   T* Dialog() const {
     T* found = nullptr;
-    QTest::qWaitFor(
+    const bool shown = QTest::qWaitFor(
         [&] {
           for (T* dialog : window->findChildren<T*>())
             if (dialog->isVisible()) found = dialog;
           return found != nullptr;
         },
         5000);
-    return found;
+    return shown ? found : nullptr;
   }
   template <class T>
   bool NoDialog() const {

@@ -4,14 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <cstdlib>
 
-#include "../TempDir.h"
+#include "../OffscreenQt.h"
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  const rot3d::testing::TempDir config;
-  setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+  const rot3d::testing::TOffscreenQt offscreen;
   testing::InitGoogleTest(&argc, argv);
   QApplication application(argc, argv);
   return RUN_ALL_TESTS();

@@ -74,15 +74,18 @@ TEST_P(WidgetSizeLimit, ShowsTheLargestChartAndRepaintsOncePerWrite) {
   const QImage grab = Grab(*widget);
   EXPECT_EQ(grab.copy(QRect(QPoint(0, 0), chart)), ChartPicture(*widget).copy(QRect(QPoint(0, 0), chart)));
   const QRgb window = widget->palette().window().color().rgb();
-  for (const QPoint beyond : {QPoint(chart.width(), 0), QPoint(0, chart.height())})
-    if (grab.rect().contains(beyond)) EXPECT_EQ(grab.pixel(beyond), window);
+  for (const QPoint beyond : {QPoint(chart.width(), 0), QPoint(0, chart.height())}) {
+    if (grab.rect().contains(beyond)) {
+      EXPECT_EQ(grab.pixel(beyond), window);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WidgetSizeLimit,
                          ::testing::Values(LargeCase{"Hint", {457, 345}, {457, 345}},
                                            LargeCase{"WiderThanTheLargestChart", {40000, 30}, {32767, 30}},
                                            LargeCase{"TallerThanTheLargestChart", {30, 40000}, {30, 32767}}),
-                         [](const auto& info) { return info.param.Name; });
+                         rot3d::testing::CaseName);
 
 TEST_F(ShownWidget, StartsAtItsSizeHintWithTheOriginAtTheMiddle) {
   EXPECT_EQ(widget->sizeHint(), QSize(457, 345));

@@ -1,10 +1,10 @@
 #pragma once
-// What the heap holds, for the benchmarks that give a figure in bytes.
+// What the heap holds, for the tests and benchmarks that count bytes.
 #include <malloc.h>
 
 #include <cstddef>
 
-namespace rot3d::bench {
+namespace rot3d::testing {
 
 // Bytes handed out by malloc, from the arena and as separate mappings for large blocks.
 inline std::size_t HeapInUse() {
@@ -12,4 +12,4 @@ inline std::size_t HeapInUse() {
   return info.uordblks + info.hblkhd;
 }
 
-}  // namespace rot3d::bench
+}  // namespace rot3d::testing
