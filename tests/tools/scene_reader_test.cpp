@@ -13,10 +13,10 @@
 namespace rot3d::render {
 namespace {
 
-SceneSettings Read(const std::string& json, std::vector<SceneItem>* items = nullptr,
+TSceneSettings Read(const std::string& json, std::vector<TSceneItem>* items = nullptr,
                    std::vector<std::size_t>* batches = nullptr) {
   std::istringstream in(json);
-  return ReadScene(in, [&](std::span<const SceneItem> batch) {
+  return ReadScene(in, [&](std::span<const TSceneItem> batch) {
     if (items) items->insert(items->end(), batch.begin(), batch.end());
     if (batches) batches->push_back(batch.size());
   });
@@ -38,7 +38,7 @@ TEST_P(BadSceneTest, NamesThePlace) {
   try {
     Read(c.Json);
     FAIL() << "accepted: " << c.Json;
-  } catch (const SceneError& e) {
+  } catch (const ESceneError& e) {
     EXPECT_EQ(e.Place(), c.Place);
     EXPECT_NE(std::string(e.what()).find(c.Message), std::string::npos) << e.what();
   }
@@ -120,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
     rot3d::testing::CaseName);
 
 TEST(ReadScene, SettingsMayStandAnywhereAroundTheItems) {
-  std::vector<SceneItem> items;
-  const SceneSettings s = Read(R"({"mouse": [{"buttons": ["left", "right"], "x": -3, "y": 7}],
+  std::vector<TSceneItem> items;
+  const TSceneSettings s = Read(R"({"mouse": [{"buttons": ["left", "right"], "x": -3, "y": 7}],
       "items": [{"kind": "mark", "x": 1.5, "y": 2, "z": 3, "color": 16711680, "mark": 10},
                 {"kind": "moveto", "x": -1},
                 {"kind": "drawto", "x": 1, "y": 1, "z": 1, "color": "clLime"},
@@ -164,7 +164,7 @@ TEST(ReadScene, ItemsComeInOrderInBoundedBatches) {
     list += std::to_string(i);
     list += '}';
   }
-  std::vector<SceneItem> items;
+  std::vector<TSceneItem> items;
   std::vector<std::size_t> batches;
   Read(SceneWith(R"(, "items": [)" + list + "]"), &items, &batches);
   ASSERT_EQ(items.size(), static_cast<std::size_t>(Count));
@@ -173,8 +173,8 @@ TEST(ReadScene, ItemsComeInOrderInBoundedBatches) {
 }
 
 TEST(ReadScene, IntegersBeyondTheSignedRangeAreNumbers) {
-  std::vector<SceneItem> items;
-  const SceneSettings s = Read(SceneWith(R"(, "properties": [["Magnification", 9223372036854775808]],
+  std::vector<TSceneItem> items;
+  const TSceneSettings s = Read(SceneWith(R"(, "properties": [["Magnification", 9223372036854775808]],
       "items": [{"kind": "line", "x": 18446744073709551615, "y": 9223372036854775807, "z": -9223372036854775808,
                  "x2": 9223372036854775808}])"),
                                &items);

@@ -17,7 +17,7 @@ std::optional<data::TColumn> Column(const std::string& option, const std::string
   try {
     return data::TColumn::Parse(text);
   } catch (const std::invalid_argument& e) {
-    throw UsageError(option + ": " + e.what());
+    throw EUsageError(option + ": " + e.what());
   }
 }
 

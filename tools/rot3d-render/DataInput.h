@@ -30,7 +30,7 @@ void DescribeDataOptions(CLI::App& app, TDataOptions& options);
 // Reads every file in turn and appends its points to the chart: the time spent reading
 // goes to the phase "read", the time spent moving the points into the chart to "append".
 // Warnings and skipped rows are told on `err`, one line each. Raises data::EDataError for
-// a file that cannot be read or holds a bad row, UsageError for a column that cannot be.
+// a file that cannot be read or holds a bad row, EUsageError for a column that cannot be.
 void AppendDataFiles(TRot3D& chart, const TDataOptions& options, TPhaseStats& stats, std::ostream& err);
 
 }  // namespace rot3d::render

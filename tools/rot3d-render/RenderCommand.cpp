@@ -164,10 +164,10 @@ TSize ParseSize(const std::string& text) {
   const std::string expected =
       "--size: WxH with each side 1.." + std::to_string(MaxSceneSize) + " expected, not " + text;
   const auto x = text.find('x');
-  if (x == std::string::npos) throw UsageError(expected);
+  if (x == std::string::npos) throw EUsageError(expected);
   const auto side = [&](std::string_view digits) {
     const auto n = platform::NumberOfText<int>(digits);
-    if (!n || *n < 1 || *n > MaxSceneSize) throw UsageError(expected);
+    if (!n || *n < 1 || *n > MaxSceneSize) throw EUsageError(expected);
     return *n;
   };
   const std::string_view whole = text;
@@ -187,7 +187,7 @@ TAngles ParseAngles(const std::string& text) {
     const auto r = std::from_chars(p, end, *angle);
     const bool last = angle == &a.Z;
     if (r.ec != std::errc() || !std::isfinite(*angle) || (last ? r.ptr != end : r.ptr == end || *r.ptr != ','))
-      throw UsageError("--angles: three finite numbers AX,AY,AZ expected, not " + text);
+      throw EUsageError("--angles: three finite numbers AX,AY,AZ expected, not " + text);
     p = r.ptr + 1;
   }
   return a;
@@ -204,7 +204,7 @@ TOutput OutputOf(const TOptions& o) {
     out.Format = o.Format == "bmp" ? TImageFormat::ifBmp : TImageFormat::ifPng;
   } else if (out.Path != "-") {
     const auto format = platform::ImageFormatOfName(out.Path);
-    if (!format) throw UsageError(out.Path + ": the picture's name ends in neither .png nor .bmp; give --format");
+    if (!format) throw EUsageError(out.Path + ": the picture's name ends in neither .png nor .bmp; give --format");
     out.Format = *format;
   }
   return out;
@@ -219,17 +219,17 @@ const platform::TPropValue& Checked(const platform::TPropInfo& p, const platform
   return value;
 }
 
-void WriteSceneProperty(TRot3D& chart, const SceneProperty& p) {
+void WriteSceneProperty(TRot3D& chart, const TSceneProperty& p) {
   try {
     platform::SetPropertyByName(chart, p.Name, [&](const platform::TPropInfo& info) { return Checked(info, p.Value); });
   } catch (const platform::EPropertyError& e) {
-    throw SceneError(p.Place, e.Message());
+    throw ESceneError(p.Place, e.Message());
   }
 }
 
 void WriteSetting(TRot3D& chart, const std::string& setting) {
   const auto equals = setting.find('=');
-  if (equals == std::string::npos) throw UsageError("--set: NAME=VALUE expected, not " + setting);
+  if (equals == std::string::npos) throw EUsageError("--set: NAME=VALUE expected, not " + setting);
   const std::string name = setting.substr(0, equals);
   const std::string text = setting.substr(equals + 1);
   try {
@@ -238,12 +238,12 @@ void WriteSetting(TRot3D& chart, const std::string& setting) {
     platform::SetPropertyByName(chart, name,
                                 [&](const platform::TPropInfo& info) { return PropertyValueFromText(info, text); });
   } catch (const platform::EPropertyError& e) {
-    throw UsageError("--set: " + e.Message());
+    throw EUsageError("--set: " + e.Message());
   }
 }
 
 // A scene that cannot be used: the message starts with the scene's name.
-class BadSceneError : public std::runtime_error {
+class EBadScene : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -255,7 +255,7 @@ class TRender {
   // The chart of the scene and the options, made visible, its mouse moves replayed.
   TRot3D& Build() {
     const bool withScene = FOptions.Files.size() == 2;
-    SceneSettings scene{FChart->Width(), FChart->Height(), {}, {}};
+    TSceneSettings scene{FChart->Width(), FChart->Height(), {}, {}};
     if (withScene) scene = ReadSceneInto(FOptions.Files.front());
     Configure(scene);
     AppendDataFiles(*FChart, FOptions.Data, FStats, FErr);
@@ -279,25 +279,25 @@ class TRender {
   TPhaseStats& Stats() { return FStats; }
 
  private:
-  SceneSettings ReadSceneInto(const std::string& path) {
+  TSceneSettings ReadSceneInto(const std::string& path) {
     const std::string name = path == "-" ? "standard input" : path;
     try {
       std::ifstream file;
       std::istream& in = path == "-" ? FIn : Open(path, file);
       TPhaseStats::Clock::duration appending{};
       const auto start = TPhaseStats::Clock::now();
-      SceneSettings scene = ReadScene(in, [&](std::span<const SceneItem> items) {
+      TSceneSettings scene = ReadScene(in, [&](std::span<const TSceneItem> items) {
         const auto batchStart = TPhaseStats::Clock::now();
-        for (const SceneItem& item : items) AppendSceneItem(*FChart, item);
+        for (const TSceneItem& item : items) AppendSceneItem(*FChart, item);
         appending += TPhaseStats::Clock::now() - batchStart;
       });
-      if (in.bad()) throw SceneError("", std::string("cannot read the file: ") + std::strerror(errno));
+      if (in.bad()) throw ESceneError("", std::string("cannot read the file: ") + std::strerror(errno));
       FStats.Add("read", TPhaseStats::Clock::now() - start - appending);
       FStats.Add("append", appending);
       FSceneName = name;
       return scene;
-    } catch (const SceneError& e) {
-      throw BadSceneError(name + ": " + e.what());
+    } catch (const ESceneError& e) {
+      throw EBadScene(name + ": " + e.what());
     }
   }
 
@@ -305,16 +305,16 @@ class TRender {
     // A directory opens like a file and reads as empty.
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored))
-      throw SceneError("", std::string("cannot read the file: ") + std::strerror(EISDIR));
+      throw ESceneError("", std::string("cannot read the file: ") + std::strerror(EISDIR));
     file.open(path, std::ios::binary);
-    if (!file) throw SceneError("", std::string("cannot read the file: ") + std::strerror(errno));
+    if (!file) throw ESceneError("", std::string("cannot read the file: ") + std::strerror(errno));
     return file;
   }
 
-  void Configure(const SceneSettings& scene) {
+  void Configure(const TSceneSettings& scene) {
     const TSize size = FOptions.Size.empty() ? TSize{scene.Width, scene.Height} : ParseSize(FOptions.Size);
     if (size.Width * FOptions.Scale > MaxSceneSize || size.Height * FOptions.Scale > MaxSceneSize)
-      throw UsageError("--scale " + std::to_string(FOptions.Scale) + ": a picture of " + std::to_string(size.Width) +
+      throw EUsageError("--scale " + std::to_string(FOptions.Scale) + ": a picture of " + std::to_string(size.Width) +
                        "x" + std::to_string(size.Height) + " would be larger than " + std::to_string(MaxSceneSize) +
                        " pixels a side");
     FChart->SetBounds(0, 0, size.Width, size.Height);
@@ -324,8 +324,8 @@ class TRender {
     }
     try {
       for (const auto& p : scene.Properties) WriteSceneProperty(*FChart, p);
-    } catch (const SceneError& e) {
-      throw BadSceneError(FSceneName + ": " + e.what());
+    } catch (const ESceneError& e) {
+      throw EBadScene(FSceneName + ": " + e.what());
     }
     for (const auto& setting : FOptions.Sets) WriteSetting(*FChart, setting);
     if (!FOptions.Angles.empty()) {
@@ -349,7 +349,7 @@ void Write(const TOutput& output, const std::vector<std::uint8_t>& bytes, std::o
   }
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   out.flush();
-  if (!out) throw UsageError("-: cannot write the picture to standard output");
+  if (!out) throw EUsageError("-: cannot write the picture to standard output");
 }
 
 int Run(const TOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -357,7 +357,7 @@ int Run(const TOptions& options, std::istream& in, std::ostream& out, std::ostre
     ListProperties(TRot3D(nullptr), out);
     return ExitOk;
   }
-  if (options.Files.empty()) throw UsageError("the picture to write is missing (rot3d-render --help)");
+  if (options.Files.empty()) throw EUsageError("the picture to write is missing (rot3d-render --help)");
   const TOutput output = OutputOf(options);
   TRender render(options, in, err);
   const std::vector<std::uint8_t> picture = render.Picture(output.Format);
@@ -401,13 +401,13 @@ int RunRender(const std::vector<std::string>& args, std::istream& in, std::ostre
       return ExitBadInput;
     }
     return Run(options, in, out, err);
-  } catch (const BadSceneError& e) {
+  } catch (const EBadScene& e) {
     err << OneLine(e.what());
     return ExitBadInput;
   } catch (const data::EDataError& e) {
     err << OneLine(e.Message());
     return ExitBadInput;
-  } catch (const UsageError& e) {
+  } catch (const EUsageError& e) {
     err << OneLine(std::string("rot3d-render: ") + e.what());
     return ExitBadInput;
   } catch (const platform::EFCreateError& e) {

@@ -26,7 +26,7 @@ const char* TypeName(const json& v) {
 }
 
 [[noreturn]] void Expected(const std::string& place, const std::string& what, const json& v) {
-  throw SceneError(place, what + " expected, not " + TypeName(v));
+  throw ESceneError(place, what + " expected, not " + TypeName(v));
 }
 
 std::string Key(const std::string& place, std::string_view key) {
@@ -38,7 +38,7 @@ std::string Index(const std::string& place, std::size_t i) { return place + "[" 
 const json& Object(const json& v, const std::string& place, std::initializer_list<std::string_view> keys) {
   if (!v.is_object()) Expected(place, "an object", v);
   for (const auto& [key, value] : v.items())
-    if (std::find(keys.begin(), keys.end(), key) == keys.end()) throw SceneError(place, "unknown key \"" + key + "\"");
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) throw ESceneError(place, "unknown key \"" + key + "\"");
   return v;
 }
 
@@ -55,7 +55,7 @@ std::int64_t Integer(const json& v, const std::string& place, std::int64_t min, 
                            ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(max) &&
                                  (min <= 0 || v.get<std::uint64_t>() >= static_cast<std::uint64_t>(min))
                            : v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max;
-  if (!inRange) throw SceneError(place, "an integer " + range + " expected, not " + v.dump());
+  if (!inRange) throw ESceneError(place, "an integer " + range + " expected, not " + v.dump());
   return v.get<std::int64_t>();
 }
 
@@ -79,14 +79,14 @@ std::optional<platform::TPropValue> PropValue(const json& v) {
   return std::nullopt;
 }
 
-SceneProperty ParseProperty(const json& v, std::size_t index) {
+TSceneProperty ParseProperty(const json& v, std::size_t index) {
   const std::string place = Index("properties", index);
   if (!v.is_array() || v.size() != 2 || !v[0].is_string())
-    throw SceneError(place, "a pair [\"PropertyName\", value] expected");
-  SceneProperty p{place, v[0].get<std::string>(), {}};
+    throw ESceneError(place, "a pair [\"PropertyName\", value] expected");
+  TSceneProperty p{place, v[0].get<std::string>(), {}};
   // The size comes only from "width" and "height", which are held to 1..MaxSceneSize.
   if (p.Name == "Width" || p.Name == "Height")
-    throw SceneError(p.Place, "property " + p.Name + ": the size is given by the scene's \"width\" and \"height\"");
+    throw ESceneError(p.Place, "property " + p.Name + ": the size is given by the scene's \"width\" and \"height\"");
   const auto value = PropValue(v[1]);
   if (!value) Expected(p.Place, "property " + p.Name + ": a boolean, a number, a name or a list of names", v[1]);
   p.Value = *value;
@@ -105,15 +105,15 @@ TShiftState Buttons(const json& obj, const std::string& place) {
     else if (b == "right")
       shift.Include(TShiftFlag::ssRight);
     else
-      throw SceneError(Index(listPlace, i), "\"left\" or \"right\" expected, not " + b.dump());
+      throw ESceneError(Index(listPlace, i), "\"left\" or \"right\" expected, not " + b.dump());
   }
   return shift;
 }
 
-SceneMouseMove ParseMouseMove(const json& v, std::size_t index) {
+TSceneMouseMove ParseMouseMove(const json& v, std::size_t index) {
   const std::string place = Index("mouse", index);
   Object(v, place, {"buttons", "x", "y"});
-  SceneMouseMove move;
+  TSceneMouseMove move;
   move.Shift = Buttons(v, place);
   move.X = static_cast<int>(Integer(v, "x", place, -32768, 32767, 0));
   move.Y = static_cast<int>(Integer(v, "y", place, -32768, 32767, 0));
@@ -137,15 +137,15 @@ class TItemReader {
  public:
   void Begin(std::size_t index) {
     FIndex = index;
-    FItem = SceneItem{};
+    FItem = TSceneItem{};
     FSeen = 0;
   }
 
   void Key(const std::string& key) {
     const auto it = std::find(ItemKeys.begin(), ItemKeys.end(), key);
-    if (it == ItemKeys.end()) throw SceneError(Place(), "unknown key \"" + key + "\"");
+    if (it == ItemKeys.end()) throw ESceneError(Place(), "unknown key \"" + key + "\"");
     FKey = static_cast<TItemKey>(it - ItemKeys.begin());
-    if (Seen(FKey)) throw SceneError(Place(), "the key \"" + key + "\" appears twice");
+    if (Seen(FKey)) throw ESceneError(Place(), "the key \"" + key + "\" appears twice");
     FSeen |= 1u << FKey;
   }
 
@@ -167,7 +167,7 @@ class TItemReader {
     const std::string place = render::Key(Place(), ItemKeys[FKey]);
     switch (FKey) {
       case ikKind:
-        throw SceneError(place, "\"mark\", \"moveto\", \"drawto\" or \"line\" expected, not " + v.dump());
+        throw ESceneError(place, "\"mark\", \"moveto\", \"drawto\" or \"line\" expected, not " + v.dump());
       case ikColor:
         FItem.Color = Color(v, place);
         break;
@@ -179,13 +179,13 @@ class TItemReader {
     }
   }
 
-  const SceneItem& End() const {
-    if (!Seen(ikKind)) throw SceneError(Place(), "the key \"kind\" is missing");
+  const TSceneItem& End() const {
+    if (!Seen(ikKind)) throw ESceneError(Place(), "the key \"kind\" is missing");
     for (const TItemKey key : {ikX2, ikY2, ikZ2})
       if (FItem.Kind != ikLine && Seen(key))
-        throw SceneError(render::Key(Place(), ItemKeys[key]), "only a \"line\" has a second point");
+        throw ESceneError(render::Key(Place(), ItemKeys[key]), "only a \"line\" has a second point");
     if (FItem.Kind != ikMark && Seen(ikMarkCode))
-      throw SceneError(render::Key(Place(), "mark"), "only a \"mark\" has a mark code");
+      throw ESceneError(render::Key(Place(), "mark"), "only a \"mark\" has a mark code");
     return FItem;
   }
 
@@ -209,12 +209,12 @@ class TItemReader {
     try {
       return platform::propvalue::ToColor(*PropValue(v));
     } catch (const platform::EPropertyError& e) {
-      throw SceneError(place, e.Message());
+      throw ESceneError(place, e.Message());
     }
   }
 
   std::size_t FIndex = 0;
-  SceneItem FItem;
+  TSceneItem FItem;
   TItemKey FKey = ikKind;
   std::uint32_t FSeen = 0;
 };
@@ -277,7 +277,7 @@ class TValueBuilder {
       container.push_back(std::move(v));
       return container.back();
     }
-    if (container.contains(FKey)) throw SceneError(Place(), "the key \"" + FKey + "\" appears twice");
+    if (container.contains(FKey)) throw ESceneError(Place(), "the key \"" + FKey + "\" appears twice");
     return container[FKey] = std::move(v);
   }
   bool Complete() {
@@ -296,15 +296,15 @@ class TValueBuilder {
 // values, the items are read one by one and passed on in batches.
 class TSceneHandler : public nlohmann::json_sax<json> {
  public:
-  explicit TSceneHandler(const SceneItemSink& sink) : FSink(sink) { FBatch.reserve(ItemBatchSize); }
+  explicit TSceneHandler(const TSceneItemSink& sink) : FSink(sink) { FBatch.reserve(ItemBatchSize); }
 
-  SceneSettings Finish() {
-    SceneSettings s;
+  TSceneSettings Finish() {
+    TSceneSettings s;
     s.Width = Size("width");
     s.Height = Size("height");
     if (const json* list = Setting("properties"))
-      s.Properties = List<SceneProperty>(*list, "properties", ParseProperty);
-    if (const json* list = Setting("mouse")) s.Mouse = List<SceneMouseMove>(*list, "mouse", ParseMouseMove);
+      s.Properties = List<TSceneProperty>(*list, "properties", ParseProperty);
+    if (const json* list = Setting("mouse")) s.Mouse = List<TSceneMouseMove>(*list, "mouse", ParseMouseMove);
     return s;
   }
 
@@ -313,7 +313,7 @@ class TSceneHandler : public nlohmann::json_sax<json> {
   bool number_integer(number_integer_t v) override { return Scalar(json(v)); }
   bool number_unsigned(number_unsigned_t v) override { return Scalar(json(v)); }
   bool number_float(number_float_t v, const string_t& text) override {
-    if (!std::isfinite(v)) throw SceneError("JSON", "number overflow parsing '" + text + "'");
+    if (!std::isfinite(v)) throw ESceneError("JSON", "number overflow parsing '" + text + "'");
     return Scalar(json(v));
   }
   bool string(string_t& v) override { return Scalar(json(std::move(v))); }
@@ -381,7 +381,7 @@ class TSceneHandler : public nlohmann::json_sax<json> {
     // Drop the library's "[json.exception.parse_error.101] " prefix.
     const std::string message = e.what();
     const auto start = message.find("] ");
-    throw SceneError("JSON", start == std::string::npos ? message : message.substr(start + 2));
+    throw ESceneError("JSON", start == std::string::npos ? message : message.substr(start + 2));
   }
 
  private:
@@ -390,9 +390,9 @@ class TSceneHandler : public nlohmann::json_sax<json> {
   void TopKey(std::string key) {
     static constexpr std::array<std::string_view, 5> keys = {"width", "height", "properties", "items", "mouse"};
     if (std::find(keys.begin(), keys.end(), key) == keys.end())
-      throw SceneError("scene", "unknown key \"" + key + "\"");
+      throw ESceneError("scene", "unknown key \"" + key + "\"");
     if (std::find(FKeys.begin(), FKeys.end(), key) != FKeys.end())
-      throw SceneError("scene", "the key \"" + key + "\" appears twice");
+      throw ESceneError("scene", "the key \"" + key + "\" appears twice");
     FKeys.push_back(key);
     if (key == "items") {
       FAt = TAt::ItemsValue;
@@ -439,11 +439,11 @@ class TSceneHandler : public nlohmann::json_sax<json> {
 
   int Size(const std::string& key) const {
     const json* v = Setting(key);
-    if (!v) throw SceneError(key, "the key is missing");
+    if (!v) throw ESceneError(key, "the key is missing");
     return static_cast<int>(Integer(*v, key, 1, MaxSceneSize));
   }
 
-  void Push(const SceneItem& item) {
+  void Push(const TSceneItem& item) {
     FBatch.push_back(item);
     ++FItemCount;
     if (FBatch.size() == ItemBatchSize) Flush();
@@ -454,7 +454,7 @@ class TSceneHandler : public nlohmann::json_sax<json> {
     FBatch.clear();
   }
 
-  const SceneItemSink& FSink;
+  const TSceneItemSink& FSink;
   TAt FAt = TAt::Start;
   TValueBuilder FValue;
   std::string FSettingKey;
@@ -462,7 +462,7 @@ class TSceneHandler : public nlohmann::json_sax<json> {
   std::vector<std::pair<std::string, json>> FSettings;
   TItemReader FItem;
   std::size_t FItemCount = 0;
-  std::vector<SceneItem> FBatch;
+  std::vector<TSceneItem> FBatch;
 };
 
 // The characters of a stream, read a block at a time: the parser takes them one by one,
@@ -477,7 +477,7 @@ class TBlockReader {
   }
 
   // The parser's view: an input iterator; any two at the end compare equal.
-  class Iterator {
+  class TIterator {
    public:
     using iterator_category = std::input_iterator_tag;
     using value_type = char;
@@ -485,13 +485,13 @@ class TBlockReader {
     using pointer = const char*;
     using reference = char;
 
-    explicit Iterator(TBlockReader* reader = nullptr) : FReader(reader) {}
+    explicit TIterator(TBlockReader* reader = nullptr) : FReader(reader) {}
     char operator*() const { return FReader->Current(); }
-    Iterator& operator++() {
+    TIterator& operator++() {
       FReader->Advance();
       return *this;
     }
-    friend bool operator==(const Iterator& a, const Iterator& b) { return a.AtEnd() == b.AtEnd(); }
+    friend bool operator==(const TIterator& a, const TIterator& b) { return a.AtEnd() == b.AtEnd(); }
 
    private:
     bool AtEnd() const { return !FReader || FReader->AtEnd(); }
@@ -513,14 +513,14 @@ class TBlockReader {
 
 }  // namespace
 
-SceneSettings ReadScene(std::istream& in, const SceneItemSink& sink) {
+TSceneSettings ReadScene(std::istream& in, const TSceneItemSink& sink) {
   TSceneHandler handler(sink);
   TBlockReader reader(in);
-  json::sax_parse(TBlockReader::Iterator(&reader), TBlockReader::Iterator(), &handler);
+  json::sax_parse(TBlockReader::TIterator(&reader), TBlockReader::TIterator(), &handler);
   return handler.Finish();
 }
 
-void AppendSceneItem(TRot3D& chart, const SceneItem& item) {
+void AppendSceneItem(TRot3D& chart, const TSceneItem& item) {
   if (item.Color) chart.SetDataColor(*item.Color);
   switch (item.Kind) {
     case ikMark:

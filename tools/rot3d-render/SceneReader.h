@@ -19,9 +19,9 @@ namespace rot3d::render {
 inline constexpr int MaxSceneSize = 8192;  // largest width and height, in pixels
 
 // What is wrong in a scene, and where: Place() is like `properties[2]` or `items[0].x`.
-class SceneError : public std::runtime_error {
+class ESceneError : public std::runtime_error {
  public:
-  SceneError(std::string place, const std::string& message)
+  ESceneError(std::string place, const std::string& message)
       : std::runtime_error(place.empty() ? message : place + ": " + message), FPlace(std::move(place)) {}
   const std::string& Place() const { return FPlace; }
 
@@ -31,13 +31,13 @@ class SceneError : public std::runtime_error {
 
 // A property write as the scene gives it. A JSON integer above the 64-bit signed range
 // arrives as a double, so that it reaches a number property as the number it is.
-struct SceneProperty {
+struct TSceneProperty {
   std::string Place;  // where it stands: properties[2]
   std::string Name;
   platform::TPropValue Value;
 };
 
-struct SceneItem {
+struct TSceneItem {
   TItemKind Kind = ikMark;
   double X = 0, Y = 0, Z = 0;
   double X2 = 0, Y2 = 0, Z2 = 0;  // ikLine only
@@ -45,29 +45,29 @@ struct SceneItem {
   std::uint8_t Mark = 0;          // ikMark only
 };
 
-struct SceneMouseMove {
+struct TSceneMouseMove {
   TShiftState Shift;
   int X = 0, Y = 0;
 };
 
 // Everything of a scene but its items.
-struct SceneSettings {
+struct TSceneSettings {
   int Width = 0;
   int Height = 0;
-  std::vector<SceneProperty> Properties;
-  std::vector<SceneMouseMove> Mouse;
+  std::vector<TSceneProperty> Properties;
+  std::vector<TSceneMouseMove> Mouse;
 };
 
 // Receives the items in scene order, a bounded batch at a time.
-using SceneItemSink = std::function<void(std::span<const SceneItem>)>;
+using TSceneItemSink = std::function<void(std::span<const TSceneItem>)>;
 
 // Reads a whole scene from `in`, handing its items to `sink` as they are read. Raises
-// SceneError for malformed JSON, missing, repeated or unknown keys, wrong types and values
+// ESceneError for malformed JSON, missing, repeated or unknown keys, wrong types and values
 // out of range; items handed out before the error stay handed out. Property values are
 // only checked when they are written to a chart.
-SceneSettings ReadScene(std::istream& in, const SceneItemSink& sink);
+TSceneSettings ReadScene(std::istream& in, const TSceneItemSink& sink);
 
 // Appends one item to the chart: its colour (if it has one) becomes the data colour first.
-void AppendSceneItem(TRot3D& chart, const SceneItem& item);
+void AppendSceneItem(TRot3D& chart, const TSceneItem& item);
 
 }  // namespace rot3d::render
