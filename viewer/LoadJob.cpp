@@ -13,14 +13,15 @@
 namespace rot3d::viewer {
 
 TLoadJob::TLoadJob(const QString& path, data::TReadOptions options, QObject* parent)
-    : QObject(parent),
-      FPath(path),
-      FOptions(std::move(options)),
-      FThread([this](std::stop_token stop) { Run(stop); }) {}
+    : QObject(parent), FPath(path), FOptions(std::move(options)) {}
 
 TLoadJob::~TLoadJob() {
   FThread.request_stop();
   if (FThread.joinable()) FThread.join();
+}
+
+void TLoadJob::Start() {
+  FThread = std::jthread([this](std::stop_token stop) { Run(stop); });
 }
 
 void TLoadJob::Run(std::stop_token stop) {

@@ -1,8 +1,9 @@
 #pragma once
 // One file read on a thread of its own into a data list of its own. The job tells its
 // progress and its end through queued signals, so that they reach the GUI thread; what it
-// read is taken from it there, once it has finished. Destroying a job stops the read and
-// waits for the thread.
+// read is taken from it there, once it has finished. The read begins with Start, once the
+// signals are connected: a small file may be read before the next line of the caller
+// runs. Destroying a job stops the read and waits for the thread.
 #include <rot3d/components/DataList.h>
 #include <rot3d/data/Options.h>
 #include <rot3d/data/Report.h>
@@ -20,9 +21,12 @@ class TLoadJob : public QObject {
  public:
   enum class TOutcome { Running, Loaded, Cancelled, Failed };
 
-  // Starts reading at once. The options' Progress and Stop are the job's own.
+  // The options' Progress and Stop are the job's own.
   TLoadJob(const QString& path, data::TReadOptions options, QObject* parent = nullptr);
   ~TLoadJob() override;
+
+  // Starts the read on its thread; once only.
+  void Start();
 
   const QString& Path() const { return FPath; }
   // Asks the read to stop; it ends as Cancelled at its next block, having kept nothing.
@@ -50,7 +54,7 @@ class TLoadJob : public QObject {
   TOutcome FOutcome = TOutcome::Running;
   QString FError;
   double FSeconds = 0;
-  std::jthread FThread;  // last, so that it starts once everything else is there
+  std::jthread FThread;
 };
 
 }  // namespace rot3d::viewer

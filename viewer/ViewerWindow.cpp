@@ -256,6 +256,7 @@ void TViewerWindow::Load(const QString& path, data::TReadOptions options) {
   TLoadJob* job = FJob.get();
   connect(job, &TLoadJob::progress, job, [this](qulonglong read, qulonglong total) { ShowProgress(read, total); });
   connect(job, &TLoadJob::finished, job, [this] { LoadFinished(); });
+  job->Start();
   FProgress->setRange(0, 0);
   FProgress->show();
   FCancel->show();
