@@ -10,12 +10,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "DestroyedWindows.h"
 #include "FrameClock.h"
 #include "QtConvert.h"
 #include <rot3d/host/Form.h>
 #include <rot3d/platform/Clipboard.h>
 #include <rot3d/platform/Errors.h>
+#include <rot3d/widgets/DestroyedWindows.h>
 #include <rot3d/widgets/FrameInterval.h>
 #include <rot3d/widgets/PlatformStart.h>
 #include <rot3d/widgets/QtClipboard.h>
@@ -43,7 +43,7 @@ struct TApplication::TQtState {
   widgets::TPlatformStart Start;
   QApplication App;
   QTemporaryDir Settings;
-  TDestroyedWindows DestroyedWindows;
+  widgets::TDestroyedWindows DestroyedWindows;
   TFrameClock Frames;
 };
 
@@ -51,7 +51,7 @@ TApplication::TApplication(int& argc, char** argv) {
   if (TheApplication) throw platform::Exception("There is already an application object");
   UseWholeScaleFactors();
   FQt = std::make_unique<TQtState>(argc, argv);
-  if (TDestroyedWindows::Applies()) FQt->App.installNativeEventFilter(&FQt->DestroyedWindows);
+  if (widgets::TDestroyedWindows::Applies()) FQt->App.installNativeEventFilter(&FQt->DestroyedWindows);
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setStyle(QStyleFactory::create("Fusion"));
   // The form sets its own colours; the rest follows the style's own palette, not a

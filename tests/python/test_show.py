@@ -57,23 +57,40 @@ def test_only_the_main_thread_opens_a_window(cloud):
     assert "main thread" in str(errors[0].value)
 
 
-def test_without_a_display_it_says_so_and_python_goes_on():
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+def unserved_display():
+    """A display that no X server on this machine serves."""
+    free = (n for n in range(1999, 1000, -1) if not any(
+        os.path.exists(path % n) for path in ("/tmp/.X%d-lock", "/tmp/.X11-unix/X%d")))
+    return ":%d" % next(free)
+
+
+@pytest.mark.parametrize(
+    "display, reason",
+    [
+        pytest.param(None, "DISPLAY is not set", id="no display named"),
+        pytest.param("unserved", "could not connect to display ", id="a display nobody serves"),
+    ],
+)
+def test_without_a_display_it_says_so_and_python_goes_on(display, reason):
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_QPA_PLATFORM")}
+    if display:
+        env["DISPLAY"] = unserved_display()
+        reason += env["DISPLAY"]
     script = (
         "import numpy, rot3d\n"
-        "try:\n"
-        "    rot3d.show(numpy.zeros((1, 3)))\n"
-        "except RuntimeError as e:\n"
-        "    print(e)\n"
+        "for attempt in range(2):\n"
+        "    try:\n"
+        "        rot3d.show(numpy.zeros((1, 3)))\n"
+        "    except RuntimeError as e:\n"
+        "        print(e)\n"
         "print(rot3d.Chart().render().shape)\n"
     )
     out = subprocess.run([sys.executable, "-c", script], env=env, capture_output=True, text=True, timeout=60)
     assert out.returncode == 0, out.stderr
-    assert out.stdout.splitlines() == [
-        "no display to show the window on (DISPLAY is not set); run it on a desktop, under xvfb-run, or with "
-        "QT_QPA_PLATFORM=offscreen to run it unseen",
-        "(345, 457, 3)",
-    ]
+    line = ("no display to show the window on (%s); run it on a desktop, under xvfb-run, or with "
+            "QT_QPA_PLATFORM=offscreen to run it unseen" % reason)
+    assert out.stdout.splitlines() == [line, line, "(345, 457, 3)"]
 
 
 def test_importing_rot3d_loads_no_qt():

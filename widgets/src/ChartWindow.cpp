@@ -3,43 +3,45 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
-#include <cstdlib>
 #include <stdexcept>
 
+#include <rot3d/widgets/DestroyedWindows.h>
+#include <rot3d/widgets/PlatformStart.h>
 #include <rot3d/widgets/Rot3DWidget.h>
 
 namespace rot3d {
 namespace {
 
-bool Set(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value && *value;
-}
-
-// Qt ends the process when its platform cannot start; say so first where that is plain.
-void NeedDisplay() {
-  if (Set("QT_QPA_PLATFORM") || Set("DISPLAY") || Set("WAYLAND_DISPLAY")) return;
-  throw std::runtime_error(
-      "no display to show the window on (DISPLAY is not set); run it on a desktop, under xvfb-run, or with "
-      "QT_QPA_PLATFORM=offscreen to run it unseen");
-}
-
 // The application of every window: the running one, or one made for the first window and
-// kept, as Qt allows one application a process.
+// kept, as Qt allows one application a process. Where Qt's platform would not start,
+// this says so instead of letting Qt end the process.
 void NeedApplication() {
   if (!QCoreApplication::instance()) {
-    NeedDisplay();
+    if (const auto reason = widgets::NoDisplayReason()) throw std::runtime_error(widgets::NoDisplayMessage(*reason));
     static int argc = 1;
     static char name[] = "rot3d";
     static char* argv[] = {name, nullptr};
+    widgets::TPlatformStart start(name);
     new QApplication(argc, argv);
+    start.Done();
   }
   if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
     throw std::runtime_error("the running Qt application has no widgets (a QCoreApplication or QGuiApplication)");
   if (QThread::currentThread() != QCoreApplication::instance()->thread())
     throw std::runtime_error("a window must be shown on the thread of the Qt application");
+}
+
+// On X, a window that another client destroys is closed as by its close box, which ends
+// its Run. One filter serves every window of the application it was installed in.
+void WatchDestroyedWindows() {
+  static auto* const filter = new widgets::TDestroyedWindows;  // kept, like the application
+  static QPointer<QCoreApplication> watched;
+  if (watched == QCoreApplication::instance() || !widgets::TDestroyedWindows::Applies()) return;
+  watched = QCoreApplication::instance();
+  watched->installNativeEventFilter(filter);
 }
 
 // Ends the window's event loop when the window closes.
@@ -64,6 +66,7 @@ struct ChartWindow::Parts {
 
 ChartWindow::ChartWindow(const ChartWindowOptions& options) : FParts(std::make_unique<Parts>()) {
   NeedApplication();
+  WatchDestroyedWindows();
   FParts->Options = options;
   FParts->Widget = std::make_unique<Rot3DWidget>();
   Rot3DWidget& widget = *FParts->Widget;

@@ -1,5 +1,7 @@
 #include <rot3d/widgets/PlatformStart.h>
 
+#include <xcb/xcb.h>
+
 #include <QString>
 #include <QtGlobal>
 #include <cstdio>
@@ -38,8 +40,7 @@ std::string ReasonOf(const std::vector<THeldMessage>& held, const QString& fatal
 }
 
 std::string NoDisplayLine(const std::string& program, const std::string& reason) {
-  return program + ": no display to show the window on (" + reason +
-         "); run it on a desktop, under xvfb-run, or with QT_QPA_PLATFORM=offscreen to run it unseen\n";
+  return program + ": " + NoDisplayMessage(reason) + "\n";
 }
 
 void HoldBack(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -54,7 +55,41 @@ void HoldBack(QtMsgType type, const QMessageLogContext& context, const QString& 
   std::_Exit(1);
 }
 
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// Whether Qt starts its X platform and no other: QT_QPA_PLATFORM names xcb alone (with
+// or without options), or names nothing outside a Wayland session.
+bool StartsOnlyX() {
+  const std::string platform = Variable("QT_QPA_PLATFORM");
+  if (!platform.empty()) return platform.substr(0, platform.find(':')) == "xcb";
+  return Variable("WAYLAND_DISPLAY").empty() && Variable("XDG_SESSION_TYPE") != "wayland";
+}
+
+// Connects to the X display of DISPLAY as Qt would, and leaves again.
+bool XDisplayAnswers() {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const bool answers = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  return answers;
+}
+
 }  // namespace
+
+std::optional<std::string> NoDisplayReason() {
+  if (!StartsOnlyX()) return std::nullopt;
+  const std::string display = Variable("DISPLAY");
+  if (display.empty()) return "DISPLAY is not set";
+  if (!XDisplayAnswers()) return "could not connect to display " + display;
+  return std::nullopt;
+}
+
+std::string NoDisplayMessage(const std::string& reason) {
+  return "no display to show the window on (" + reason +
+         "); run it on a desktop, under xvfb-run, or with QT_QPA_PLATFORM=offscreen to run it unseen";
+}
 
 TPlatformStart::TPlatformStart(const char* programPath) {
   Start.Active = true;

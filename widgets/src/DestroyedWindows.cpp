@@ -1,4 +1,4 @@
-#include "DestroyedWindows.h"
+#include <rot3d/widgets/DestroyedWindows.h>
 
 #include <xcb/xcb.h>
 
@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-namespace rot3d::host {
+namespace rot3d::widgets {
 
 bool TDestroyedWindows::Applies() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
@@ -26,4 +26,4 @@ bool TDestroyedWindows::nativeEventFilter(const QByteArray& eventType, void* mes
   return false;
 }
 
-}  // namespace rot3d::host
+}  // namespace rot3d::widgets
