@@ -71,6 +71,10 @@ class Chart(_rot3d.Chart):
     The model origin starts at the centre of the chart. Properties written with data
     on the chart redraw it (the chart repaints on every write), so with large data set
     them before the data or after make_visible() as the picture needs.
+
+    A chart takes one thread at a time: its long calls (add_points, make_visible, render,
+    save ...) let other threads run, and a call from another thread meanwhile raises
+    RuntimeError. Charts on different threads are independent.
     """
 
     __slots__ = ()

@@ -53,6 +53,10 @@ class Chart:
 
     The model origin starts at the centre of the chart. Every property write redraws the
     chart, as the control does, so with much data set properties before adding it.
+
+    A chart takes one thread at a time: its long calls (add_points, make_visible, render,
+    save ...) let other threads run, and a call from another thread meanwhile raises
+    RuntimeError. Charts on different threads are independent.
     """
 
     def __init__(self, width: int = 457, height: int = 345) -> None: ...
@@ -79,8 +83,8 @@ class Chart:
         """Draws the chart and writes it to `path` as PNG or BMP, by the extension (.png, .bmp,
         any case), each pixel enlarged to scale x scale (1..16). ValueError for another
         extension or scale, OSError when writing fails; a file already there stays as it was."""
-    def _repr_png_(self) -> bytes:
-        """The picture as PNG bytes, for notebooks."""
+    def _repr_png_(self) -> Union[bytes, None]:
+        """The picture as PNG bytes, for notebooks; None for a chart of no pixels."""
     def mouse(self, buttons: Union[None, Button, Iterable[Button]], x: int, y: int) -> None:
         """One mouse move over the chart at (x, y), with the buttons held, as a drag replays
         it: what it does depends on mouse_action."""

@@ -47,6 +47,7 @@ void AddPoints(TRot3D& chart, py::handle xyz, py::handle mark, py::handle color)
   const TPointArrays points = ReadPoints(xyz, "xyz", keep);
   const std::uint8_t code = Mark(mark);
   const PointColors colors = ReadColors(color, points.Count, "color");
+  py::gil_scoped_release unlocked;
   chart.AddMarkedPoints(points, code, colors.Values());
 }
 
@@ -55,6 +56,7 @@ void AddPath(TRot3D& chart, py::handle xyz, py::handle color) {
   const TPointArrays points = ReadPoints(xyz, "xyz", keep);
   const PointColors colors = ReadColors(color, points.Count, "color");
   const TPointValues<TColor> each = colors.Values();
+  py::gil_scoped_release unlocked;
   const TColor before = chart.DataColor();
   for (std::size_t i = 0; i < points.Count; ++i) {
     chart.SetDataColor(each[i]);

@@ -7,6 +7,8 @@
 
 #include <rot3d/components/Rot3D.h>
 
+#include "OneThread.h"
+
 namespace rot3d::python {
 
 class HeadlessChart {
@@ -25,8 +27,12 @@ class HeadlessChart {
   // Draws the picture and returns it as a PNG file's bytes.
   std::vector<std::uint8_t> Png(int scale = 1);
 
+  // Whose calls the chart takes now: hold a OneThread::Use for every call.
+  OneThread& Users() { return FUsers; }
+
  private:
   TRot3D FChart{nullptr};
+  OneThread FUsers;
 };
 
 }  // namespace rot3d::python

@@ -80,8 +80,12 @@ TShiftState Buttons(py::handle buttons) {
 }
 
 void Mouse(HeadlessChart& chart, py::handle buttons, py::handle x, py::handle y) {
-  chart.Control().MouseMove(Buttons(buttons), static_cast<int>(Integer(x, "x", -32768, 32767)),
-                            static_cast<int>(Integer(y, "y", -32768, 32767)));
+  const OneThread::Use use(chart.Users());
+  const TShiftState shift = Buttons(buttons);
+  const auto at = [](py::handle value, const char* place) { return static_cast<int>(Integer(value, place, -32768, 32767)); };
+  const int atX = at(x, "x"), atY = at(y, "y");
+  py::gil_scoped_release unlocked;
+  chart.Control().MouseMove(shift, atX, atY);
 }
 
 // Pixels 0x00RRGGBB as bytes R, G, B; with AVX2 the compiler turns the loop into shuffles.
@@ -93,25 +97,61 @@ ROT3D_AVX2_CLONES void CopyRgb(const std::uint32_t* in, std::size_t count, std::
   }
 }
 
-// The picture as rows of RGB bytes, the one copy it takes from the chart's bitmap.
+// The picture as rows of RGB bytes, the one copy it takes from the chart's bitmap, which
+// has the chart's size.
 py::array_t<std::uint8_t> Render(HeadlessChart& chart) {
-  const platform::TPixmap& pixels = chart.Draw();
-  py::array_t<std::uint8_t> rgb({pixels.Height(), pixels.Width(), 3});
+  const OneThread::Use use(chart.Users());
+  py::array_t<std::uint8_t> rgb({chart.Control().Height(), chart.Control().Width(), 3});
   std::uint8_t* out = rgb.mutable_data();
-  for (int y = 0; y < pixels.Height(); ++y, out += 3 * static_cast<std::size_t>(pixels.Width()))
-    CopyRgb(pixels.Row(y), static_cast<std::size_t>(pixels.Width()), out);
+  {
+    py::gil_scoped_release unlocked;
+    const platform::TPixmap& pixels = chart.Draw();
+    for (int y = 0; y < pixels.Height(); ++y, out += 3 * static_cast<std::size_t>(pixels.Width()))
+      CopyRgb(pixels.Row(y), static_cast<std::size_t>(pixels.Width()), out);
+  }
   return rgb;
 }
 
 // A file name as the system spells it: str or os.PathLike, encoded as os.fsencode does.
+// The system would end the name at a NUL character and write another file.
 std::string FileName(py::handle path) {
-  return py::module_::import("os").attr("fsencode")(path).cast<std::string>();
+  const auto name = py::module_::import("os").attr("fsencode")(path).cast<std::string>();
+  if (name.find('\0') != std::string::npos)
+    throw py::value_error("save: a file name with a NUL character cannot be written, not " + py::repr(path).cast<std::string>());
+  return name;
 }
 
 int Scale(py::handle scale) { return static_cast<int>(Integer(scale, "scale", 1, platform::MaxImageScale)); }
 
-py::bytes AsBytes(const std::vector<std::uint8_t>& bytes) {
-  return py::bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+void Save(HeadlessChart& chart, py::handle path, py::handle scale) {
+  const OneThread::Use use(chart.Users());
+  const std::string name = FileName(path);
+  const int times = Scale(scale);
+  py::gil_scoped_release unlocked;
+  chart.Save(name, times);
+}
+
+// The picture as a PNG file's bytes; none for a chart of no pixels, which a notebook then
+// shows by its text.
+py::object Png(HeadlessChart& chart) {
+  const OneThread::Use use(chart.Users());
+  if (chart.Control().Width() == 0 || chart.Control().Height() == 0) return py::none();
+  std::vector<std::uint8_t> png;
+  {
+    py::gil_scoped_release unlocked;
+    png = chart.Png();
+  }
+  return py::bytes(reinterpret_cast<const char*>(png.data()), png.size());
+}
+
+// A call that works on the chart alone, without Python's lock.
+template <class F>
+auto Unlocked(F&& work) {
+  return [work](HeadlessChart& chart) {
+    const OneThread::Use use(chart.Users());
+    py::gil_scoped_release unlocked;
+    work(chart.Control());
+  };
 }
 
 void TranslateErrors(std::exception_ptr error) {
@@ -139,14 +179,24 @@ PYBIND11_MODULE(_rot3d, m) {
                                       static_cast<int>(Integer(height, "height", 1, rot3d::platform::MaxControlSize)));
            }),
            py::arg("width") = DefaultWidth, py::arg("height") = DefaultHeight)
-      .def("set", [](HeadlessChart& c, const std::string& name, py::handle v) { SetProperty(c.Control(), name, v); },
+      .def("set",
+           [](HeadlessChart& c, const std::string& name, py::handle v) {
+             const OneThread::Use use(c.Users());
+             SetProperty(c.Control(), name, v);
+           },
            py::arg("name"), py::arg("value"),
            "Writes the published property `name` (\"ViewAngleX\") through its write rule.\n"
            "KeyError for an unknown name, ValueError for a value it cannot take.")
-      .def("get", [](const HeadlessChart& c, const std::string& name) { return GetProperty(c.Control(), name); },
+      .def("get",
+           [](HeadlessChart& c, const std::string& name) {
+             const OneThread::Use use(c.Users());
+             return GetProperty(c.Control(), name);
+           },
            py::arg("name"),
            "The value of the published property `name`; KeyError for an unknown name.")
-      .def("add_points", [](HeadlessChart& c, py::handle xyz, py::handle mark, py::handle color) {
+      .def("add_points",
+           [](HeadlessChart& c, py::handle xyz, py::handle mark, py::handle color) {
+             const OneThread::Use use(c.Users());
              AddPoints(c.Control(), xyz, mark, color);
            },
            py::arg("xyz"), py::arg("mark") = 10, py::arg("color") = py::none(),
@@ -155,26 +205,29 @@ PYBIND11_MODULE(_rot3d, m) {
            "one character; `color` one colour for all (black when None) or one per point:\n"
            "integers 0xRRGGBB of shape (N,) or r, g, b of shape (N, 3). The points show after\n"
            "the next make_visible().")
-      .def("add_path", [](HeadlessChart& c, py::handle xyz, py::handle color) { AddPath(c.Control(), xyz, color); },
+      .def("add_path",
+           [](HeadlessChart& c, py::handle xyz, py::handle color) {
+             const OneThread::Use use(c.Users());
+             AddPath(c.Control(), xyz, color);
+           },
            py::arg("xyz"), py::arg("color") = py::none(),
            "Appends a path: a move to the first row of `xyz` and a line to each further row,\n"
            "drawn in the colour of the row it ends at. Colours as for add_points.")
-      .def("make_visible", [](HeadlessChart& chart) { chart.Control().MakeVisible(); },
+      .def("make_visible", Unlocked([](rot3d::TRot3D& chart) { chart.MakeVisible(); }),
            "Rescales everything appended so far into the chart's model space, for drawing.")
       .def("clear",
-           [](HeadlessChart& chart) {
-             chart.Control().ClearData();
-             chart.Control().MakeVisible();
-           },
+           Unlocked([](rot3d::TRot3D& chart) {
+             chart.ClearData();
+             chart.MakeVisible();
+           }),
            "Removes every data item, and with them their points from the picture; the properties stay.")
       .def("render", &Render, "Draws the chart and returns the picture, shape (height, width, 3), RGB.")
-      .def("save", [](HeadlessChart& chart, py::handle path, py::handle scale) { chart.Save(FileName(path), Scale(scale)); },
-           py::arg("path"), py::kw_only(), py::arg("scale") = 1,
+      .def("save", &Save, py::arg("path"), py::kw_only(), py::arg("scale") = 1,
            "Draws the chart and writes it to `path` as PNG or BMP, by the extension (.png, .bmp,\n"
            "any case), each pixel enlarged to scale x scale (1..16). ValueError for another\n"
            "extension or scale, OSError when writing fails; a file already there stays as it was.")
-      .def("_repr_png_", [](HeadlessChart& chart) { return AsBytes(chart.Png()); },
-           "The picture as PNG bytes, for notebooks.")
+      .def("_repr_png_", &Png,
+           "The picture as PNG bytes, for notebooks; None for a chart of no pixels.")
       .def("mouse", &Mouse, py::arg("buttons"), py::arg("x"), py::arg("y"),
            "One mouse move over the chart at (x, y) with the buttons held (\"left\", \"right\",\n"
            "a list of them, or None), as a drag replays it; what it does depends on mouse_action.")

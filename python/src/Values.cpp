@@ -1,6 +1,5 @@
 #include "Values.h"
 
-#include <climits>
 #include <optional>
 
 #include <pybind11/numpy.h>
@@ -41,6 +40,16 @@ std::optional<long long> AsInteger(py::handle value) {
   const long long v = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
   if (overflow) return std::nullopt;
   return v;
+}
+
+// An integer beyond 64 bits as a float; none beyond the floats too.
+std::optional<double> LargeIntegerValue(py::handle value) {
+  const double d = PyLong_AsDouble(value.ptr());
+  if (d == -1.0 && PyErr_Occurred()) {
+    PyErr_Clear();
+    return std::nullopt;
+  }
+  return d;
 }
 
 [[noreturn]] void Refuse(const std::string& expected, py::handle value) {
@@ -117,7 +126,12 @@ TPropValue ToPropValue(const TPropInfo& info, py::handle value) {
   if (info.Type == TPropType::Component) throw EPropertyError("a reference to another component cannot come from Python");
   if (info.Type == TPropType::Color) return std::int64_t{ColorValue(value)};
   if (IsBool(value)) return value.cast<bool>();
-  if (IsInteger(value)) return IntegerValue(value, LLONG_MIN, LLONG_MAX);
+  if (IsInteger(value)) {
+    if (const auto v = AsInteger(value)) return std::int64_t{*v};
+    if (info.Type == TPropType::Float)
+      if (const auto d = LargeIntegerValue(value)) return *d;
+    Refuse(Expected(info), value);
+  }
   if (IsNumber(value)) return py::float_(py::reinterpret_borrow<py::object>(value)).cast<double>();
   if (py::isinstance<py::str>(value)) return value.cast<std::string>();
   if (IsCollection(value)) {

@@ -176,6 +176,12 @@ def test_colours_in_every_form(written, read):
     assert chart.color_chart == read
 
 
+def test_integers_beyond_64_bits_are_numbers():
+    chart = rot3d.Chart()
+    chart.view_angle_x = 10**30
+    assert chart.view_angle_x == 1e30
+
+
 def test_numpy_scalars_are_values():
     chart = rot3d.Chart()
     chart.view_angle_x = np.float32(12.5)
@@ -205,7 +211,8 @@ BAD_VALUES = [
     pytest.param("ViewAngleX", "a", "property ViewAngleX: a number expected", id="a number given a string"),
     pytest.param("AxSize", 1.5, "property AxSize: an integer expected", id="an integer given a fraction"),
     pytest.param("AxSize", 10**9, "property AxSize: the integer 1000000000 is outside -32768..32767", id="an integer out of range"),
-    pytest.param("AxSize", 10**30, "property AxSize: an integer", id="an integer beyond 64 bits"),
+    pytest.param("AxSize", 10**30, "property AxSize: an integer -32768..32767 expected, not 10000", id="an integer beyond 64 bits"),
+    pytest.param("ViewAngleX", 10**400, "property ViewAngleX: a number expected, not 10000", id="a number beyond the floats"),
     pytest.param("FrameStyle", "fsBogus", "property FrameStyle: unknown value fsBogus; the values are fsNone, fsSimple, ", id="an unknown enumeration value"),
     pytest.param("FrameStyle", 2, "property FrameStyle", id="an enumeration given a number"),
     pytest.param("TextFontStyle", ["fsBogus"], "property TextFontStyle: unknown value fsBogus", id="an unknown set member"),

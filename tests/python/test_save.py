@@ -46,6 +46,11 @@ def test_the_notebook_picture_is_a_png_of_the_chart(chart):
     np.testing.assert_array_equal(read_picture(io.BytesIO(png)), chart.render())
 
 
+def test_a_chart_of_no_pixels_has_no_notebook_picture(chart):
+    chart.width = 0
+    assert chart._repr_png_() is None
+
+
 def test_takes_path_objects_and_names_that_are_not_utf8(chart, tmp_path):
     chart.save(tmp_path / "path.bmp")
     name = os.fsdecode(b"\xff\xfe.bmp")
@@ -64,6 +69,14 @@ def test_replaces_an_existing_file(chart, tmp_path):
 def test_other_extensions_are_refused_and_nothing_is_written(chart, tmp_path, name):
     with pytest.raises(ValueError, match="^save: the file name must end in "):
         chart.save(tmp_path / name)
+    assert os.listdir(tmp_path) == []
+
+
+@pytest.mark.parametrize("name", ["chart\0.png", b"chart\0.png"], ids=["str", "bytes"])
+def test_a_name_with_a_nul_character_is_refused_and_nothing_is_written(chart, tmp_path, name):
+    # The system would end the name at the NUL and write a file "chart".
+    with pytest.raises(ValueError, match="^save: a file name with a NUL character cannot be written"):
+        chart.save(os.path.join(os.fsencode(tmp_path) if isinstance(name, bytes) else tmp_path, name))
     assert os.listdir(tmp_path) == []
 
 
