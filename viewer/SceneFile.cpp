@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 
@@ -16,14 +17,37 @@ namespace {
 
 using platform::TPropValue;
 
-void Append(std::string& out, double value) { out += platform::ShortestText(value); }
+// The scene's text, handed to the sink in pieces of about a mebibyte, so that the scene
+// of any number of items takes that much memory.
+class TSceneOut {
+ public:
+  explicit TSceneOut(const platform::TByteSink& sink) : FSink(sink) { FText.reserve(PieceSize + 256); }
 
-void Append(std::string& out, std::int64_t value) { out += std::to_string(value); }
+  TSceneOut& operator+=(std::string_view text) {
+    FText += text;
+    if (FText.size() >= PieceSize) Flush();
+    return *this;
+  }
+  TSceneOut& operator+=(char c) { return *this += std::string_view(&c, 1); }
+  void Flush() {
+    FSink({reinterpret_cast<const std::uint8_t*>(FText.data()), FText.size()});
+    FText.clear();
+  }
+
+ private:
+  static constexpr std::size_t PieceSize = std::size_t{1} << 20;
+  const platform::TByteSink& FSink;
+  std::string FText;
+};
+
+void Append(TSceneOut& out, double value) { out += platform::ShortestText(value); }
+
+void Append(TSceneOut& out, std::int64_t value) { out += std::to_string(value); }
 
 // Property values are enumeration and colour names, never text that needs escapes.
-void AppendName(std::string& out, const std::string& name) { out += '"' + name + '"'; }
+void AppendName(TSceneOut& out, const std::string& name) { out += '"' + name + '"'; }
 
-void AppendValue(std::string& out, const TPropValue& value) {
+void AppendValue(TSceneOut& out, const TPropValue& value) {
   std::visit(
       [&](const auto& v) {
         using T = std::decay_t<decltype(v)>;
@@ -60,7 +84,7 @@ bool PanNeeded(const TRot3D& chart) { return OriginAfterWrites(chart) != TPoint{
 // The properties written as [name, value] pairs. Where pan drags must finish the origin,
 // the properties put it as near as they can and the drags need MouseAction maPan, which
 // does not change the picture.
-void AppendProperties(std::string& out, const TRot3D& chart) {
+void AppendProperties(TSceneOut& out, const TRot3D& chart) {
   out += "  \"properties\": [";
   bool first = true;
   for (const platform::TPropInfo& property : TRot3D::StaticClassInfo().Properties) {
@@ -96,7 +120,7 @@ const char* KindName(std::uint8_t kind) {
   }
 }
 
-void AppendItems(std::string& out, const TRot3D& chart) {
+void AppendItems(TSceneOut& out, const TRot3D& chart) {
   out += ",\n  \"items\": [";
   bool first = true;
   TColor color = platform::clBlack;  // the data colour a scene starts with
@@ -136,7 +160,7 @@ void AppendItems(std::string& out, const TRot3D& chart) {
 // Pan drags, each as a buttonless move that sets the drag's origin and a move with the
 // left button held, both within the chart: a drag moves the origin by at most the chart's
 // width and height.
-void AppendPanDrags(std::string& out, const TRot3D& chart) {
+void AppendPanDrags(TSceneOut& out, const TRot3D& chart) {
   const int width = chart.Width(), height = chart.Height();
   const TPoint start = OriginAfterWrites(chart);
   int x = start.X, y = start.Y;
@@ -160,20 +184,18 @@ void AppendPanDrags(std::string& out, const TRot3D& chart) {
 
 }  // namespace
 
-std::string SceneText(const TRot3D& chart) {
-  std::string out;
-  out.reserve(256 + chart.DataList().Size() * 96);
+void WriteScene(const TRot3D& chart, const platform::TByteSink& sink) {
+  TSceneOut out(sink);
   out += "{\n  \"width\": " + std::to_string(chart.Width()) + ", \"height\": " + std::to_string(chart.Height()) + ",\n";
   AppendProperties(out, chart);
   AppendItems(out, chart);
   if (PanNeeded(chart)) AppendPanDrags(out, chart);
   out += "\n}\n";
-  return out;
+  out.Flush();
 }
 
 void SaveScene(const TRot3D& chart, const std::string& fileName) {
-  const std::string text = SceneText(chart);
-  platform::SaveFileSafely(fileName, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  platform::SaveFileSafely(fileName, [&](const platform::TByteSink& sink) { WriteScene(chart, sink); });
 }
 
 }  // namespace rot3d::viewer

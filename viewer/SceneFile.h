@@ -7,12 +7,14 @@
 // origin beyond the chart's bounds, where a pan drag can take it and the CentX and CentY
 // properties cannot, is reached by pan drags replayed as mouse moves.
 #include <rot3d/components/Rot3D.h>
+#include <rot3d/platform/SafeSave.h>
 
 #include <string>
 
 namespace rot3d::viewer {
 
-std::string SceneText(const TRot3D& chart);
+// Hands the scene's text to the sink in pieces, holding about a mebibyte of it at a time.
+void WriteScene(const TRot3D& chart, const platform::TByteSink& sink);
 
 // Writes the scene to exactly this file, replacing it only once complete; raises what
 // platform::SaveFileSafely raises.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include <rot3d/platform/Errors.h>
 
@@ -52,8 +53,10 @@ bool NoUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR |
 class TStagedFile {
  public:
   TStagedFile(TTempFile kind, const std::string& target) {
+    // An unnamed file is opened for reading too, so that its contents can go to a named
+    // file should it turn out that it cannot be named.
     if (kind == TTempFile::UnnamedWherePossible)
-      FFd = ::open(DirectoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+      FFd = ::open(DirectoryOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     else
       CreateHiddenName(target, FName, [this](const char* name) {
         FFd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -71,8 +74,8 @@ class TStagedFile {
   bool Opened() const { return FFd >= 0; }
   int OpenError() const { return FOpenError; }
 
-  // Returns 0 or the errno of the first failure; the bytes are on the disk after it.
-  int WriteAll(std::span<const std::uint8_t> bytes) {
+  // Appends the bytes; returns 0 or the errno of the first failure.
+  int Write(std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
       const ssize_t n = ::write(FFd, bytes.data(), bytes.size());
       if (n < 0 && errno == EINTR) continue;
@@ -80,7 +83,24 @@ class TStagedFile {
       if (n == 0) return EIO;
       bytes = bytes.subspan(static_cast<std::size_t>(n));
     }
-    return ::fsync(FFd) == 0 ? 0 : errno;
+    return 0;
+  }
+
+  // Returns 0 or the errno of the failure; what was written is on the disk after it.
+  int Sync() { return ::fsync(FFd) == 0 ? 0 : errno; }
+
+  // Hands what was written, from the start, to the sink; returns 0 or the errno of the
+  // failure.
+  int ReadBack(const TByteSink& sink) const {
+    std::vector<std::uint8_t> buffer(std::size_t{1} << 20);
+    for (off_t at = 0;;) {
+      const ssize_t n = ::pread(FFd, buffer.data(), buffer.size(), at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return errno;
+      if (n == 0) return 0;
+      sink({buffer.data(), static_cast<std::size_t>(n)});
+      at += n;
+    }
   }
 
   // Returns 0 or the errno of the failure.
@@ -137,14 +157,16 @@ std::string ResolvedTarget(const std::string& fileName) {
   return target;
 }
 
-// Writes the bytes, with the mode of the file they replace: an overwritten file keeps its
-// permissions, as it would when truncated and rewritten.
-void Fill(TStagedFile& file, const std::string& target, const std::string& fileName,
-          std::span<const std::uint8_t> bytes) {
+// Writes the contents, with the mode of the file they replace: an overwritten file keeps
+// its permissions, as it would when truncated and rewritten.
+void Fill(TStagedFile& file, const std::string& target, const std::string& fileName, const TContentWriter& write) {
+  const auto check = [&](int error) {
+    if (error) throw EWriteError(fileName, std::strerror(error));
+  };
   struct stat old {};
-  if (::stat(target.c_str(), &old) == 0)
-    if (const int error = file.SetMode(old.st_mode & 07777)) throw EWriteError(fileName, std::strerror(error));
-  if (const int error = file.WriteAll(bytes)) throw EWriteError(fileName, std::strerror(error));
+  if (::stat(target.c_str(), &old) == 0) check(file.SetMode(old.st_mode & 07777));
+  write([&](std::span<const std::uint8_t> bytes) { check(file.Write(bytes)); });
+  check(file.Sync());
 }
 
 // The named, complete file takes the target's place.
@@ -157,22 +179,31 @@ void Publish(TStagedFile& file, const std::string& target, const std::string& fi
 }  // namespace
 
 void SaveFileSafely(const std::string& fileName, std::span<const std::uint8_t> bytes, TTempFile temp) {
+  SaveFileSafely(fileName, [bytes](const TByteSink& sink) { sink(bytes); }, temp);
+}
+
+void SaveFileSafely(const std::string& fileName, const TContentWriter& write, TTempFile temp) {
   if (CannotReplace(fileName)) throw EFCreateError(fileName);
   const std::string target = ResolvedTarget(fileName);
-  if (temp == TTempFile::UnnamedWherePossible) {
-    TStagedFile unnamed(TTempFile::UnnamedWherePossible, target);
-    if (unnamed.Opened()) {
-      Fill(unnamed, target, fileName, bytes);
-      if (unnamed.Name(target)) return Publish(unnamed, target, fileName);
-      // Nothing here can name an unnamed file (no /proc, no privilege): write a named one.
-    } else if (!NoUnnamedFiles(unnamed.OpenError())) {
-      throw EFCreateError(fileName);
-    }
+  const auto saveNamed = [&](const TContentWriter& contents) {
+    TStagedFile named(TTempFile::Named, target);
+    if (!named.Opened()) throw EFCreateError(fileName);
+    Fill(named, target, fileName, contents);
+    Publish(named, target, fileName);
+  };
+  if (temp == TTempFile::Named) return saveNamed(write);
+  TStagedFile unnamed(TTempFile::UnnamedWherePossible, target);
+  if (!unnamed.Opened()) {
+    if (!NoUnnamedFiles(unnamed.OpenError())) throw EFCreateError(fileName);
+    return saveNamed(write);
   }
-  TStagedFile named(TTempFile::Named, target);
-  if (!named.Opened()) throw EFCreateError(fileName);
-  Fill(named, target, fileName, bytes);
-  Publish(named, target, fileName);
+  Fill(unnamed, target, fileName, write);
+  if (unnamed.Name(target)) return Publish(unnamed, target, fileName);
+  // Nothing here can name an unnamed file (no /proc, no privilege): its contents go to a
+  // named one, so that the writer runs only once.
+  saveNamed([&](const TByteSink& sink) {
+    if (const int error = unnamed.ReadBack(sink)) throw EWriteError(fileName, std::strerror(error));
+  });
 }
 
 }  // namespace rot3d::platform

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "../TempDir.h"
@@ -79,6 +80,32 @@ TEST_P(SafeSave, NameTheFileSystemRefusesLeavesNothing) {
   const std::string name = dir / std::string(300, 'x');
   EXPECT_EQ(MessageOf<EFCreateError>([&] { Save(name, "new"); }), "Cannot create file " + name);
   EXPECT_TRUE(dir.Names().empty());
+}
+
+// Contents handed on piece by piece: the pieces in order, and a writer that raises
+// midway leaves the old file and nothing else.
+TEST_P(SafeSave, WriterPiecesMakeTheFile) {
+  WriteText(dir / "scene.json", "old scene");
+  SaveFileSafely(
+      dir / "scene.json",
+      [](const TByteSink& sink) {
+        for (const char* piece : {"{\"items\": ", "", "[1, 2]", "}\n"}) sink(Bytes(piece));
+      },
+      GetParam());
+  EXPECT_EQ(ReadBytes(dir / "scene.json"), Bytes("{\"items\": [1, 2]}\n"));
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"scene.json"});
+}
+
+TEST_P(SafeSave, WriterThatRaisesLeavesTheOldFileAndNothingElse) {
+  WriteText(dir / "scene.json", "old scene");
+  const auto halfway = [](const TByteSink& sink) {
+    sink(Bytes(std::string(3 << 20, 'x')));
+    throw std::length_error("out of items");
+  };
+  EXPECT_EQ(MessageOf<std::length_error>([&] { SaveFileSafely(dir / "scene.json", halfway, GetParam()); }),
+            "out of items");
+  EXPECT_EQ(ReadBytes(dir / "scene.json"), Bytes("old scene"));
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"scene.json"});
 }
 
 std::string TempFileName(const ::testing::TestParamInfo<TTempFile>& info) {

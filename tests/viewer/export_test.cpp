@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -160,6 +161,22 @@ TEST_F(Exporting, TheSceneOfTheViewIsRedrawnByRot3dRenderToTheSamePixels) {
     ExportScene(scene);
     EXPECT_EQ(Rendered(scene, picture), ChartPicture()) << c.Name;
   }
+}
+
+// A scene of several mebibytes goes to the file in pieces: all of them, in order.
+TEST_F(Exporting, ASceneWrittenInManyPiecesIsRedrawnToTheSamePixels) {
+  std::vector<double> values;
+  for (int i = 0; i < 40000; ++i)
+    for (int axis : {37, 53, 71}) values.push_back(((i * axis) % 1009 - 504) / 7.0 + i * 1e-6);
+  const QString array = Path("many.npy");
+  WriteNpy(array.toStdString(), values);
+  window->Open(array);
+  ASSERT_TRUE(WaitLoaded());
+  ASSERT_EQ(Chart().DataList().Size(), 40000u);
+  const QString scene = Path("many.json");
+  ExportScene(scene);
+  EXPECT_GT(QFileInfo(scene).size(), 3 << 20);
+  EXPECT_EQ(Rendered(scene, Path("many.png")), ChartPicture());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the bytes go to a temporary file in the target's directory, which is then renamed over
 // the target. Nothing is left behind on failure.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -25,6 +26,17 @@ enum class TTempFile {
 // file keeps its permissions; a new one gets 0666 less the umask. Writing to a symbolic
 // link replaces the file it points to.
 void SaveFileSafely(const std::string& fileName, std::span<const std::uint8_t> bytes,
+                    TTempFile temp = TTempFile::UnnamedWherePossible);
+
+// Takes the next piece of a file's contents and writes it at once.
+using TByteSink = std::function<void(std::span<const std::uint8_t>)>;
+// Produces a file's contents by handing them to the sink, piece by piece.
+using TContentWriter = std::function<void(const TByteSink&)>;
+
+// The same save for contents too large to hold in memory at once: `write` runs once and
+// hands its pieces on as it makes them. Should it raise, the save ends with its exception
+// and leaves nothing behind, as a failed write does.
+void SaveFileSafely(const std::string& fileName, const TContentWriter& write,
                     TTempFile temp = TTempFile::UnnamedWherePossible);
 
 }  // namespace rot3d::platform
