@@ -365,7 +365,11 @@ void TViewerWindow::Identify(int x, int y) {
     return;
   }
   const DataItem point = chart.DataList()[*item];
-  QString text = tr("Row %L1: x %2, y %3, z %4").arg(*item + 1).arg(Number(point.X), Number(point.Y), Number(point.Z));
+  // Where the user finds the point: the line of a text file, counting every line as an
+  // editor does, or the row of an array.
+  const QString place = FShown.Report.Format == data::TFormat::Text ? tr("Line %L1").arg(FShown.Report.LineOf(*item))
+                                                                     : tr("Row %L1").arg(*item + 1);
+  QString text = tr("%1: x %2, y %3, z %4").arg(place, Number(point.X), Number(point.Y), Number(point.Z));
   const TColor classColor = FShown.ClassColors.empty() ? point.Color : FShown.ClassColors[*item];
   for (const data::TClassEntry& entry : FShown.Report.Legend)
     if (entry.Color == classColor)

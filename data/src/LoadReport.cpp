@@ -1,6 +1,16 @@
 #include "LoadReport.h"
 
+#include <algorithm>
+
 namespace rot3d::data {
+
+std::uint64_t TLoadReport::LineOf(std::uint64_t point) const {
+  const auto after = std::upper_bound(Lines.begin(), Lines.end(), point,
+                                      [](std::uint64_t p, const TLineRun& run) { return p < run.First; });
+  if (after == Lines.begin()) return 0;
+  const TLineRun& run = *(after - 1);
+  return run.Line + (point - run.First);
+}
 
 void TSkippedRows::Add(const EDataError& error) {
   if (!FSkip) throw error;

@@ -2,6 +2,7 @@
 // The parts of a load's report that every format fills the same way.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <rot3d/data/Errors.h>
@@ -25,6 +26,23 @@ class TSkippedRows {
   bool FSkip;
   std::uint64_t FCount = 0;
   std::vector<std::string> FFirst;
+};
+
+// The lines of a text file's points as they are read, for TLoadReport::Lines.
+class TLineRuns {
+ public:
+  // The next point comes from this line.
+  void Add(std::uint64_t line) {
+    if (line != FNextLine) FRuns.push_back({FPoints, line});
+    FNextLine = line + 1;
+    ++FPoints;
+  }
+  std::vector<TLineRun> Take() { return std::move(FRuns); }
+
+ private:
+  std::vector<TLineRun> FRuns;
+  std::uint64_t FPoints = 0;
+  std::uint64_t FNextLine = 0;  // lines count from 1: the first point starts a run
 };
 
 // Counts, the legend and the warnings, once the last point has been written.

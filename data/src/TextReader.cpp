@@ -231,15 +231,23 @@ TLoadReport ReadText(TFileReader& file, const TReadOptions& options, const TLoad
   TClassLegend legend;
   TSkippedRows skipped(options.SkipBadRows);
   const std::optional<TPlainRows> plain = TPlainRows::For(report.Columns, layout, options);
+  TLineRuns lines;
   do {
     TRowFault fault;
-    if (!rows.Read(record, writer, legend, fault)) skipped.Add(EDataError(source.PlaceOf(record, fault.At), fault.Reason));
+    if (rows.Read(record, writer, legend, fault))
+      lines.Add(source.RecordLine());
+    else
+      skipped.Add(EDataError(source.PlaceOf(record, fault.At), fault.Reason));
     double x = 0, y = 0, z = 0;  // each set by Read before it gives a line
-    for (const char* next; plain && (next = plain->Read(source.Unread(), x, y, z)); source.ConsumeLine(next))
+    for (const char* next; plain && (next = plain->Read(source.Unread(), x, y, z));) {
+      source.ConsumeLine(next);
       writer.Add(x, y, z, options.DefaultColor, options.DefaultMark);
+      lines.Add(source.RecordLine());
+    }
   } while (source.Next(record));
   writer.Finish();
   Complete(report, writer, skipped, legend);
+  report.Lines = lines.Take();
   return report;
 }
 

@@ -112,6 +112,16 @@ TEST_F(SkipBadRowsTest, LeavesThemOutAndReportsHowManyAndTheFirst) {
   EXPECT_EQ(report.Warnings[0].substr(0, report.Warnings[0].find(": ")), "3 bad rows skipped, the first");
 }
 
+// The line of each point is where the user finds it in the file: after the comment, the
+// header, a blank line and a skipped row.
+TEST_F(SkipBadRowsTest, PointsKeepTheLinesTheyWereReadFrom) {
+  const data::TLoadReport report = Load("# logger 2\nx,y,z\n1,2,3\n4,5,6\n\nbad,1,1\n7,8,9\n", Skipping());
+  EXPECT_EQ(report.Lines, (std::vector<data::TLineRun>{{0, 3}, {2, 7}}));
+  EXPECT_EQ(report.LineOf(0), 3u);
+  EXPECT_EQ(report.LineOf(1), 4u);
+  EXPECT_EQ(report.LineOf(2), 7u);
+}
+
 TEST_F(SkipBadRowsTest, DescribesOnlyTheFirstFewButCountsAll) {
   std::string text;
   for (int i = 0; i < 10; ++i) text += "1,2,3\n";
@@ -153,6 +163,17 @@ class LongFileTest : public DataFiles {
     for (int i = 0; i < Rows; ++i) points.push_back({double(i), i + 0.5, -double(i)});
     return points;
   }
+  // The line each row starts on, counted as Row writes them: the header is line 1.
+  static std::vector<std::uint64_t> ExpectedLines() {
+    std::vector<std::uint64_t> lines;
+    std::uint64_t line = 2;
+    for (int i = 0; i < Rows; ++i) {
+      line += (i % 11 == 0) + (i % 13 == 0);  // a comment, a blank line
+      lines.push_back(line);
+      line += i % 7 == 0 ? 2 : 1;  // a quoted line break
+    }
+    return lines;
+  }
 };
 
 TEST_F(LongFileTest, RowsCrossingBlockBoundariesAreReadWhole) {
@@ -161,6 +182,14 @@ TEST_F(LongFileTest, RowsCrossingBlockBoundariesAreReadWhole) {
   const data::TLoadReport report = Load(text);
   EXPECT_EQ(report.RowsRead, std::uint64_t{Rows});
   EXPECT_EQ(Points(List), Expected());
+}
+
+TEST_F(LongFileTest, EachPointKnowsTheLineItWasReadFrom) {
+  const data::TLoadReport report = Load(File());
+  const std::vector<std::uint64_t> expected = ExpectedLines();
+  std::vector<std::uint64_t> lines;
+  for (std::uint64_t i = 0; i < report.RowsRead; ++i) lines.push_back(report.LineOf(i));
+  EXPECT_EQ(lines, expected);
 }
 
 TEST_F(LongFileTest, AFieldLongerThanABlockIsReadWhole) {
@@ -225,6 +254,7 @@ TEST_F(LongFileTest, PlainLinesGiveWhatTheCarefulPathGives) {
   EXPECT_EQ(quick.RowsRead, slow.RowsRead);
   EXPECT_EQ(quick.RowsSkipped, slow.RowsSkipped);
   EXPECT_EQ(quick.FirstSkipped, slow.FirstSkipped);
+  EXPECT_EQ(quick.Lines, slow.Lines);
   EXPECT_GT(quick.RowsRead, 100u);
   EXPECT_GT(quick.RowsSkipped, 100u);
 }

@@ -177,12 +177,13 @@ TEST_F(Viewing, HoveringShowsTheRowAndValuesOfTheMarkUnderThePointer) {
     QPoint At;
     QString Shows;
   };
+  // The lines of the file, the header being line 1.
   const Case cases[] = {
-      {{210, 150}, "Row 3: x 120, y 0, z 0, class right"},
-      {{213, 154}, "Row 3: x 120, y 0, z 0, class right"},  // 5 pixels away
-      {{216, 150}, ""},                                     // 6
-      {{190, 150}, "Row 4: x -120, y 0, z 0, class left"},
-      {{200, 150}, "Row 6: x 0, y 0, z -360, class in front"},  // two on one pixel: the nearer
+      {{210, 150}, "Line 4: x 120, y 0, z 0, class right"},
+      {{213, 154}, "Line 4: x 120, y 0, z 0, class right"},  // 5 pixels away
+      {{216, 150}, ""},                                      // 6
+      {{190, 150}, "Line 5: x -120, y 0, z 0, class left"},
+      {{200, 150}, "Line 7: x 0, y 0, z -360, class in front"},  // two on one pixel: the nearer
   };
   for (const Case& c : cases) {
     QTest::mouseMove(&view, c.At);
@@ -191,7 +192,35 @@ TEST_F(Viewing, HoveringShowsTheRowAndValuesOfTheMarkUnderThePointer) {
   // Turned by a quarter about z, the right point is below the origin.
   view.setViewAngles(0, 0, 90);
   QTest::mouseMove(&view, QPoint(200, 160));
-  EXPECT_EQ(Status("identify"), "Row 3: x 120, y 0, z 0, class right");
+  EXPECT_EQ(Status("identify"), "Line 4: x 120, y 0, z 0, class right");
+}
+
+// A comment, blank lines and a skipped row lie between the points: the status bar gives
+// the line a text editor shows, and an array's row from 1.
+TEST_F(Viewing, TheHoveredPointsPlaceIsItsLineInTheFileOrItsRowInTheArray) {
+  data::TReadOptions options;
+  options.SkipBadRows = true;
+  window->Load(Write("gaps.csv", "# logger\nx,y,z\n-1000,0,0\n\nbad,0,0\n\n1000,0,0\n"), options);
+  ASSERT_TRUE(WaitLoaded());
+  TChartView& view = window->View();
+  const auto show = [&] {  // x -1000 and 1000 at 200 -+ 83, truncated
+    view.setViewAngles(0, 0, 0);
+    view.setMagnification(2000.0 / 3000);
+    view.setCentre({200, 150});
+  };
+  show();
+  QTest::mouseMove(&view, QPoint(117, 150));
+  EXPECT_EQ(Status("identify"), "Line 3: x -1000, y 0, z 0");
+  QTest::mouseMove(&view, QPoint(283, 150));
+  EXPECT_EQ(Status("identify"), "Line 7: x 1000, y 0, z 0");
+
+  const QString array = Path("two.npy");
+  WriteNpy(array.toStdString(), {-1000, 0, 0, 1000, 0, 0});
+  window->Open(array);
+  ASSERT_TRUE(WaitLoaded());
+  show();
+  QTest::mouseMove(&view, QPoint(283, 151));
+  EXPECT_EQ(Status("identify"), "Row 2: x 1000, y 0, z 0");
 }
 
 TEST_F(Viewing, TheAutomaticRotationTurnsOnATimerUntilADrag) {

@@ -27,6 +27,13 @@ struct TClassEntry {
   friend bool operator==(const TClassEntry&, const TClassEntry&) = default;
 };
 
+// A stretch of a load's points read from consecutive lines of a text file: point First
+// (0 for the load's first point) comes from line Line, the next point from the next line.
+struct TLineRun {
+  std::uint64_t First = 0, Line = 0;
+  friend bool operator==(const TLineRun&, const TLineRun&) = default;
+};
+
 // How many skipped rows a report describes one by one.
 inline constexpr std::size_t MaxReportedSkips = 5;
 
@@ -43,6 +50,13 @@ struct TLoadReport {
   std::vector<std::string> ColumnNames;
   TColumnChoice Columns;
   std::vector<TClassEntry> Legend;  // in order of first appearance, the Other entry last
+  // Delimited text: where the points come from, a run for each stretch of points on
+  // consecutive lines (a header, a skipped row, a blank or comment line starts the next).
+  std::vector<TLineRun> Lines;
+
+  // The line of the text file that point `point` of this load (0 for its first) was
+  // read from, its first line if a quoted field spans several; 0 for an array.
+  std::uint64_t LineOf(std::uint64_t point) const;
 };
 
 struct TPreviewRow {
