@@ -31,6 +31,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "AutoRotation.h"
 #include "ChartView.h"
@@ -64,6 +65,11 @@ double FittingMagnification(int width, int height) {
   constexpr double Reach = 500 * 1.7320508075688772 * 500 / 2000;  // pixels at magnification 1
   const double fit = 0.45 * std::min(width, height) / Reach;
   return std::clamp(fit, MinMagnification, MaxMagnification);
+}
+
+// "1 point", "2 points": the text for one or for any other count, with the count.
+QString Counted(std::uint64_t count, const QString& one, const QString& many) {
+  return (count == 1 ? one : many).arg(count);
 }
 
 QString Milliseconds(double seconds) { return QObject::tr("%1 ms").arg(seconds * 1000, 0, 'f', 1); }
@@ -221,7 +227,7 @@ void TViewerWindow::Open(const QString& path) {
   const auto format = Openable(path);
   if (!format) return;
   if (*format == data::TFormat::Npy) return Load(path, {});
-  if (const auto choice = FSettings.ImportChoice(path)) return Load(path, choice->Options());
+  if (const auto choice = FSettings.ImportChoice(path)) return LoadChosen(path, *choice);
   AskImport(path, TImportChoice{});
 }
 
@@ -241,15 +247,22 @@ void TViewerWindow::AskImport(const QString& path, const TImportChoice& initial)
   connect(dialog, &QDialog::accepted, this, [this, dialog, path] {
     const TImportChoice choice = dialog->Choice();
     FSettings.SetImportChoice(path, choice);
-    Load(path, choice.Options());
+    LoadChosen(path, choice);
   });
   dialog->open();
+}
+
+// A text file read as the import dialog chose, or as it was chosen before.
+void TViewerWindow::LoadChosen(const QString& path, const TImportChoice& choice) {
+  Load(path, choice.Options());
+  FJobChoice = choice;
 }
 
 void TViewerWindow::Load(const QString& path, data::TReadOptions options) {
   options.DefaultMark = FPanel->MarkCode();
   options.DefaultColor = PointColor;
   FJob.reset();  // a load still running ends, and is forgotten
+  FJobChoice.reset();
   FSinceOpen.start();
   FJob = std::make_unique<TLoadJob>(path, std::move(options));
   // Through the job itself, so that what a job still had queued goes with it.
@@ -272,6 +285,7 @@ void TViewerWindow::ShowProgress(qulonglong bytesRead, qulonglong totalBytes) {
 void TViewerWindow::LoadFinished() {
   // The job is deleted once control is back in the event loop: this runs in its event.
   const std::unique_ptr<TLoadJob, void (*)(TLoadJob*)> done(FJob.release(), [](TLoadJob* job) { job->deleteLater(); });
+  const std::optional<TImportChoice> choice = std::exchange(FJobChoice, std::nullopt);
   FProgress->hide();
   FCancel->hide();
   FIdentify->clear();
@@ -282,9 +296,14 @@ void TViewerWindow::LoadFinished() {
     case TLoadJob::TOutcome::Cancelled:
       statusBar()->showMessage(tr("Loading %1 cancelled").arg(FileName(done->Path())), 5000);
       break;
-    default:
-      ShowError(tr("Cannot load %1").arg(FileName(done->Path())), done->Error());
+    default: {
+      QMessageBox* box = ShowError(tr("Cannot load %1").arg(FileName(done->Path())), done->Error());
+      // Another choice may read it: once the message has been read, the import dialog
+      // comes again, starting from the choice that failed.
+      if (choice)
+        connect(box, &QMessageBox::finished, this, [this, path = done->Path(), c = *choice] { AskImport(path, c); });
       break;
+    }
   }
 }
 
@@ -380,27 +399,39 @@ void TViewerWindow::Identify(int x, int y) {
 
 // ---- Export ----------------------------------------------------------------------------
 
+// The name an export starts from: the shown file's, in the folder of the last export or
+// else beside the file.
+QString TViewerWindow::ExportName(const QString& extension) const {
+  const QFileInfo shown(FShown.Path);
+  const QString base = FShown.Path.isEmpty() ? QStringLiteral("chart") : shown.completeBaseName();
+  const QString folder = FSettings.ExportFolder().isEmpty() ? shown.absolutePath() : FSettings.ExportFolder();
+  return QDir(folder).filePath(base + extension);
+}
+
+void TViewerWindow::Exported(const QString& path) {
+  FSettings.SetExportFolder(QFileInfo(path).absolutePath());
+  statusBar()->showMessage(tr("Saved %1").arg(path), 5000);
+}
+
 void TViewerWindow::ExportPicture() {
-  const QString base = FShown.Path.isEmpty() ? QStringLiteral("chart") : QFileInfo(FShown.Path).completeBaseName();
-  const QString folder = FSettings.ExportFolder().isEmpty() ? QFileInfo(FShown.Path).path() : FSettings.ExportFolder();
   const QSize size(FView->chart().Width(), FView->chart().Height());
-  auto* dialog = new TPictureDialog(QDir(folder).filePath(base + ".png"), FSettings.ExportScale(), size, this);
+  auto* dialog = new TPictureDialog(ExportName(QStringLiteral(".png")), FSettings.ExportScale(), size, this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &QDialog::accepted, this, [this, dialog] {
     const QString path = dialog->Path();
     QString error;
-    if (!FView->saveImage(path, dialog->Scale(), &error)) return ShowError(tr("Cannot export the picture"), error);
+    if (!FView->saveImage(path, dialog->Scale(), &error)) {
+      ShowError(tr("Cannot export the picture"), error);
+      return;
+    }
     FSettings.SetExportScale(dialog->Scale());
-    FSettings.SetExportFolder(QFileInfo(path).path());
-    statusBar()->showMessage(tr("Saved %1").arg(path), 5000);
+    Exported(path);
   });
   dialog->open();
 }
 
 void TViewerWindow::ExportScene() {
-  const QString base = FShown.Path.isEmpty() ? QStringLiteral("chart") : QFileInfo(FShown.Path).completeBaseName();
-  const QString folder = FSettings.ExportFolder().isEmpty() ? QFileInfo(FShown.Path).path() : FSettings.ExportFolder();
-  auto* dialog = new QFileDialog(this, tr("Export view as scene"), QDir(folder).filePath(base + ".json"),
+  auto* dialog = new QFileDialog(this, tr("Export view as scene"), ExportName(QStringLiteral(".json")),
                                  tr("rot3d-render scene (*.json)"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -410,31 +441,31 @@ void TViewerWindow::ExportScene() {
     try {
       SaveScene(FView->chart(), NativePath(path));
     } catch (const std::exception& error) {
-      return ShowError(tr("Cannot export the scene"), widgets::MessageToQString(error.what()));
+      ShowError(tr("Cannot export the scene"), widgets::MessageToQString(error.what()));
+      return;
     }
-    FSettings.SetExportFolder(QFileInfo(path).path());
-    statusBar()->showMessage(tr("Saved %1").arg(path), 5000);
+    Exported(path);
   });
   dialog->open();
 }
 
 // ---- Status and messages ---------------------------------------------------------------
 
-void TViewerWindow::ShowError(const QString& what, const QString& why) {
+QMessageBox* TViewerWindow::ShowError(const QString& what, const QString& why) {
   auto* box = new QMessageBox(QMessageBox::Critical, Program, what, QMessageBox::Ok, this);
   box->setInformativeText(why);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->open();
+  return box;
 }
 
 void TViewerWindow::ShowStatus() {
   const data::TLoadReport& report = FShown.Report;
-  FPoints->setText(report.NonFinite == 0 ? tr("%L1 points").arg(FView->chart().DataList().Size())
-                                         : tr("%L1 points, %L2 of them not finite and not drawn")
-                                               .arg(FView->chart().DataList().Size())
-                                               .arg(report.NonFinite));
+  QString points = Counted(FView->chart().DataList().Size(), tr("%L1 point"), tr("%L1 points"));
+  if (report.NonFinite) points += tr(", %L1 of them not finite and not drawn").arg(report.NonFinite);
+  FPoints->setText(points);
   FSkipped->setVisible(report.RowsSkipped > 0);
-  FSkipped->setText(tr("%L1 rows skipped").arg(report.RowsSkipped));
+  FSkipped->setText(Counted(report.RowsSkipped, tr("%L1 row skipped"), tr("%L1 rows skipped")));
   QStringList skips;
   for (const std::string& skip : report.FirstSkipped) skips << QString::fromStdString(skip);
   FSkipped->setToolTip(skips.join('\n'));

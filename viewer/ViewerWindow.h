@@ -23,6 +23,7 @@
 
 class QLabel;
 class QMenu;
+class QMessageBox;
 class QProgressBar;
 class QPushButton;
 
@@ -83,6 +84,7 @@ class TViewerWindow : public QMainWindow {
   void ShowRecentFiles();
   std::optional<data::TFormat> Openable(const QString& path);
   void AskImport(const QString& path, const TImportChoice& initial);
+  void LoadChosen(const QString& path, const TImportChoice& choice);
   void ShowProgress(qulonglong bytesRead, qulonglong totalBytes);
   void LoadFinished();
   void ShowLoaded(TLoadJob& job);
@@ -92,9 +94,11 @@ class TViewerWindow : public QMainWindow {
   void Redraw();
   void Identify(int x, int y);
   void ResetView();
+  QString ExportName(const QString& extension) const;
+  void Exported(const QString& path);
   void ExportPicture();
   void ExportScene();
-  void ShowError(const QString& what, const QString& why);
+  QMessageBox* ShowError(const QString& what, const QString& why);
   void ShowStatus();
   void NotePicture(double seconds);
 
@@ -112,6 +116,7 @@ class TViewerWindow : public QMainWindow {
   QPushButton* FCancel = nullptr;
 
   std::unique_ptr<TLoadJob> FJob;
+  std::optional<TImportChoice> FJobChoice;  // when the load in progress reads as imported
   QElapsedTimer FSinceOpen;  // of the load in progress
   TShown FShown;
   TPointPicker FPicker;

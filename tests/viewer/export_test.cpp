@@ -108,12 +108,14 @@ TEST_F(Exporting, APictureThatCannotBeWrittenIsToldAndLeavesNoFile) {
   EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST_F(Exporting, CopyPutsThePictureOnTheClipboard) {
+TEST_F(Exporting, CopyPutsWhatTheWindowShowsOnTheClipboard) {
+  const QImage shown = window->View().grab().toImage().convertToFormat(QImage::Format_RGB32);
   QApplication::clipboard()->setText("earlier");
   Action("Copy")->trigger();
   const QMimeData* data = QApplication::clipboard()->mimeData();
   ASSERT_NE(data, nullptr);
-  EXPECT_EQ(QImage::fromData(data->data("image/png")).convertToFormat(QImage::Format_RGB32), ChartPicture());
+  EXPECT_FALSE(data->hasText());
+  EXPECT_EQ(QImage::fromData(data->data("image/png")).convertToFormat(QImage::Format_RGB32), shown);
 }
 
 // Each view is exported and drawn by the render command: the same pixels as the chart's.

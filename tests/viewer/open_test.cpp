@@ -197,6 +197,34 @@ TEST_F(Opening, TheChoiceIsRememberedForThatFileOnly) {
   EXPECT_EQ(choice->Class, 1u);
 }
 
+// A choice that cannot read the file would otherwise be taken again at every open: after
+// the message the dialog comes back with it, to be mended.
+TEST_F(Opening, AChoiceThatCannotReadTheFileIsOfferedAgainAfterTheMessage) {
+  const QString path = Write("semi.csv", Semicolons);
+  window->Open(path);
+  TImportDialog* dialog = ImportDialog();
+  ASSERT_NE(dialog, nullptr);
+  Choose(dialog->findChildren<QComboBox*>()[5], 1);  // class: kind, but no decimal comma
+  dialog->accept();
+  ASSERT_TRUE(WaitLoaded());
+  auto* box = Dialog<QMessageBox>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->informativeText().contains("decimal comma")) << box->informativeText().toStdString();
+  EXPECT_TRUE(NoDialog<TImportDialog>());  // one window at a time
+  box->accept();
+
+  dialog = ImportDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->Choice().Class, 1u);
+  EXPECT_FALSE(dialog->Choice().DecimalComma);
+  dialog->findChild<QCheckBox*>()->setChecked(true);
+  dialog->accept();
+  ASSERT_TRUE(WaitLoaded());
+  EXPECT_TRUE(NoDialog<QMessageBox>());
+  EXPECT_EQ(Points(Chart()), SemicolonPoints);
+  EXPECT_TRUE(TViewerSettings().ImportChoice(path)->DecimalComma);
+}
+
 TEST_F(Opening, RecentFilesComeFirstAndOpenAgain) {
   const QString first = Path("first.npy"), second = Path("second.npy");
   WriteNpy(first.toStdString(), {1, 1, 1});

@@ -9,8 +9,10 @@
 #include <QDoubleSpinBox>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <tuple>
 
 #include "AutoRotation.h"
 #include "ViewPanel.h"
@@ -140,18 +142,35 @@ TEST_F(Viewing, ThePanelFollowsADragAndDrivesTheChart) {
   EXPECT_EQ(view.chart().MouseAction(), MouseActMode::maPan);
 }
 
+// A cloud spread evenly over its box: after Reset View it lies wholly inside the chart,
+// in every direction it may be turned, and still fills a good part of it.
 TEST_F(Viewing, ResetViewTurnsBackAndFillsTheChartWithTheCloud) {
+  std::string corners = "x,y,z\n";
+  for (int i = 0; i < 8; ++i) corners += std::to_string(i & 4 ? 1 : -1) + "," + std::to_string(i & 2 ? 1 : -1) + "," +
+                                         std::to_string(i & 1 ? 1 : -1) + "\n";
+  window->Load(Write("corners.csv", corners), {});
+  ASSERT_TRUE(WaitLoaded());
   TChartView& view = window->View();
   view.setViewAngles(1, 2, 3);
   view.setCentre({10, 20});
+  view.setMagnification(5);
   Action("Reset View")->trigger();
   EXPECT_EQ(view.viewAngleX(), 60);
   EXPECT_EQ(view.viewAngleY(), 45);
   EXPECT_EQ(view.viewAngleZ(), 15);
-  EXPECT_EQ(view.centre(), QPoint(view.chart().Width() / 2, view.chart().Height() / 2));
-  // 45 % of the smaller side for 500 sqrt(3) scaled units.
-  const double fit = 0.45 * std::min(view.chart().Width(), view.chart().Height()) / (500 * std::sqrt(3.0) * 500 / 2000);
-  EXPECT_EQ(view.chart().ViewDistance(), TRot3D::ViewDistanceFor(fit));
+  const TRot3D& chart = view.chart();
+  EXPECT_EQ(view.centre(), QPoint(chart.Width() / 2, chart.Height() / 2));
+  const int half = std::min(chart.Width(), chart.Height()) / 2;
+  for (const auto& [ax, ay, az] : {std::tuple{60.0, 45.0, 15.0}, {0.0, 0.0, 0.0}, {35.26, 45.0, 0.0}, {90.0, 30.0, 70.0}}) {
+    view.setViewAngles(ax, ay, az);
+    int reach = 0;
+    for (std::size_t i = 0; i < chart.ItemCount(); ++i) {
+      const TPoint p = chart.ProjectPoint(chart.ItemX()[i], chart.ItemY()[i], chart.ItemZ()[i]);
+      reach = std::max({reach, std::abs(p.X - chart.CentX()), std::abs(p.Y - chart.CentY())});
+    }
+    EXPECT_LT(reach, half) << ax << ", " << ay << ", " << az;
+    EXPECT_GT(reach, half / 3) << ax << ", " << ay << ", " << az;
+  }
 }
 
 // Rows whose scaled places are plain: the points lie symmetric about the origin and the
@@ -268,7 +287,7 @@ TEST_F(Viewing, TheStatusBarTellsPointsSkippedRowsAndTimes) {
   window->Load(path, options);
   ASSERT_TRUE(WaitLoaded());
   EXPECT_EQ(Status("points"), "3 points");
-  EXPECT_EQ(Status("skipped"), "1 rows skipped");
+  EXPECT_EQ(Status("skipped"), "1 row skipped");
   auto* skipped = window->statusBar()->findChild<QLabel*>("skipped");
   EXPECT_TRUE(skipped->isVisible());
   EXPECT_TRUE(skipped->toolTip().startsWith(path + ":3:3: ")) << skipped->toolTip().toStdString();
