@@ -323,7 +323,7 @@ void TViewerWindow::ShowLoaded(TLoadJob& job) {
   } else {
     Redraw();
   }
-  const double firstPicture = FSinceOpen.nsecsElapsed() / 1e9;
+  const double firstPicture = double(FSinceOpen.nsecsElapsed()) / 1e9;
   FSettings.AddRecentFile(job.Path());
   setWindowTitle(tr("%1 — %2").arg(FileName(job.Path()), Program));
   ShowStatus();

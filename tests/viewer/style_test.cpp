@@ -47,7 +47,7 @@ TEST(Restyle, KeepsEveryPointAndSetsTheMarkAndTheColours) {
 TEST(Restyle, KeepsThePointsAcrossBlocks) {
   TDataList list;
   for (std::size_t i = 0; i < 2 * TDataList::BlockSize + 5; ++i)
-    list.AddMarkedPoint(double(i), -double(i), 0.5 * i, TColor(i % 7), 0);
+    list.AddMarkedPoint(double(i), -double(i), 0.5 * double(i), TColor(i % 7), 0);
   const TDataList kept = Restyled(list, 4);
   ExpectSamePlaces(list, kept);
   EXPECT_EQ(ColorsOf(kept), ColorsOf(list));

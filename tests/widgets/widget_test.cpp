@@ -73,10 +73,10 @@ TEST_P(WidgetSizeLimit, ShowsTheLargestChartAndRepaintsOncePerWrite) {
 
   const QImage grab = Grab(*widget);
   EXPECT_EQ(grab.copy(QRect(QPoint(0, 0), chart)), ChartPicture(*widget).copy(QRect(QPoint(0, 0), chart)));
-  const QRgb window = widget->palette().window().color().rgb();
+  const QRgb background = widget->palette().window().color().rgb();
   for (const QPoint beyond : {QPoint(chart.width(), 0), QPoint(0, chart.height())}) {
     if (grab.rect().contains(beyond)) {
-      EXPECT_EQ(grab.pixel(beyond), window);
+      EXPECT_EQ(grab.pixel(beyond), background);
     }
   }
 }
