@@ -41,78 +41,59 @@ PY
 
 (cd "$work" && exec "$viewer" --timings --class kind cloud.csv) >"$work/viewer.log" 2>&1 &
 viewer_pid=$!
-window=$(timeout 30 xdotool search --sync --name "cloud.csv — rot3d-view" | head -n1) || fail "no window with the file's name"
-for _ in $(seq 200); do grep -q "loaded" "$work/viewer.log" && break; sleep 0.1; done
+window=$(timeout $patience xdotool search --sync --name "cloud.csv — rot3d-view" | head -n1) || fail "no window with the file's name"
+wait_until $patience grep -q "loaded" "$work/viewer.log" || fail "the load did not end"
 grep -q "loaded .*cloud.csv: 1000000 points" "$work/viewer.log" || fail "the million points did not load"
-sleep 0.5
 
-# Idle: no CPU time taken over two seconds (utime and stime of /proc/PID/stat, in ticks).
+# Idle: no CPU time taken over two seconds (utime and stime of /proc/PID/stat, in ticks),
+# once the first picture is on the screen; and again over the next two seconds.
 cpu() { awk '{print $14 + $15}' "/proc/$viewer_pid/stat"; }
-before=$(cpu)
-sleep 2
-idle=$(($(cpu) - before))
 ticks=$(getconf CLK_TCK)
+idle_for_2s() {
+  local before
+  before=$(cpu)
+  sleep 2
+  idle=$(($(cpu) - before))
+  [ "$idle" -le $((ticks / 10)) ]
+}
+wait_until $patience idle_for_2s || fail "the window never became idle: $idle ticks of CPU in 2 s"
+idle_for_2s || fail "the idle window took $idle ticks of CPU in 2 s"
 echo "e2e: idle window: $idle ticks of CPU in 2 s (of $ticks a second)"
-[ "$idle" -le $((ticks / 10)) ] || fail "the idle window took $idle ticks of CPU in 2 s"
 
 eval "$(xdotool getwindowgeometry --shell "$window")"
-grab() {  # grab <file>: the window's area of the screen
-  "$py" - "$DISPLAY" "$1" "$X" "$Y" "$WIDTH" "$HEIGHT" <<'PY'
-import sys
-from PIL import ImageGrab
-display, out = sys.argv[1], sys.argv[2]
-x, y, w, h = map(int, sys.argv[3:7])
-ImageGrab.grab(xdisplay=display).convert("RGB").crop((x, y, x + w, y + h)).save(out)
-PY
-}
-differ() {  # differ <a> <b>: not pixel for pixel the same
-  "$py" - "$1" "$2" <<'PY'
-import sys
-from PIL import Image, ImageChops
-a, b = (Image.open(p).convert("RGB") for p in sys.argv[1:3])
-sys.exit(0 if ImageChops.difference(a, b).getbbox() is not None else 1)
-PY
-}
+grab() { grab_area "$1" "$X" "$Y" "$WIDTH" "$HEIGHT"; }  # grab <file>: the window's area
 
 grab "$work/start.png"
 # A left drag over the chart, in many small steps as a hand makes them.
 xdotool mousemove $((X + 200)) $((Y + 200))
-sleep 0.2
 xdotool mousedown 1
 for step in $(seq 0 4 160); do xdotool mousemove $((X + 200 + step)) $((Y + 200 + step / 3)); done
 xdotool mouseup 1
-sleep 0.5
-grab "$work/dragged.png"
-differ "$work/start.png" "$work/dragged.png" || fail "the drag did not turn the view"
+wait_until $patience shows_other_than grab "$work/dragged.png" "$work/start.png" || fail "the drag did not turn the view"
 
-# Turning by itself (View > Turn by Itself), then stopped again.
+# Turning by itself (View > Turn by Itself), then stopped again: once still, it stays so.
 xdotool windowfocus --sync "$window"
 xdotool key --window "$window" ctrl+t
-sleep 0.5
-grab "$work/turning1.png"
-sleep 0.3
-grab "$work/turning2.png"
+wait_until $patience moving grab || fail "the view does not turn by itself"
 xdotool key --window "$window" ctrl+t
-differ "$work/turning1.png" "$work/turning2.png" || fail "the view does not turn by itself"
-sleep 0.3
-grab "$work/stopped1.png"
-sleep 0.3
+wait_until $patience still grab "$work/stopped1.png" || fail "the view does not stop turning"
+sleep 1
 grab "$work/stopped2.png"
-differ "$work/stopped1.png" "$work/stopped2.png" && fail "the view turns on after it was stopped"
+same "$work/stopped1.png" "$work/stopped2.png" || fail "the view turns on after it was stopped"
 
 # File > Export Picture: the dialog offers cloud.png beside the data, at scale 1; the
-# file equals the chart on the screen.
+# file equals the chart on the screen. (The picture is written whole before it takes its
+# name: once the file is there, it is complete.)
 xdotool windowfocus --sync "$window"
 xdotool key --window "$window" ctrl+e
-dialog=$(timeout 10 xdotool search --sync --onlyvisible --name "Export picture" | head -n1) || fail "no export dialog"
+dialog=$(timeout $patience xdotool search --sync --onlyvisible --name "Export picture" | head -n1) || fail "no export dialog"
+dialog_shown() { xdotool search --onlyvisible --name "Export picture" >/dev/null 2>&1; }
 xdotool windowfocus --sync "$dialog"
-sleep 0.3
 xdotool key Return
-for _ in $(seq 100); do [ -s "$work/cloud.png" ] && break; sleep 0.1; done
-if [ ! -s "$work/cloud.png" ]; then grab "$work/no-export.png"; fail "nothing was exported"; fi
-sleep 0.3
-grab "$work/shown.png"
-"$py" - "$work/shown.png" "$work/cloud.png" <<'PY' || fail "the exported picture is not what the screen shows"
+wait_until $patience not dialog_shown || fail "the export dialog did not take Return"
+wait_until $patience test -s "$work/cloud.png" || fail "nothing was exported after the dialog closed"
+on_screen() {  # the window's grab holds the exported picture, below the menu bar at the left
+  grab "$work/shown.png" && "$py" - "$work/shown.png" "$work/cloud.png" <<'PY'
 import sys
 import numpy as np
 from PIL import Image
@@ -127,14 +108,15 @@ for y in range(0, 120):
             sys.exit(0)
 sys.exit(1)
 PY
+}
+wait_until $patience on_screen || fail "the exported picture is not what the screen shows"
 
 # Quit ends the program, which then tells its picture times. (Without a window manager
 # nothing gives the input focus to a window: the script does. The window is gone before
 # the keys are released, which xdotool reports.)
 xdotool windowfocus --sync "$window"
 xdotool key --window "$window" ctrl+q 2>/dev/null || true
-for _ in $(seq 100); do kill -0 "$viewer_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$viewer_pid" 2>/dev/null && fail "Quit did not end the program"
+wait_until $patience not kill -0 "$viewer_pid" 2>/dev/null || fail "Quit did not end the program"
 wait "$viewer_pid" || fail "the program ended with an error"
 viewer_pid=""
 grep "rot3d-view:" "$work/viewer.log" | sed "s/^/e2e: /"
