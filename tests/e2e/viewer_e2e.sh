@@ -2,7 +2,8 @@
 # rot3d-view on a real X server: a CSV of a million rows opened from the command line
 # comes up in the window, the idle window takes no CPU, a drag with the pointer turns the
 # view, the view turns by itself and stops, the exported picture equals the screen, and
-# Quit ends the program. The log tells the load and picture times.
+# Quit ends the program, as another client destroying the window does. The log tells the
+# load and picture times.
 set -euo pipefail
 viewer=$(realpath "${1:?usage: viewer_e2e.sh path/to/rot3d-view}")
 py=/usr/bin/python3
@@ -120,4 +121,16 @@ wait_until $patience not kill -0 "$viewer_pid" 2>/dev/null || fail "Quit did not
 wait "$viewer_pid" || fail "the program ended with an error"
 viewer_pid=""
 grep "rot3d-view:" "$work/viewer.log" | sed "s/^/e2e: /"
-echo "e2e: opened a million rows from the command line, idle, drag, rotation, export and Quit all fine"
+
+# Another client destroying the window ends the program as closing it does.
+printf 'x,y,z\n0,0,0\n1,2,3\n' >"$work/small.csv"
+(cd "$work" && exec "$viewer" --x x --y y --z z small.csv) >"$work/viewer.log" 2>&1 &
+viewer_pid=$!
+window=$(timeout $patience xdotool search --sync --name "small.csv — rot3d-view" | head -n1) || fail "no window for small.csv"
+xdotool windowclose "$window"
+wait_until $patience not kill -0 "$viewer_pid" 2>/dev/null || fail "destroying the window did not end the program"
+wait "$viewer_pid" || fail "the program ended with an error after its window was destroyed"
+viewer_pid=""
+if grep -q "XCB error" "$work/viewer.log"; then fail "errors of the window system after the window was destroyed"; fi
+
+echo "e2e: opened a million rows from the command line, idle, drag, rotation, export, Quit and a destroyed window all fine"
