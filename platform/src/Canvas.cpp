@@ -216,13 +216,12 @@ class TEdge {
     FStepRest = FDx - FStepX * FDy;
   }
   Int64 X() const { return FX; }
+  // Without a branch: the carry comes at irregular scanlines, where a branch mispredicts.
   void Next() {
-    FX += FStepX;
-    FRest -= FStepRest;
-    if (FRest < 0) {
-      FRest += FDy;
-      ++FX;
-    }
+    const Int64 rest = FRest - FStepRest;
+    const bool carry = rest < 0;
+    FX += FStepX + carry;
+    FRest = carry ? rest + FDy : rest;
   }
 
  private:
@@ -233,6 +232,7 @@ class TEdge {
 // Alternate-rule fill: on each visible scanline, the spans between pairs of crossings.
 void FillPolygon(TPainter& painter, const TRect& clip, std::span<const TPoint> vertices) {
   std::vector<TEdge> edges;
+  edges.reserve(vertices.size());
   Int64 top = clip.Bottom;
   Int64 bottom = clip.Top;
   for (std::size_t i = 0; i < vertices.size(); ++i) {
@@ -248,12 +248,18 @@ void FillPolygon(TPainter& painter, const TRect& clip, std::span<const TPoint> v
   for (TEdge& e : edges)
     if (e.Top() < bottom && e.Bottom() > top) e.Start(std::max(e.Top(), top));
   std::vector<Int64> crossings;
+  crossings.reserve(edges.size());
   for (Int64 y = top; y < bottom; ++y) {
     crossings.clear();
     for (TEdge& e : edges) {
       if (y < e.Top() || y >= e.Bottom()) continue;
       crossings.push_back(e.X());
       e.Next();
+    }
+    if (crossings.size() == 2) {  // most scanlines: one span, and no call of the sort
+      const auto [left, right] = std::minmax(crossings[0], crossings[1]);
+      painter.BufferFill(left, y, right, y + 1);
+      continue;
     }
     std::sort(crossings.begin(), crossings.end());
     for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) painter.BufferFill(crossings[k], y, crossings[k + 1], y + 1);
