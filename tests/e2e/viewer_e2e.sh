@@ -73,10 +73,13 @@ xdotool mouseup 1
 wait_until $patience shows_other_than grab "$work/dragged.png" "$work/start.png" || fail "the drag did not turn the view"
 
 # Turning by itself (View > Turn by Itself), then stopped again: once still, it stays so.
+# Keys are pressed as on a keyboard, into the window with the input focus. (A key sent to
+# a window instead, xdotool key --window, that opens a window-modal dialog leaves the
+# dialog taking no key and no click in most runs.)
 xdotool windowfocus --sync "$window"
-xdotool key --window "$window" ctrl+t
+xdotool key ctrl+t
 wait_until $patience moving grab || fail "the view does not turn by itself"
-xdotool key --window "$window" ctrl+t
+xdotool key ctrl+t
 wait_until $patience still grab "$work/stopped1.png" || fail "the view does not stop turning"
 sleep 1
 grab "$work/stopped2.png"
@@ -86,7 +89,7 @@ same "$work/stopped1.png" "$work/stopped2.png" || fail "the view turns on after 
 # file equals the chart on the screen. (The picture is written whole before it takes its
 # name: once the file is there, it is complete.)
 xdotool windowfocus --sync "$window"
-xdotool key --window "$window" ctrl+e
+xdotool key ctrl+e
 dialog=$(timeout $patience xdotool search --sync --onlyvisible --name "Export picture" | head -n1) || fail "no export dialog"
 dialog_shown() { xdotool search --onlyvisible --name "Export picture" >/dev/null 2>&1; }
 xdotool windowfocus --sync "$dialog"
@@ -113,10 +116,9 @@ PY
 wait_until $patience on_screen || fail "the exported picture is not what the screen shows"
 
 # Quit ends the program, which then tells its picture times. (Without a window manager
-# nothing gives the input focus to a window: the script does. The window is gone before
-# the keys are released, which xdotool reports.)
+# nothing gives the input focus to a window: the script does.)
 xdotool windowfocus --sync "$window"
-xdotool key --window "$window" ctrl+q 2>/dev/null || true
+xdotool key ctrl+q
 wait_until $patience not kill -0 "$viewer_pid" 2>/dev/null || fail "Quit did not end the program"
 wait "$viewer_pid" || fail "the program ended with an error"
 viewer_pid=""
