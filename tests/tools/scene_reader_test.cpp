@@ -22,6 +22,9 @@ TSceneSettings Read(const std::string& json, std::vector<TSceneItem>* items = nu
   });
 }
 
+// A list in a list, depth deep: [[[...]]].
+std::string Nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
 struct BadScene {
   const char* Name;
   std::string Json;
@@ -103,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"left\" or \"right\" expected"},
         BadScene{"ButtonsNotAList", SceneWith(R"(, "mouse": [{"buttons": "left"}])"), "mouse[0].buttons",
                  "a list expected"},
+        BadScene{"ButtonNestedDeeply", SceneWith(R"(, "mouse": [{"buttons": [)" + Nested(200000) + "]}]"),
+                 "mouse[0].buttons[0]", "\"left\" or \"right\" expected, not array"},
         BadScene{"MouseOutOf16Bits", SceneWith(R"(, "mouse": [{"x": 1}, {"x": 40000}])"), "mouse[1].x",
                  "-32768..32767"}),
     rot3d::testing::CaseName);

@@ -104,8 +104,9 @@ TShiftState Buttons(const json& obj, const std::string& place) {
       shift.Include(TShiftFlag::ssLeft);
     else if (b == "right")
       shift.Include(TShiftFlag::ssRight);
-    else
-      throw ESceneError(Index(listPlace, i), "\"left\" or \"right\" expected, not " + b.dump());
+    else  // a list or an object is named by its type: its text may nest deeper than a dump recurses safely
+      throw ESceneError(Index(listPlace, i),
+                        "\"left\" or \"right\" expected, not " + (b.is_structured() ? TypeName(b) : b.dump()));
   }
   return shift;
 }
