@@ -120,11 +120,16 @@ std::string NearestName(std::string_view name, const std::vector<std::string>& c
   const std::size_t allowed = std::clamp<std::size_t>(name.size() / 3, 1, 3);
   std::string nearest;
   std::size_t best = allowed + 1;
-  for (const std::string& candidate : candidates)
+  for (const std::string& candidate : candidates) {
+    // An edit changes the length by one at most, so a candidate whose length differs by more
+    // is too far: passed over, a long name costs no table of its length times each candidate's.
+    const std::size_t gap = std::max(name.size(), candidate.size()) - std::min(name.size(), candidate.size());
+    if (gap > allowed) continue;
     if (const std::size_t distance = EditDistance(name, candidate); distance < best) {
       best = distance;
       nearest = candidate;
     }
+  }
   return nearest;
 }
 

@@ -81,12 +81,16 @@ TEST(NearestNameTest, SuggestsOnlyLikelyMisspellings) {
       {"CentZ", "CentX"},            // equally near CentX and CentY: the first
       {"Magnificaton", "Magnification"},
       {"AxSizes", "AxSize"},
-      {"Ax", ""},                    // four deletions: too far
+      {"MagnificationXYZ", "Magnification"},  // three insertions in sixteen letters
+      {"Ax", ""},                             // four deletions: too far
+      {"CentXCentX", ""},                     // five insertions: too far
       {"Width", ""},
       {"", ""},
   };
   for (const TMisspelling& c : cases) EXPECT_EQ(NearestName(c.Name, candidates), c.Nearest) << c.Name;
   EXPECT_EQ(NearestName("CentX", {}), "");
+  // A scene or command line may give a name of any length: a megabyte of it is no misspelling.
+  EXPECT_EQ(NearestName(std::string(1 << 20, 'C'), candidates), "");
 }
 
 // What a message shows of names, values and paths: one line, every byte still told.
