@@ -168,7 +168,7 @@ class TPlainRows {
       if (q == end) return nullptr;
       if (const char* next = LineEnd(q, end)) return column == FLast ? next : nullptr;
       if (*q != FDelimiter) return nullptr;
-      if (column == FLast) return RestOfLine(q + 1, end);
+      if (column == FLast) return RestOfLine(bytes.data(), q + 1, end);
       ++q;
     }
   }
@@ -180,10 +180,12 @@ class TPlainRows {
     if (*q == '\r' && end - q > 1 && q[1] == '\n') return q + 2;
     return nullptr;
   }
-  // After the line break that ends fields nobody reads, unless a quote comes first.
-  static const char* RestOfLine(const char* q, const char* end) {
+  // After the line break that ends fields nobody reads, unless a quote comes first or the
+  // line that starts at `line` is long enough to hold more fields than a row may have.
+  static const char* RestOfLine(const char* line, const char* q, const char* end) {
     const auto* newline = static_cast<const char*>(std::memchr(q, '\n', end - q));
-    if (!newline || std::memchr(q, '"', newline - q)) return nullptr;
+    if (!newline || std::memchr(q, '"', newline - q) || static_cast<std::size_t>(newline - line) >= MaxColumns)
+      return nullptr;
     return newline + 1;
   }
 

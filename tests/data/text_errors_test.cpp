@@ -132,9 +132,12 @@ TEST_F(TextFailureTest, ARowOfMoreFieldsThanTheLimitIsABadRow) {
   EXPECT_EQ(Points(List), (std::vector<Point>{{0, 0, 0}}));
 
   // Field k starts at column 2k - 1.
+  const std::string refused = "data.txt:2:" + std::to_string(2 * data::MaxColumns + 1) + ": expected at most " +
+                              std::to_string(data::MaxColumns) + " fields in a row, found more";
   const std::string tooMany = "1,2,3\n" + row(data::MaxColumns + 1) + "4,5,6\n";
-  EXPECT_EQ(LoadError(tooMany), "data.txt:2:" + std::to_string(2 * data::MaxColumns + 1) + ": expected at most " +
-                                    std::to_string(data::MaxColumns) + " fields in a row, found more");
+  EXPECT_EQ(LoadError(tooMany), refused);
+  // The same where the buffer holds the row whole, as it does after a line that grew it.
+  EXPECT_EQ(LoadError("1,2,3," + std::string(std::size_t{4} << 20, '0') + "\n" + row(data::MaxColumns + 1)), refused);
   TReadOptions skip;
   skip.SkipBadRows = true;
   List = {};
