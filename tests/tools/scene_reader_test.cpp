@@ -22,8 +22,16 @@ TSceneSettings Read(const std::string& json, std::vector<TSceneItem>* items = nu
   });
 }
 
-// A list in a list, depth deep: [[[...]]].
-std::string Nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string Repeated(const std::string& text, std::size_t times) {
+  std::string all;
+  for (std::size_t i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+// inner within depth levels of open ... close: [[[]]] or {"a": {"a": 1}}.
+std::string Nested(std::size_t depth, const std::string& open, const std::string& inner, const std::string& close) {
+  return Repeated(open, depth) + inner + Repeated(close, depth);
+}
 
 struct BadScene {
   const char* Name;
@@ -82,6 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "a number expected, not array"},
         BadScene{"ItemKeyTwice", SceneWith(R"(, "items": [{"kind": "mark"}, {"kind": "mark", "x": 1, "x": 2}])"),
                  "items[1]", "the key \"x\" appears twice"},
+        BadScene{
+            "KeyTwiceDeepInAValue",
+            SceneWith(R"(, "properties": [["A", )" + Nested(100000, R"({"a": )", R"({"b": 1, "b": 2})", "}") + "]]"),
+            "properties[0][1]" + Repeated(".a", 100000), "the key \"b\" appears twice"},
         BadScene{"MouseKeyTwice", SceneWith(R"(, "mouse": [{"x": 1}, {"y": 1, "buttons": [], "y": 2}])"), "mouse[1]",
                  "the key \"y\" appears twice"},
         BadScene{"ItemUnknownKey", SceneWith(R"(, "items": [{"kind": "mark", "colour": 3}])"), "items[0]",
@@ -106,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"left\" or \"right\" expected"},
         BadScene{"ButtonsNotAList", SceneWith(R"(, "mouse": [{"buttons": "left"}])"), "mouse[0].buttons",
                  "a list expected"},
-        BadScene{"ButtonNestedDeeply", SceneWith(R"(, "mouse": [{"buttons": [)" + Nested(200000) + "]}]"),
+        BadScene{"ButtonNestedDeeply", SceneWith(R"(, "mouse": [{"buttons": [)" + Nested(200000, "[", "", "]") + "]}]"),
                  "mouse[0].buttons[0]", "\"left\" or \"right\" expected, not array"},
         BadScene{"MouseOutOf16Bits", SceneWith(R"(, "mouse": [{"x": 1}, {"x": 40000}])"), "mouse[1].x",
                  "-32768..32767"}),

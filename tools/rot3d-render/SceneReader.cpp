@@ -29,11 +29,18 @@ const char* TypeName(const json& v) {
   throw ESceneError(place, what + " expected, not " + TypeName(v));
 }
 
-std::string Key(const std::string& place, std::string_view key) {
-  return place.empty() ? std::string(key) : place + "." + std::string(key);
+// Both append to the place they are given, so that a path built a step at a time from a
+// moved place grows in place rather than being copied at each step.
+std::string Key(std::string place, std::string_view key) {
+  if (!place.empty()) place += '.';
+  place += key;
+  return place;
 }
 
-std::string Index(const std::string& place, std::size_t i) { return place + "[" + std::to_string(i) + "]"; }
+std::string Index(std::string place, std::size_t i) {
+  place += "[" + std::to_string(i) + "]";
+  return place;
+}
 
 const json& Object(const json& v, const std::string& place, std::initializer_list<std::string_view> keys) {
   if (!v.is_object()) Expected(place, "an object", v);
@@ -267,7 +274,8 @@ class TValueBuilder {
     std::string place = FRootPlace;
     for (std::size_t i = 1; i < FOpen.size(); ++i) {
       const json& parent = *FOpen[i - 1].Container;
-      place = parent.is_array() ? Index(place, parent.size() - 1) : render::Key(place, FOpen[i].Key);
+      place =
+          parent.is_array() ? Index(std::move(place), parent.size() - 1) : render::Key(std::move(place), FOpen[i].Key);
     }
     return place;
   }
