@@ -38,7 +38,9 @@ std::string Key(std::string place, std::string_view key) {
 }
 
 std::string Index(std::string place, std::size_t i) {
-  place += "[" + std::to_string(i) + "]";
+  place += '[';
+  place += std::to_string(i);
+  place += ']';
   return place;
 }
 
