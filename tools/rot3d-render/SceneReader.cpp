@@ -29,6 +29,10 @@ const char* TypeName(const json& v) {
   throw ESceneError(place, what + " expected, not " + TypeName(v));
 }
 
+// A refused value as its message shows it: a scalar as written, a list or an object by its
+// type, since its text may nest deeper than a dump recurses safely.
+std::string Shown(const json& v) { return v.is_structured() ? TypeName(v) : v.dump(); }
+
 // Both append to the place they are given, so that a path built a step at a time from a
 // moved place grows in place rather than being copied at each step.
 std::string Key(std::string place, std::string_view key) {
@@ -113,9 +117,8 @@ TShiftState Buttons(const json& obj, const std::string& place) {
       shift.Include(TShiftFlag::ssLeft);
     else if (b == "right")
       shift.Include(TShiftFlag::ssRight);
-    else  // a list or an object is named by its type: its text may nest deeper than a dump recurses safely
-      throw ESceneError(Index(listPlace, i),
-                        "\"left\" or \"right\" expected, not " + (b.is_structured() ? TypeName(b) : b.dump()));
+    else
+      throw ESceneError(Index(listPlace, i), "\"left\" or \"right\" expected, not " + Shown(b));
   }
   return shift;
 }
@@ -177,7 +180,7 @@ class TItemReader {
     const std::string place = render::Key(Place(), ItemKeys[FKey]);
     switch (FKey) {
       case ikKind:
-        throw ESceneError(place, "\"mark\", \"moveto\", \"drawto\" or \"line\" expected, not " + v.dump());
+        throw ESceneError(place, "\"mark\", \"moveto\", \"drawto\" or \"line\" expected, not " + Shown(v));
       case ikColor:
         FItem.Color = Color(v, place);
         break;
