@@ -1,6 +1,6 @@
 #include "AutoRotation.h"
 
-#include <rot3d/widgets/FrameInterval.h>
+#include <rot3d/qt/FrameInterval.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,7 +26,7 @@ TAutoRotation::TAutoRotation(TChartView& view) : QObject(&view), FView(view) {
 void TAutoRotation::SetRunning(bool running) {
   if (running == Running()) return;
   if (running) {
-    const auto frame = std::chrono::duration_cast<std::chrono::milliseconds>(widgets::FrameInterval(FView.screen()));
+    const auto frame = std::chrono::duration_cast<std::chrono::milliseconds>(qt::FrameInterval(FView.screen()));
     FTimer.start(std::max<std::chrono::milliseconds>(frame, std::chrono::milliseconds(1)));
     FSinceStep.start();
   } else {

@@ -2,7 +2,7 @@
 
 #include <rot3d/data/Errors.h>
 #include <rot3d/data/Reader.h>
-#include <rot3d/widgets/QtConvert.h>
+#include <rot3d/qt/Convert.h>
 
 #include <QBrush>
 #include <QCheckBox>
@@ -142,7 +142,7 @@ void TImportDialog::Refresh() {
   try {
     FPreview = data::PreviewFile(NativePath(FPath), Choice().Options());
   } catch (const data::EDataError& error) {
-    failure = widgets::MessageToQString(error.what());
+    failure = qt::MessageToQString(error.what());
     FPreview = data::TPreview();
   }
   {

@@ -2,7 +2,7 @@
 
 #include <rot3d/data/Errors.h>
 #include <rot3d/data/Reader.h>
-#include <rot3d/widgets/QtConvert.h>
+#include <rot3d/qt/Convert.h>
 
 #include <chrono>
 #include <exception>
@@ -40,7 +40,7 @@ void TLoadJob::Run(std::stop_token stop) {
     FError = tr("%1: not enough memory to hold its points").arg(FPath);
   } catch (const std::exception& error) {
     FOutcome = TOutcome::Failed;
-    FError = widgets::MessageToQString(error.what());
+    FError = qt::MessageToQString(error.what());
   }
   if (FOutcome != TOutcome::Loaded) FList = TDataList();
   FSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

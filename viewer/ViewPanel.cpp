@@ -1,7 +1,7 @@
 #include "ViewPanel.h"
 
 #include <rot3d/components/Rot3D.h>
-#include <rot3d/widgets/QtConvert.h>
+#include <rot3d/qt/Convert.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -207,7 +207,7 @@ void TViewPanel::SetLegend(const std::vector<data::TClassEntry>& legend) {
   for (const data::TClassEntry& entry : legend) {
     auto* item = new QTreeWidgetItem(FLegend);
     QPixmap swatch(12, 12);
-    swatch.fill(widgets::ToQColor(entry.Color));
+    swatch.fill(qt::ToQColor(entry.Color));
     item->setIcon(0, QIcon(swatch));
     item->setText(0, entry.Other ? tr("(all others)") : QString::fromStdString(entry.Value));
     item->setText(1, QString::number(entry.Count));

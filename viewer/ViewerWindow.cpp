@@ -3,7 +3,7 @@
 #include <rot3d/Version.h>
 #include <rot3d/data/Errors.h>
 #include <rot3d/data/Reader.h>
-#include <rot3d/widgets/QtConvert.h>
+#include <rot3d/qt/Convert.h>
 
 #include <QAction>
 #include <QApplication>
@@ -218,7 +218,7 @@ std::optional<data::TFormat> TViewerWindow::Openable(const QString& path) {
     return data::DetectFormat(NativePath(path));
   } catch (const data::EDataError& error) {
     FSettings.RemoveRecentFile(path);
-    ShowError(tr("Cannot open %1").arg(FileName(path)), widgets::MessageToQString(error.what()));
+    ShowError(tr("Cannot open %1").arg(FileName(path)), qt::MessageToQString(error.what()));
     return std::nullopt;
   }
 }
@@ -240,7 +240,7 @@ void TViewerWindow::AskImport(const QString& path, const TImportChoice& initial)
   try {
     dialog = new TImportDialog(path, initial, this);
   } catch (const data::EDataError& error) {
-    ShowError(tr("Cannot open %1").arg(FileName(path)), widgets::MessageToQString(error.what()));
+    ShowError(tr("Cannot open %1").arg(FileName(path)), qt::MessageToQString(error.what()));
     return;
   }
   dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -441,7 +441,7 @@ void TViewerWindow::ExportScene() {
     try {
       SaveScene(FView->chart(), NativePath(path));
     } catch (const std::exception& error) {
-      ShowError(tr("Cannot export the scene"), widgets::MessageToQString(error.what()));
+      ShowError(tr("Cannot export the scene"), qt::MessageToQString(error.what()));
       return;
     }
     Exported(path);

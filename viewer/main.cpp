@@ -1,7 +1,7 @@
 // rot3d-view: a desktop viewer for 3D points in delimited text and .npy files.
 #include <rot3d/Version.h>
-#include <rot3d/widgets/DestroyedWindows.h>
-#include <rot3d/widgets/PlatformStart.h>
+#include <rot3d/qt/DestroyedWindows.h>
+#include <rot3d/qt/PlatformStart.h>
 
 #include <QApplication>
 
@@ -14,12 +14,12 @@ int main(int argc, char** argv) {
 
   // Whole scale factors, so that every chart pixel is an exact block on the screen.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
-  rot3d::widgets::TPlatformStart start(argc > 0 ? argv[0] : nullptr);
+  rot3d::qt::TPlatformStart start(argc > 0 ? argv[0] : nullptr);
   QApplication application(argc, argv);
   start.Done();
   // A window that another X client destroys closes as by its close box, which ends the viewer.
-  rot3d::widgets::TDestroyedWindows destroyedWindows;
-  if (rot3d::widgets::TDestroyedWindows::Applies()) application.installNativeEventFilter(&destroyedWindows);
+  rot3d::qt::TDestroyedWindows destroyedWindows;
+  if (rot3d::qt::TDestroyedWindows::Applies()) application.installNativeEventFilter(&destroyedWindows);
   QCoreApplication::setOrganizationName(QStringLiteral("rot3d"));
   QCoreApplication::setApplicationName(QStringLiteral("rot3d-view"));
   QCoreApplication::setApplicationVersion(QString::fromLatin1(rot3d::Version));

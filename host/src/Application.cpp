@@ -11,14 +11,14 @@
 #include <QTimer>
 
 #include "FrameClock.h"
-#include "QtConvert.h"
 #include <rot3d/host/Form.h>
 #include <rot3d/platform/Clipboard.h>
 #include <rot3d/platform/Errors.h>
-#include <rot3d/widgets/DestroyedWindows.h>
-#include <rot3d/widgets/FrameInterval.h>
-#include <rot3d/widgets/PlatformStart.h>
-#include <rot3d/widgets/QtClipboard.h>
+#include <rot3d/qt/Clipboard.h>
+#include <rot3d/qt/Convert.h>
+#include <rot3d/qt/DestroyedWindows.h>
+#include <rot3d/qt/FrameInterval.h>
+#include <rot3d/qt/PlatformStart.h>
 
 namespace rot3d::host {
 namespace {
@@ -40,10 +40,10 @@ struct TApplication::TQtState {
     Start.Done();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Settings.path());
   }
-  widgets::TPlatformStart Start;
+  qt::TPlatformStart Start;
   QApplication App;
   QTemporaryDir Settings;
-  widgets::TDestroyedWindows DestroyedWindows;
+  qt::TDestroyedWindows DestroyedWindows;
   TFrameClock Frames;
 };
 
@@ -51,7 +51,7 @@ TApplication::TApplication(int& argc, char** argv) {
   if (TheApplication) throw platform::Exception("There is already an application object");
   UseWholeScaleFactors();
   FQt = std::make_unique<TQtState>(argc, argv);
-  if (widgets::TDestroyedWindows::Applies()) FQt->App.installNativeEventFilter(&FQt->DestroyedWindows);
+  if (qt::TDestroyedWindows::Applies()) FQt->App.installNativeEventFilter(&FQt->DestroyedWindows);
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setStyle(QStyleFactory::create("Fusion"));
   // The form sets its own colours; the rest follows the style's own palette, not a
@@ -59,7 +59,7 @@ TApplication::TApplication(int& argc, char** argv) {
   QApplication::setPalette(QApplication::style()->standardPalette());
   FTitle = QCoreApplication::applicationName().toStdString();
   TheApplication = this;
-  platform::SetClipboard(std::make_unique<widgets::TQtClipboard>());
+  platform::SetClipboard(std::make_unique<qt::TQtClipboard>());
 }
 
 TApplication::~TApplication() {
@@ -111,7 +111,7 @@ void TApplication::WaitForNextFrame() {
   if (FFramePacing && !FTerminated) {
     const QScreen* screen = FMainForm ? FMainForm->Handle()->screen() : QGuiApplication::primaryScreen();
     const auto now = std::chrono::steady_clock::now();
-    ProcessMessagesUntil(FQt->Frames.Next(now, widgets::FrameInterval(screen)));
+    ProcessMessagesUntil(FQt->Frames.Next(now, qt::FrameInterval(screen)));
   }
   ProcessMessages();
 }
@@ -145,7 +145,7 @@ void TApplication::HandleException(const std::exception& error) {
 
 void TApplication::ShowException(const std::exception& error) {
   QWidget* parent = QApplication::activeWindow();
-  QMessageBox box(QMessageBox::Critical, QString::fromStdString(FTitle), MessageToQString(error.what()), QMessageBox::Ok,
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(FTitle), qt::MessageToQString(error.what()), QMessageBox::Ok,
                   parent);
   box.exec();
 }

@@ -7,9 +7,9 @@
 #include <array>
 #include <sstream>
 
-#include "QtConvert.h"
 #include <rot3d/host/Form.h>
 #include <rot3d/platform/Errors.h>
+#include <rot3d/qt/Convert.h>
 
 namespace rot3d::host {
 namespace props = platform::props;
@@ -53,7 +53,7 @@ QPushButton* TSpeedButton::Button() const { return static_cast<QPushButton*>(Han
 
 void TSpeedButton::SetCaption(const std::string& caption) {
   FCaption = caption;
-  if (QPushButton* button = Button()) button->setText(ToQString(caption));
+  if (QPushButton* button = Button()) button->setText(qt::ToQString(caption));
 }
 
 void TSpeedButton::SetGroupIndex(int index) {
@@ -151,7 +151,7 @@ QPushButton* TBitBtn::Button() const { return static_cast<QPushButton*>(Handle()
 
 void TBitBtn::SetCaption(const std::string& caption) {
   FCaption = caption;
-  if (QPushButton* button = Button()) button->setText(ToQString(caption));
+  if (QPushButton* button = Button()) button->setText(qt::ToQString(caption));
 }
 
 void TBitBtn::SetGlyph(const std::string& glyph) {

@@ -6,7 +6,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 
-#include "QtConvert.h"
+#include <rot3d/qt/Convert.h>
 
 namespace rot3d::host {
 namespace {
@@ -42,7 +42,7 @@ const platform::TClassInfo& TSaveDialog::StaticClassInfo() {
 }
 
 bool TSaveDialog::Execute() {
-  TFileDialog dialog(QApplication::activeWindow(), ToQString(FTitle), QDir::currentPath());
+  TFileDialog dialog(QApplication::activeWindow(), qt::ToQString(FTitle), QDir::currentPath());
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(QFileDialog::AcceptSave);

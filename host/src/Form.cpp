@@ -5,10 +5,11 @@
 #include <algorithm>
 
 #include "FormWindow.h"
-#include "QtConvert.h"
 #include <rot3d/host/Application.h>
 #include <rot3d/host/FormLoader.h>
 #include <rot3d/host/WinControl.h>
+#include <rot3d/qt/Convert.h>
+#include <rot3d/qt/Font.h>
 
 namespace rot3d::host {
 
@@ -77,26 +78,26 @@ void TForm::ApplyGeometry() {
 
 void TForm::SetCaption(const std::string& caption) {
   FCaption = caption;
-  FWindow->setWindowTitle(ToQString(caption));
+  FWindow->setWindowTitle(qt::ToQString(caption));
 }
 
 void TForm::SetColor(platform::TColor color) {
   FColor = color;
   QPalette palette = FWindow->palette();
-  palette.setColor(QPalette::Window, ToQColor(color));
-  palette.setColor(QPalette::Button, ToQColor(color));
+  palette.setColor(QPalette::Window, qt::ToQColor(color));
+  palette.setColor(QPalette::Button, qt::ToQColor(color));
   FWindow->setPalette(palette);
-  FWindow->Image().fill(ToQColor(color));
+  FWindow->Image().fill(qt::ToQColor(color));
   for (platform::TGraphicControl* control : FGraphics) control->Invalidate();
   FWindow->update();
 }
 
 void TForm::SetFont(const platform::TFont& font) {
   FFont = font;
-  ApplyFont(*FWindow, font);
+  qt::ApplyFont(*FWindow, font);
   // One look for all text: the application's menus, dialogs and message boxes take the
   // main form's font too.
-  if (Application().MainForm() == this) QApplication::setFont(ToQFont(font));
+  if (Application().MainForm() == this) QApplication::setFont(qt::ToQFont(font));
 }
 
 void TForm::Show() {
@@ -108,11 +109,11 @@ void TForm::Close() { FWindow->close(); }
 
 bool TForm::Visible() const { return FWindow->isVisible(); }
 
-platform::TPixelView TForm::Pixels() { return PixelView(FWindow->Image()); }
+platform::TPixelView TForm::Pixels() { return qt::PixelView(FWindow->Image()); }
 
-void TForm::Flush(const platform::TRect& area) { FWindow->ShowNow(ToQRect(area)); }
+void TForm::Flush(const platform::TRect& area) { FWindow->ShowNow(qt::ToQRect(area)); }
 
-void TForm::Invalidate(const platform::TRect& area) { FWindow->update(ToQRect(area)); }
+void TForm::Invalidate(const platform::TRect& area) { FWindow->update(qt::ToQRect(area)); }
 
 void TForm::InsertControl(platform::TComponent* control) {
   if (auto* graphic = dynamic_cast<platform::TGraphicControl*>(control)) {

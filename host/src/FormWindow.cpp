@@ -1,49 +1,27 @@
 #include "FormWindow.h"
 
-#include <QMouseEvent>
+#include <QEvent>
 #include <QPainter>
-#include <QPaintEvent>
 #include <QTimer>
 
 #include "PopupMenu.h"
-#include "QtConvert.h"
 #include <rot3d/host/Application.h>
+#include <rot3d/qt/Convert.h>
 
 namespace rot3d::host {
-namespace {
 
-platform::TShiftState ShiftOf(const QMouseEvent& event) { return ShiftState(event.buttons(), event.modifiers()); }
-
-}  // namespace
-
-TFormWindow::TFormWindow(TForm& form) : FForm(form) {
-  setMouseTracking(true);
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  setAutoFillBackground(false);
-}
-
-void TFormWindow::ShowNow(const QRect& area) {
-  if (FPaintState == TPaintState::PaintingControls) {
-    FLate += area;
-    return;
-  }
-  if (!isVisible() || area.isEmpty()) return;
-  FPaintState = TPaintState::ShowingNow;
-  FNowArea = area;
-  repaint(area);
-  FPaintState = TPaintState::Idle;
-}
+TFormWindow::TFormWindow(TForm& form) : FForm(form) {}
 
 void TFormWindow::Resize(const QSize& clientSize) {
   resize(clientSize);
-  if (FImage.size() == clientSize) return;
+  if (Image().size() == clientSize) return;
   QImage image(clientSize, QImage::Format_RGB32);
-  image.fill(ToQColor(FForm.Color()));
-  if (!FImage.isNull()) {
+  image.fill(qt::ToQColor(FForm.Color()));
+  if (!Image().isNull()) {
     QPainter painter(&image);
-    painter.drawImage(0, 0, FImage);
+    painter.drawImage(0, 0, Image());
   }
-  FImage = std::move(image);
+  Image() = std::move(image);
   update();
 }
 
@@ -52,34 +30,16 @@ QSize TFormWindow::FrameMargins() const {
   return frameGeometry().size() - geometry().size();
 }
 
-void TFormWindow::paintEvent(QPaintEvent* event) {
-  // Pixels just drawn are only shown; the window system's requests (which Qt may merge
-  // into the same paint) have the controls there draw themselves anew.
-  const TPaintState entered = FPaintState;
-  const QRegion fresh = entered == TPaintState::ShowingNow ? event->region() - FNowArea : event->region();
-  if (!fresh.isEmpty()) {
-    FPaintState = TPaintState::PaintingControls;
-    {
-      QPainter painter(&FImage);
-      for (const QRect& rect : fresh) painter.fillRect(rect, ToQColor(FForm.Color()));
-    }
-    for (const QRect& rect : fresh) FForm.PaintArea(FromQRect(rect));
-    FPaintState = entered;
+void TFormWindow::Redraw(const QRegion& area) {
+  {
+    QPainter painter(&Image());
+    for (const QRect& rect : area) painter.fillRect(rect, qt::ToQColor(FForm.Color()));
   }
-  QPainter painter(this);
-  for (const QRect& rect : event->region()) painter.drawImage(rect, FImage, rect);
-  // Pixels a control drew during this paint beyond the asked area reach the screen next.
-  const QRegion late = FLate - event->region();
-  FLate = QRegion();
-  if (!late.isEmpty())
-    QTimer::singleShot(0, this, [this, late] {
-      for (const QRect& rect : late) ShowNow(rect);
-    });
+  for (const QRect& rect : area) FForm.PaintArea(qt::FromQRect(rect));
 }
 
-void TFormWindow::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  if (FImage.size() != size()) Resize(size());
+void TFormWindow::FollowSize() {
+  if (Image().size() != size()) Resize(size());
 }
 
 void TFormWindow::showEvent(QShowEvent* event) {
@@ -115,54 +75,16 @@ bool TFormWindow::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-platform::TGraphicControl* TFormWindow::Target(const QPoint& position) const {
-  return FCapture ? FCapture : FForm.ControlAt(position.x(), position.y());
+platform::TGraphicControl* TFormWindow::ControlAt(QPoint surfacePoint) const {
+  return FForm.ControlAt(surfacePoint.x(), surfacePoint.y());
 }
 
-void TFormWindow::mousePressEvent(QMouseEvent* event) {
-  const QPoint position = event->position().toPoint();
-  platform::TGraphicControl* control = FForm.ControlAt(position.x(), position.y());
-  if (!control) return;
-  if (event->button() == Qt::RightButton && control->PopupMenu()) {
-    Popup(*control->PopupMenu(), event->globalPosition().toPoint());
-    return;
-  }
-  if (event->button() == Qt::LeftButton) FCapture = control;
-  const auto shift = ShiftOf(*event);
-  const int x = position.x() - control->Left(), y = position.y() - control->Top();
-  Application().HandleCall([&] { control->MouseDown(MouseButton(event->button()), shift, x, y); });
+bool TFormWindow::OpenMenu(platform::TGraphicControl& control, QPoint screenPosition) {
+  if (!control.PopupMenu()) return false;
+  Popup(*control.PopupMenu(), screenPosition);
+  return true;
 }
 
-void TFormWindow::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint position = event->position().toPoint();
-  platform::TGraphicControl* control = Target(position);
-  if (!control) return;
-  const auto shift = ShiftOf(*event);
-  const int x = position.x() - control->Left(), y = position.y() - control->Top();
-  Application().HandleCall([&] { control->MouseMove(shift, x, y); });
-}
-
-void TFormWindow::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint position = event->position().toPoint();
-  platform::TGraphicControl* control = Target(position);
-  const bool leftUp = event->button() == Qt::LeftButton;
-  const bool clicked = leftUp && FCapture && FCapture->BoundsRect().Contains(position.x(), position.y());
-  if (leftUp) FCapture = nullptr;
-  if (!control) return;
-  const auto shift = ShiftOf(*event);
-  const int x = position.x() - control->Left(), y = position.y() - control->Top();
-  Application().HandleCall([&] {
-    control->MouseUp(MouseButton(event->button()), shift, x, y);
-    if (clicked) control->Click();
-  });
-}
-
-void TFormWindow::mouseDoubleClickEvent(QMouseEvent* event) {
-  const QPoint position = event->position().toPoint();
-  platform::TGraphicControl* control = FForm.ControlAt(position.x(), position.y());
-  if (!control || event->button() != Qt::LeftButton) return;
-  FCapture = control;
-  Application().HandleCall([control] { control->DblClick(); });
-}
+void TFormWindow::Deliver(const std::function<void()>& call) { Application().HandleCall(call); }
 
 }  // namespace rot3d::host

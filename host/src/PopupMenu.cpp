@@ -3,8 +3,8 @@
 #include <QMenu>
 #include <map>
 
-#include "QtConvert.h"
 #include <rot3d/host/Application.h>
+#include <rot3d/qt/Convert.h>
 
 namespace rot3d::host {
 
@@ -13,9 +13,9 @@ void AddItems(QMenu& menu, const std::vector<platform::TMenuItem*>& items,
               std::map<QAction*, platform::TMenuItem*>& actions) {
   for (platform::TMenuItem* item : items) {
     if (item->Items().empty()) {
-      actions[menu.addAction(ToQString(item->Caption()))] = item;
+      actions[menu.addAction(qt::ToQString(item->Caption()))] = item;
     } else {
-      QMenu* sub = menu.addMenu(ToQString(item->Caption()));
+      QMenu* sub = menu.addMenu(qt::ToQString(item->Caption()));
       AddItems(*sub, item->Items(), actions);
     }
   }

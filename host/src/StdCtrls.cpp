@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "QtConvert.h"
+#include <rot3d/qt/Convert.h>
 
 namespace rot3d::host {
 namespace props = platform::props;
@@ -35,7 +35,7 @@ QLabel* TLabel::Label() const { return static_cast<QLabel*>(Handle()); }
 
 void TLabel::SetCaption(const std::string& caption) {
   FCaption = caption;
-  if (QLabel* label = Label()) label->setText(ToQString(caption));
+  if (QLabel* label = Label()) label->setText(qt::ToQString(caption));
 }
 
 void TLabel::SetAlignment(TAlignment alignment) {
@@ -155,7 +155,7 @@ QCheckBox* TCheckBox::Box() const { return static_cast<QCheckBox*>(Handle()); }
 
 void TCheckBox::SetCaption(const std::string& caption) {
   FCaption = caption;
-  if (QCheckBox* box = Box()) box->setText(ToQString(caption));
+  if (QCheckBox* box = Box()) box->setText(qt::ToQString(caption));
 }
 
 TCheckBoxState TCheckBox::State() const {
@@ -198,7 +198,7 @@ QRadioButton* TRadioButton::Button() const { return static_cast<QRadioButton*>(H
 
 void TRadioButton::SetCaption(const std::string& caption) {
   FCaption = caption;
-  if (QRadioButton* button = Button()) button->setText(ToQString(caption));
+  if (QRadioButton* button = Button()) button->setText(qt::ToQString(caption));
 }
 
 bool TRadioButton::Checked() const { return Button() && Button()->isChecked(); }
@@ -248,7 +248,7 @@ TRadioGroup::TRadioGroup(platform::TComponent* owner) : TWinControl(owner, new T
 void TRadioGroup::SetCaption(const std::string& caption) {
   FCaption = caption;
   if (auto* frame = static_cast<TGroupFrame*>(Handle())) {
-    frame->Title = ToQString(caption);
+    frame->Title = qt::ToQString(caption);
     frame->update();
   }
 }

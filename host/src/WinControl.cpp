@@ -4,9 +4,10 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "QtConvert.h"
 #include <rot3d/host/Application.h>
 #include <rot3d/host/Form.h>
+#include <rot3d/qt/Convert.h>
+#include <rot3d/qt/Font.h>
 
 namespace rot3d::host {
 
@@ -78,13 +79,13 @@ void TWinControl::SetTabStop(bool tabStop) {
 
 void TWinControl::SetHint(const std::string& hint) {
   FHint = hint;
-  if (QWidget* w = Handle()) w->setToolTip(ToQString(hint));
+  if (QWidget* w = Handle()) w->setToolTip(qt::ToQString(hint));
 }
 
 void TWinControl::SetFont(const platform::TFont& font) {
   FFont = font;
   FParentFont = false;
-  if (QWidget* w = Handle()) ApplyFont(*w, font);
+  if (QWidget* w = Handle()) qt::ApplyFont(*w, font);
 }
 
 void TWinControl::SetParentFont(bool parentFont) {

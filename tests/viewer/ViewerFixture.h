@@ -2,7 +2,7 @@
 // A shown viewer window with fresh settings, data files written for each test, and ways
 // to reach the dialogs the window opens.
 #include <gtest/gtest.h>
-#include <rot3d/widgets/QtConvert.h>
+#include <rot3d/qt/Convert.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -101,7 +101,7 @@ class ViewerTest : public ::testing::Test {
 
   TRot3D& Chart() const { return window->View().chart(); }
   // The chart's own picture of what it shows now.
-  QImage ChartPicture() const { return widgets::ToQImage(Chart().DrawPicture().Pixels()); }
+  QImage ChartPicture() const { return qt::ToQImage(Chart().DrawPicture().Pixels()); }
 
   rot3d::testing::TempDir dir;
   std::unique_ptr<TViewerWindow> window;

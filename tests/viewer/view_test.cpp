@@ -59,7 +59,7 @@ class Viewing : public ViewerTest {
   }
 };
 
-QRgb Rgb(TColor color) { return widgets::ToQColor(color).rgb() & 0xFFFFFF; }
+QRgb Rgb(TColor color) { return qt::ToQColor(color).rgb() & 0xFFFFFF; }
 
 TEST_F(Viewing, ColoursByClassWithALegendOfValueColourAndCount) {
   LoadWithClasses(Write("classes.csv", Classes));

@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <stdexcept>
 
-#include <rot3d/widgets/DestroyedWindows.h>
-#include <rot3d/widgets/PlatformStart.h>
+#include <rot3d/qt/DestroyedWindows.h>
+#include <rot3d/qt/PlatformStart.h>
 #include <rot3d/widgets/Rot3DWidget.h>
 
 namespace rot3d {
@@ -20,11 +20,11 @@ namespace {
 // this says so instead of letting Qt end the process.
 void NeedApplication() {
   if (!QCoreApplication::instance()) {
-    if (const auto reason = widgets::NoDisplayReason()) throw std::runtime_error(widgets::NoDisplayMessage(*reason));
+    if (const auto reason = qt::NoDisplayReason()) throw std::runtime_error(qt::NoDisplayMessage(*reason));
     static int argc = 1;
     static char name[] = "rot3d";
     static char* argv[] = {name, nullptr};
-    widgets::TPlatformStart start(name);
+    qt::TPlatformStart start(name);
     new QApplication(argc, argv);
     start.Done();
   }
@@ -37,9 +37,9 @@ void NeedApplication() {
 // On X, a window that another client destroys is closed as by its close box, which ends
 // its Run. One filter serves every window of the application it was installed in.
 void WatchDestroyedWindows() {
-  static auto* const filter = new widgets::TDestroyedWindows;  // kept, like the application
+  static auto* const filter = new qt::TDestroyedWindows;  // kept, like the application
   static QPointer<QCoreApplication> watched;
-  if (watched == QCoreApplication::instance() || !widgets::TDestroyedWindows::Applies()) return;
+  if (watched == QCoreApplication::instance() || !qt::TDestroyedWindows::Applies()) return;
   watched = QCoreApplication::instance();
   watched->installNativeEventFilter(filter);
 }

@@ -1,17 +1,14 @@
 #include <rot3d/widgets/Rot3DWidget.h>
 
 #include <QMetaObject>
-#include <QPaintEvent>
 #include <QPainter>
-#include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <utility>
 
 #include <rot3d/platform/Types.h>
-#include <rot3d/widgets/QtClipboard.h>
-#include <rot3d/widgets/QtConvert.h>
+#include <rot3d/qt/Clipboard.h>
+#include <rot3d/qt/Convert.h>
 
 namespace rot3d {
 namespace {
@@ -32,12 +29,10 @@ std::int16_t ToInt16(int value) { return ToInt16(static_cast<double>(value)); }
 
 }  // namespace
 
-Rot3DWidget::Rot3DWidget(QWidget* parent) : QWidget(parent), FChart(std::make_unique<TRot3D>(nullptr)) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  setMouseTracking(true);
+Rot3DWidget::Rot3DWidget(QWidget* parent) : TSurfaceWindow(parent), FChart(std::make_unique<TRot3D>(nullptr)) {
   setFocusPolicy(Qt::StrongFocus);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  widgets::UseSystemClipboard();
+  qt::UseSystemClipboard();
   FCentreFraction = {double(FChart->CentX()) / FChart->Width(), double(FChart->CentY()) / FChart->Height()};
   FChart->SetParent(this);
   resize(sizeHint());
@@ -50,12 +45,12 @@ Rot3DWidget::~Rot3DWidget() { FChart->SetParent(nullptr); }
 
 // Properties.
 
-QColor Rot3DWidget::colorChart() const { return widgets::ToQColor(FChart->ColorChart()); }
-QColor Rot3DWidget::colorFrame() const { return widgets::ToQColor(FChart->ColorFrame()); }
-QColor Rot3DWidget::colorCubeFrame() const { return widgets::ToQColor(FChart->ColorCubeFrame()); }
-QColor Rot3DWidget::colorCubeHidLin() const { return widgets::ToQColor(FChart->ColorCubeHidLin()); }
-QColor Rot3DWidget::colorCubeFaceLow() const { return widgets::ToQColor(FChart->ColorCubeFaceLow()); }
-QColor Rot3DWidget::colorCubeFaceHigh() const { return widgets::ToQColor(FChart->ColorCubeFaceHigh()); }
+QColor Rot3DWidget::colorChart() const { return qt::ToQColor(FChart->ColorChart()); }
+QColor Rot3DWidget::colorFrame() const { return qt::ToQColor(FChart->ColorFrame()); }
+QColor Rot3DWidget::colorCubeFrame() const { return qt::ToQColor(FChart->ColorCubeFrame()); }
+QColor Rot3DWidget::colorCubeHidLin() const { return qt::ToQColor(FChart->ColorCubeHidLin()); }
+QColor Rot3DWidget::colorCubeFaceLow() const { return qt::ToQColor(FChart->ColorCubeFaceLow()); }
+QColor Rot3DWidget::colorCubeFaceHigh() const { return qt::ToQColor(FChart->ColorCubeFaceHigh()); }
 
 void Rot3DWidget::setViewAngleX(double angle) {
   Change(Source::Application, [&] { FChart->SetViewAngleX(angle); });
@@ -84,12 +79,12 @@ void Rot3DWidget::setBoundBoxSize(int size) { FChart->SetBoundBoxSize(ToInt16(si
 void Rot3DWidget::setAxSize(int size) { FChart->SetAxSize(ToInt16(size)); }
 void Rot3DWidget::setShowAxes(bool show) { FChart->SetShowAxes(show); }
 void Rot3DWidget::setFrameStyle(FrameStyle style) { FChart->SetFrameStyle(static_cast<TFrameStyle>(style)); }
-void Rot3DWidget::setColorChart(const QColor& color) { FChart->SetColorChart(widgets::FromQColor(color)); }
-void Rot3DWidget::setColorFrame(const QColor& color) { FChart->SetColorFrame(widgets::FromQColor(color)); }
-void Rot3DWidget::setColorCubeFrame(const QColor& color) { FChart->SetColorCubeFrame(widgets::FromQColor(color)); }
-void Rot3DWidget::setColorCubeHidLin(const QColor& color) { FChart->SetColorCubeHidLin(widgets::FromQColor(color)); }
-void Rot3DWidget::setColorCubeFaceLow(const QColor& color) { FChart->SetColorCubeFaceLow(widgets::FromQColor(color)); }
-void Rot3DWidget::setColorCubeFaceHigh(const QColor& color) { FChart->SetColorCubeFaceHigh(widgets::FromQColor(color)); }
+void Rot3DWidget::setColorChart(const QColor& color) { FChart->SetColorChart(qt::FromQColor(color)); }
+void Rot3DWidget::setColorFrame(const QColor& color) { FChart->SetColorFrame(qt::FromQColor(color)); }
+void Rot3DWidget::setColorCubeFrame(const QColor& color) { FChart->SetColorCubeFrame(qt::FromQColor(color)); }
+void Rot3DWidget::setColorCubeHidLin(const QColor& color) { FChart->SetColorCubeHidLin(qt::FromQColor(color)); }
+void Rot3DWidget::setColorCubeFaceLow(const QColor& color) { FChart->SetColorCubeFaceLow(qt::FromQColor(color)); }
+void Rot3DWidget::setColorCubeFaceHigh(const QColor& color) { FChart->SetColorCubeFaceHigh(qt::FromQColor(color)); }
 
 void Rot3DWidget::copyToClipboard() {
   FollowSize();  // a hidden widget may not have heard of its new size yet
@@ -145,9 +140,9 @@ QSize Rot3DWidget::ChartSize() const {
 
 void Rot3DWidget::FollowSize() {
   const QSize size = ChartSize();
-  if (FImage.size() == size && FChart->Width() == size.width() && FChart->Height() == size.height()) return;
-  FImage = QImage(size, QImage::Format_RGB32);
-  FImage.fill(widgets::ToQColor(FChart->ColorChart()));
+  if (Image().size() == size && FChart->Width() == size.width() && FChart->Height() == size.height()) return;
+  Image() = QImage(size, QImage::Format_RGB32);
+  Image().fill(qt::ToQColor(FChart->ColorChart()));
   const int flushes = FFlushes;
   FChart->SetBounds(0, 0, size.width(), size.height());
   PlaceCentre(FCentreFraction);
@@ -166,22 +161,18 @@ QRect Rot3DWidget::ToWidget(const QRect& chartArea) const {
       .toAlignedRect();
 }
 
-QPoint Rot3DWidget::ToChart(QPointF position) const {
+QPoint Rot3DWidget::ToSurface(QPointF position) const {
   const double scale = devicePixelRatioF() / BlockSize();
   return {int(std::floor(position.x() * scale)), int(std::floor(position.y() * scale))};
 }
 
 // The surface.
 
-platform::TPixelView Rot3DWidget::Pixels() { return widgets::PixelView(FImage); }
+platform::TPixelView Rot3DWidget::Pixels() { return qt::PixelView(Image()); }
 
 void Rot3DWidget::Flush(const platform::TRect& area) {
   ++FFlushes;
-  const QRect shown = ToWidget(widgets::ToQRect(area));
-  if (FPaintState == PaintState::Resizing)
-    FUnshown += shown;
-  else if (FPaintState != PaintState::Painting)
-    ShowNow(shown);
+  ShowNow(ToWidget(qt::ToQRect(area)));
   // A change made through chart() is signalled once control is back in the event loop.
   if (!FChecking) {
     FChecking = true;
@@ -195,55 +186,24 @@ void Rot3DWidget::Flush(const platform::TRect& area) {
   }
 }
 
-void Rot3DWidget::Invalidate(const platform::TRect& area) { update(ToWidget(widgets::ToQRect(area))); }
+void Rot3DWidget::Invalidate(const platform::TRect& area) { update(ToWidget(qt::ToQRect(area))); }
 
-void Rot3DWidget::ShowNow(const QRect& area) {
-  if (!isVisible() || area.isEmpty()) return;
-  const PaintState entered = std::exchange(FPaintState, PaintState::ShowingNow);
-  FNowArea = area;
-  repaint(area);
-  FPaintState = entered;
-}
-
-void Rot3DWidget::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  const PaintState entered = std::exchange(FPaintState, PaintState::Resizing);
-  FollowSize();
-  FPaintState = entered;
-}
-
-void Rot3DWidget::paintEvent(QPaintEvent* event) {
-  const PaintState entered = std::exchange(FPaintState, PaintState::Painting);
-  FollowSize();  // the device pixel ratio may have changed
-  // Pixels just drawn are only shown; any other request has the chart draw anew.
-  QRegion fresh = event->region() - FUnshown;
-  if (entered == PaintState::ShowingNow) fresh -= FNowArea;
-  FUnshown = QRegion();
-  if (!fresh.isEmpty()) FChart->Paint();
-  FPaintState = entered;
-  QPainter painter(this);
-  for (const QRect& rect : event->region()) DrawPicture(painter, rect);
-  // The rest of the widget shows the same picture once this paint is done.
-  const QRegion rest = QRegion(rect()) - event->region();
-  if (!fresh.isEmpty() && !rest.isEmpty())
-    QMetaObject::invokeMethod(
-        this, [this, rest] { ShowNow(rest.boundingRect()); }, Qt::QueuedConnection);
-}
+void Rot3DWidget::Redraw(const QRegion&) { FChart->Paint(); }
 
 // Each chart pixel becomes a block of BlockSize() x BlockSize() device pixels (Qt scales
 // by a whole factor without smoothing); what the picture does not cover (less than one
 // block at a fractional ratio) shows the window colour.
-void Rot3DWidget::DrawPicture(QPainter& painter, const QRect& area) {
+void Rot3DWidget::DrawArea(QPainter& painter, const QRect& area) {
   const double ratio = devicePixelRatioF();
   const int block = BlockSize();
   const double toChart = ratio / block;
   const QRect source =
       QRectF(area.x() * toChart, area.y() * toChart, area.width() * toChart, area.height() * toChart).toAlignedRect() &
-      FImage.rect();
-  for (const QRect& uncovered : QRegion(area) - ToWidget(FImage.rect())) painter.fillRect(uncovered, palette().window());
+      Image().rect();
+  for (const QRect& uncovered : QRegion(area) - ToWidget(Image().rect())) painter.fillRect(uncovered, palette().window());
   if (source.isEmpty()) return;
-  FImage.setDevicePixelRatio(toChart);
-  painter.drawImage(QPointF(source.x() / toChart, source.y() / toChart), FImage, source);
+  Image().setDevicePixelRatio(toChart);
+  painter.drawImage(QPointF(source.x() / toChart, source.y() / toChart), Image(), source);
 }
 
 }  // namespace rot3d

@@ -5,12 +5,11 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <exception>
 
 #include <rot3d/platform/Errors.h>
 #include <rot3d/platform/ImageFile.h>
-#include <rot3d/widgets/QtConvert.h>
+#include <rot3d/qt/Convert.h>
 #include <rot3d/widgets/Rot3DWidget.h>
 
 namespace rot3d {
@@ -22,39 +21,15 @@ constexpr double ZoomStep = 1.25;
 
 // Mouse.
 
-void Rot3DWidget::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::RightButton && FStandardMenu) {
-    ShowStandardMenu(event->globalPosition().toPoint());
-    return;
-  }
-  MouseInput(*event, true);
+platform::TGraphicControl* Rot3DWidget::ControlAt(QPoint) const { return FChart.get(); }
+
+bool Rot3DWidget::OpenMenu(platform::TGraphicControl&, QPoint screenPosition) {
+  if (!FStandardMenu) return false;
+  ShowStandardMenu(screenPosition);
+  return true;
 }
 
-void Rot3DWidget::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint at = ToChart(event->position());
-  const auto shift = widgets::ShiftState(event->buttons(), event->modifiers());
-  Change(Source::User, [&] { FChart->MouseMove(shift, at.x(), at.y()); });
-}
-
-void Rot3DWidget::mouseReleaseEvent(QMouseEvent* event) { MouseInput(*event, false); }
-
-void Rot3DWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) FChart->DblClick();
-}
-
-void Rot3DWidget::MouseInput(const QMouseEvent& event, bool press) {
-  const QPoint at = ToChart(event.position());
-  const auto shift = widgets::ShiftState(event.buttons(), event.modifiers());
-  const auto button = widgets::MouseButton(event.button());
-  Change(Source::User, [&] {
-    if (press) {
-      FChart->MouseDown(button, shift, at.x(), at.y());
-      return;
-    }
-    FChart->MouseUp(button, shift, at.x(), at.y());
-    if (event.button() == Qt::LeftButton && rect().contains(event.position().toPoint())) FChart->Click();
-  });
-}
+void Rot3DWidget::Deliver(const std::function<void()>& call) { Change(Source::User, call); }
 
 // Keys.
 
@@ -140,7 +115,7 @@ bool Rot3DWidget::saveImage(const QString& path, int scale, QString* error) {
     FChart->SaveImage(name, *format, scale);
     return true;
   } catch (const std::exception& failure) {
-    if (error) *error = widgets::MessageToQString(failure.what());
+    if (error) *error = qt::MessageToQString(failure.what());
     return false;
   }
 }

@@ -21,19 +21,17 @@
 //
 // Everything here belongs to the GUI thread.
 #include <QColor>
-#include <QImage>
 #include <QPoint>
 #include <QPointF>
-#include <QRegion>
-#include <QWidget>
 #include <functional>
 #include <memory>
 
 #include <rot3d/components/Rot3D.h>
+#include <rot3d/qt/SurfaceWindow.h>
 
 namespace rot3d {
 
-class Rot3DWidget : public QWidget, private platform::TSurface {
+class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   Q_OBJECT
   Q_PROPERTY(double viewAngleX READ viewAngleX WRITE setViewAngleX NOTIFY viewAnglesChanged)
   Q_PROPERTY(double viewAngleY READ viewAngleY WRITE setViewAngleY NOTIFY viewAnglesChanged)
@@ -127,12 +125,15 @@ class Rot3DWidget : public QWidget, private platform::TSurface {
   void centreChanged(const QPoint& centre);
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // The surface window: the chart draws anew, shows its picture in blocks of device
+  // pixels, follows the widget's size and takes the mouse in chart pixels.
+  void Redraw(const QRegion& area) override;
+  void DrawArea(QPainter& painter, const QRect& area) override;
+  void FollowSize() override;
+  platform::TGraphicControl* ControlAt(QPoint surfacePoint) const override;
+  QPoint ToSurface(QPointF position) const override;
+  bool OpenMenu(platform::TGraphicControl& control, QPoint screenPosition) override;
+  void Deliver(const std::function<void()>& call) override;
   // With focus: arrows turn by 1 degree (Shift: 10), Left and Right ViewAngleX, Up and
   // Down ViewAngleY; + and - zoom by a factor of 1.25; Home returns to the view the
   // application last set (angles, magnification and origin).
@@ -154,7 +155,7 @@ class Rot3DWidget : public QWidget, private platform::TSurface {
     QPointF CentreFraction;
   };
 
-  // The surface of the chart: FImage holds its pixels.
+  // The surface of the chart: Image() holds its pixels.
   platform::TPixelView Pixels() override;
   void Flush(const platform::TRect& area) override;
   void Invalidate(const platform::TRect& area) override;
@@ -166,35 +167,19 @@ class Rot3DWidget : public QWidget, private platform::TSurface {
 
   int BlockSize() const;
   QSize ChartSize() const;
-  void FollowSize();
   void PlaceCentre(QPointF fraction);
   QRect ToWidget(const QRect& chartArea) const;
-  QPoint ToChart(QPointF position) const;
-  void ShowNow(const QRect& area);
-  void DrawPicture(QPainter& painter, const QRect& area);
 
-  void MouseInput(const QMouseEvent& event, bool press);
   void GoHome();
   void ShowStandardMenu(const QPoint& screenPosition);
   void SaveWithDialog();
 
   std::unique_ptr<TRot3D> FChart;
-  QImage FImage;
   View FSeen;          // as last signalled
   HomeView FHome;      // as the application last set it
   QPointF FCentreFraction;
   bool FStandardMenu = false;
-  bool FChecking = false;     // a check of chart() changes is queued
-  // Where a paint stands, so that the paths into it do not redo each other's work.
-  enum class PaintState {
-    Idle,
-    Resizing,    // inside resizeEvent: what is drawn waits for the paint that follows
-    ShowingNow,  // inside ShowNow: the pixels of FNowArea are drawn already, only shown
-    Painting     // inside paintEvent: its blit shows whatever is drawn meanwhile
-  };
-  PaintState FPaintState = PaintState::Idle;
-  QRect FNowArea;
-  QRegion FUnshown;  // drawn while resizing, not yet on the screen
+  bool FChecking = false;  // a check of chart() changes is queued
   int FFlushes = 0;
 };
 

@@ -1,4 +1,4 @@
-#include <rot3d/widgets/PlatformStart.h>
+#include <rot3d/qt/PlatformStart.h>
 
 #include <xcb/xcb.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace rot3d::widgets {
+namespace rot3d::qt {
 namespace {
 
 struct THeldMessage {
@@ -114,4 +114,4 @@ void TPlatformStart::Done() {
   Start.Held.clear();
 }
 
-}  // namespace rot3d::widgets
+}  // namespace rot3d::qt

@@ -4,9 +4,9 @@
 
 class QScreen;
 
-namespace rot3d::widgets {
+namespace rot3d::qt {
 
 // From the screen's refresh rate; 1/60 s where Qt reports no plausible rate (or no screen).
 std::chrono::steady_clock::duration FrameInterval(const QScreen* screen);
 
-}  // namespace rot3d::widgets
+}  // namespace rot3d::qt

@@ -1,4 +1,4 @@
-#include <rot3d/widgets/QtClipboard.h>
+#include <rot3d/qt/Clipboard.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -9,9 +9,9 @@
 #include <rot3d/platform/BmpFile.h>
 #include <rot3d/platform/Errors.h>
 #include <rot3d/platform/PngFile.h>
-#include <rot3d/widgets/QtConvert.h>
+#include <rot3d/qt/Convert.h>
 
-namespace rot3d::widgets {
+namespace rot3d::qt {
 namespace {
 
 QByteArray Bytes(const std::vector<std::uint8_t>& bytes) {
@@ -34,4 +34,4 @@ void UseSystemClipboard() {
   platform::SetClipboard(std::make_unique<TQtClipboard>());
 }
 
-}  // namespace rot3d::widgets
+}  // namespace rot3d::qt

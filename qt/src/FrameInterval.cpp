@@ -1,9 +1,9 @@
-#include <rot3d/widgets/FrameInterval.h>
+#include <rot3d/qt/FrameInterval.h>
 
 #include <QScreen>
 #include <cmath>
 
-namespace rot3d::widgets {
+namespace rot3d::qt {
 
 std::chrono::steady_clock::duration FrameInterval(const QScreen* screen) {
   const double rate = screen ? screen->refreshRate() : 0;
@@ -11,4 +11,4 @@ std::chrono::steady_clock::duration FrameInterval(const QScreen* screen) {
   return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1 / perSecond));
 }
 
-}  // namespace rot3d::widgets
+}  // namespace rot3d::qt

@@ -1,10 +1,10 @@
-#include <rot3d/widgets/QtConvert.h>
+#include <rot3d/qt/Convert.h>
 
 #include <QStringDecoder>
 
 #include <rot3d/platform/Text.h>
 
-namespace rot3d::widgets {
+namespace rot3d::qt {
 
 QString ToQString(const std::string& ansi) { return QString::fromStdString(platform::AnsiToUtf8(ansi)); }
 
@@ -70,4 +70,4 @@ platform::TPixelView PixelView(QImage& image) {
   return view;
 }
 
-}  // namespace rot3d::widgets
+}  // namespace rot3d::qt

@@ -12,7 +12,7 @@
 #include <rot3d/platform/Pixmap.h>
 #include <rot3d/platform/Types.h>
 
-namespace rot3d::widgets {
+namespace rot3d::qt {
 
 QString ToQString(const std::string& ansi);  // platform text is Windows-1252
 // An error message: it may carry file names, which are the system's UTF-8; a message
@@ -32,4 +32,4 @@ QImage ToQImage(const platform::TPixmap& pixels);
 // A surface's view of an image in Format_RGB32 (or Format_ARGB32), all of it paintable.
 platform::TPixelView PixelView(QImage& image);
 
-}  // namespace rot3d::widgets
+}  // namespace rot3d::qt

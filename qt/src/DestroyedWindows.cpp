@@ -1,4 +1,4 @@
-#include <rot3d/widgets/DestroyedWindows.h>
+#include <rot3d/qt/DestroyedWindows.h>
 
 #include <xcb/xcb.h>
 
@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-namespace rot3d::widgets {
+namespace rot3d::qt {
 
 bool TDestroyedWindows::Applies() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
@@ -26,4 +26,4 @@ bool TDestroyedWindows::nativeEventFilter(const QByteArray& eventType, void* mes
   return false;
 }
 
-}  // namespace rot3d::widgets
+}  // namespace rot3d::qt

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <set>
 
-namespace rot3d::widgets {
+namespace rot3d::qt {
 
 class TDestroyedWindows : public QAbstractNativeEventFilter {
  public:
@@ -19,4 +19,4 @@ class TDestroyedWindows : public QAbstractNativeEventFilter {
   std::set<std::uint32_t> FGone;
 };
 
-}  // namespace rot3d::widgets
+}  // namespace rot3d::qt

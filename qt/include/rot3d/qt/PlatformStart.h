@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace rot3d::widgets {
+namespace rot3d::qt {
 
 class TPlatformStart {
  public:
@@ -31,4 +31,4 @@ std::optional<std::string> NoDisplayReason();
 // failed start prints, after the program's name.
 std::string NoDisplayMessage(const std::string& reason);
 
-}  // namespace rot3d::widgets
+}  // namespace rot3d::qt

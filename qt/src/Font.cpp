@@ -1,8 +1,8 @@
-#include "QtConvert.h"
+#include <rot3d/qt/Font.h>
 
-#include <algorithm>
+#include <rot3d/qt/Convert.h>
 
-namespace rot3d::host {
+namespace rot3d::qt {
 
 QFont ToQFont(const platform::TFont& font) {
   const platform::TDrawnFace face = platform::DrawnFace(font);
@@ -29,4 +29,4 @@ void ApplyFont(QWidget& widget, const platform::TFont& font) {
   widget.setPalette(palette);
 }
 
-}  // namespace rot3d::host
+}  // namespace rot3d::qt
