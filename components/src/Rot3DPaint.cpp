@@ -1,8 +1,8 @@
-#include <rot3d/components/Rot3DPaint.h>
+#include <rot3d/components/Rot3D.h>
 
 #include <algorithm>
-#include <string>
-#include <utility>
+#include <array>
+#include <span>
 
 namespace rot3d {
 
@@ -120,6 +120,7 @@ void Polyline(TCanvas& canvas, TColor color, std::initializer_list<TPoint> point
 }
 
 }  // namespace
+
 TDataLayerState TRot3D::DataLayerState() const {
   const std::size_t n = FItemCount;
   return {

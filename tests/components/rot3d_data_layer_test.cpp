@@ -1,7 +1,7 @@
 // The data layer split into parts drawn at the same time: for every number of parts the
 // pixels, and the pen, brush and font left behind for the drawing after the layer, are
 // those of the single run, which in turn paints what the plain per-item rule paints.
-#include <rot3d/components/Rot3DPaint.h>
+#include <rot3d/components/Rot3DDataLayer.h>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include <rot3d/components/Rot3D.h>
 #include <rot3d/platform/ThreadPool.h>
 
 #include "PixelChecks.h"

@@ -2,7 +2,7 @@
 // the bounding box and the axes. Expected pixels are built from the drawing rules: lines
 // paint their start and not their end, minor coordinates round to the nearest integer
 // with halves to the smaller coordinate.
-#include <rot3d/components/Rot3DPaint.h>
+#include <rot3d/components/Rot3D.h>
 
 #include <gtest/gtest.h>
 

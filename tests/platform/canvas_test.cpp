@@ -615,6 +615,34 @@ TEST(CanvasView, ClipIsCutDownToTheBuffer) {
   EXPECT_EQ(unattached.Pixel(0, 0), clBlack);
 }
 
+// ---- Save and Restore -------------------------------------------------------------------------
+
+TEST_F(CanvasTest, RestoreGivesBackPenBrushFontAndPenPositionButNotTheView) {
+  Canvas.Font.SetSize(12);
+  Canvas.Brush.SetStyle(TBrushStyle::bsClear);
+  Canvas.MoveTo(2, 3);
+  const TCanvasState saved = Canvas.Save();
+
+  TPixmap other(8, 8, White);
+  TCanvas layer(other.View());
+  layer.Pen.Color = clLime;
+  layer.Brush.SetColor(clYellow);
+  layer.Font.SetStyle(TFontStyles{TFontStyle::fsBold});
+  layer.MoveTo(-7, 40);
+  layer.Restore(saved);
+
+  EXPECT_EQ(layer.Pen.Color, PenColor);
+  EXPECT_EQ(layer.Brush.Color(), BrushColor);
+  EXPECT_EQ(layer.Brush.Style(), TBrushStyle::bsClear);
+  EXPECT_EQ(layer.Font, Canvas.Font);
+  EXPECT_EQ(layer.PenPos(), (TPoint{2, 3}));
+  EXPECT_EQ(layer.View().Bits, other.View().Bits);
+  layer.LineTo(5, 3);  // from the restored position, in the restored colour, on its own pixels
+  EXPECT_EQ(other.At(2, 3), ColorToPixel(PenColor));
+  EXPECT_EQ(other.At(4, 3), ColorToPixel(PenColor));
+  EXPECT_TRUE(NonWhite(Bitmap.Pixels()).empty());
+}
+
 // ---- Draw ------------------------------------------------------------------------------------
 
 TEST_F(CanvasTest, DrawCopiesTheBitmapClippedAtAnyOffset) {

@@ -45,13 +45,6 @@ inline constexpr double MaxMagnification = 5.0;
 inline constexpr std::int32_t ScreenLimit = 30000;
 constexpr std::int32_t ClampToScreen(std::int32_t v) { return std::clamp(v, -ScreenLimit, ScreenLimit); }
 
-// Draw kinds in bits 5..7 of ItemFlags; bits 0..4 hold the ColorTable index.
-inline constexpr std::uint8_t dkMoveTo = 0x20;
-inline constexpr std::uint8_t dkLineTo = 0x40;
-inline constexpr std::uint8_t dkMark = 0x60;
-inline constexpr std::uint8_t DrawKindMask = 0xE0;
-inline constexpr std::uint8_t ColorIndexMask = 0x1F;
-
 struct TPoint3 {
   std::int32_t X = 0, Y = 0, Z = 0;
   friend bool operator==(const TPoint3&, const TPoint3&) = default;
@@ -59,11 +52,6 @@ struct TPoint3 {
 
 // Every floating-point to integer conversion of the chart goes through it.
 using platform::RoundHalfEven;
-
-// The 25 built-in 7 x 7 glyphs, codes 1..25: seven row bytes each, bit 6 the leftmost column.
-extern const std::array<std::array<std::uint8_t, 7>, 25> MarkGlyphs;
-
-struct TDataLayerState;  // <rot3d/components/Rot3DPaint.h>
 
 class TRot3D : public platform::TGraphicControl {
  public:
@@ -147,6 +135,7 @@ class TRot3D : public platform::TGraphicControl {
   void ClearData() { FData.Clear(); }
   const TDataList& DataList() const { return FData; }
   // Rebuilds the item arrays and ColorTable entries 16..31 from the whole list. No repaint.
+  // (Rot3DScale.cpp)
   void MakeVisible();
 
   // Draws the whole picture (background, box, axes, data and frame) into ChartBitmap at the
@@ -218,7 +207,7 @@ class TRot3D : public platform::TGraphicControl {
   void ClampAndRepaint(std::int16_t& field, std::int16_t value, int upper);
   void ChangeAngle(double& field, double value);
 
-  // Drawing steps (Rot3DPaint.cpp).
+  // Drawing steps (Rot3DPaint.cpp; the data layer in Rot3DDataLayer.h).
   void ClearChart();
   void DrawChart(bool monochrome);
   void DrawFrame();

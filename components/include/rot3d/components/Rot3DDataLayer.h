@@ -1,16 +1,82 @@
 #pragma once
-// The data layer as a chart owns it: how many threads its pictures may use, and the
-// private pixel layers that those threads draw into, kept from one picture to the next.
+// The data layer of TRot3D's pictures: the item arrays it draws from (what their bytes
+// mean, and the state a chart hands over in one TDataLayerState), the drawing itself as a
+// function of that state, so that it can be drawn into any bitmap, and TDataLayer, which
+// a chart owns to draw its pictures on several threads. DrawChart draws the layer into
+// ChartBitmap between the hidden and the front edges of the box.
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include <rot3d/platform/Bitmap.h>
+#include <rot3d/platform/Color.h>
+#include <rot3d/platform/Font.h>
 #include <rot3d/platform/Pixmap.h>
 
 namespace rot3d {
 
-struct TDataLayerState;  // <rot3d/components/Rot3DPaint.h>
+// Draw kinds in bits 5..7 of ItemFlags; bits 0..4 hold the ColorTable index.
+inline constexpr std::uint8_t dkMoveTo = 0x20;
+inline constexpr std::uint8_t dkLineTo = 0x40;
+inline constexpr std::uint8_t dkMark = 0x60;
+inline constexpr std::uint8_t DrawKindMask = 0xE0;
+inline constexpr std::uint8_t ColorIndexMask = 0x1F;
 
+// The 25 built-in 7 x 7 glyphs, mark codes 1..25: seven row bytes each, top row first,
+// bit 6 the leftmost column. Codes from 33 on are characters; every other code is one pixel.
+inline constexpr std::array<std::array<std::uint8_t, 7>, 25> MarkGlyphs = {{
+    {0x00, 0x00, 0x08, 0x1C, 0x08, 0x00, 0x00},  // 1 small plus
+    {0x00, 0x08, 0x08, 0x3E, 0x08, 0x08, 0x00},  // 2 plus
+    {0x08, 0x08, 0x08, 0x7F, 0x08, 0x08, 0x08},  // 3 large plus
+    {0x00, 0x00, 0x14, 0x08, 0x14, 0x00, 0x00},  // 4 small diagonal cross
+    {0x00, 0x22, 0x14, 0x08, 0x14, 0x22, 0x00},  // 5 diagonal cross
+    {0x41, 0x22, 0x14, 0x08, 0x14, 0x22, 0x41},  // 6 large diagonal cross
+    {0x00, 0x00, 0x1C, 0x1C, 0x1C, 0x00, 0x00},  // 7 small filled square
+    {0x00, 0x3E, 0x3E, 0x3E, 0x3E, 0x3E, 0x00},  // 8 filled square
+    {0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F},  // 9 large filled square
+    {0x00, 0x00, 0x1C, 0x14, 0x1C, 0x00, 0x00},  // 10 small open square
+    {0x00, 0x3E, 0x22, 0x22, 0x22, 0x3E, 0x00},  // 11 open square
+    {0x7F, 0x41, 0x41, 0x41, 0x41, 0x41, 0x7F},  // 12 large open square
+    {0x00, 0x00, 0x08, 0x1C, 0x08, 0x00, 0x00},  // 13 small filled diamond
+    {0x00, 0x08, 0x1C, 0x3E, 0x1C, 0x08, 0x00},  // 14 filled diamond
+    {0x08, 0x1C, 0x3E, 0x7F, 0x3E, 0x1C, 0x08},  // 15 large filled diamond
+    {0x00, 0x1C, 0x22, 0x22, 0x22, 0x1C, 0x00},  // 16 ring
+    {0x1C, 0x22, 0x41, 0x41, 0x41, 0x22, 0x1C},  // 17 large ring
+    {0x55, 0x2A, 0x55, 0x2A, 0x55, 0x2A, 0x55},  // 18 checkerboard
+    {0x08, 0x14, 0x22, 0x41, 0x22, 0x14, 0x08},  // 19 open diamond
+    {0x00, 0x08, 0x14, 0x22, 0x00, 0x00, 0x00},  // 20 small upward chevron
+    {0x08, 0x14, 0x22, 0x41, 0x00, 0x00, 0x00},  // 21 upward chevron
+    {0x00, 0x22, 0x14, 0x08, 0x00, 0x00, 0x00},  // 22 small downward chevron
+    {0x41, 0x22, 0x14, 0x08, 0x00, 0x00, 0x00},  // 23 downward chevron
+    {0x1C, 0x3E, 0x7F, 0x7F, 0x7F, 0x3E, 0x1C},  // 24 filled disc
+    {0x63, 0x77, 0x3E, 0x1C, 0x3E, 0x77, 0x63},  // 25 bold diagonal cross
+}};
+
+// Everything the data layer reads of a chart (TRot3D::DataLayerState): the item arrays of
+// the last MakeVisible, the colour table, the projection and the font of character marks.
+// The spans point into the chart and stay valid until its next MakeVisible.
+struct TDataLayerState {
+  std::span<const std::int16_t> ItemX, ItemY, ItemZ;
+  std::span<const std::uint8_t> ItemFlags, ItemMark;
+  std::array<platform::TColor, 32> ColorTable{};
+  // ProjectPoint's inputs: the first two rows of RotMatrix are used.
+  std::array<std::int32_t, 9> RotMatrix{};
+  std::int32_t ViewDistance = 1;
+  std::int32_t CentX = 0, CentY = 0;
+  platform::TFontStyles TextFontStyle;
+  std::uint8_t TextMarkSize = 0;
+};
+
+// Draws the items in array order: dkMoveTo moves the pen, dkLineTo draws a line from the
+// pen position, dkMark draws the item's mark (a pixel, a glyph of MarkGlyphs or a
+// character). With monochrome every item is black. The pen position, pen colour, brush
+// style and font are left as the last item set them.
+void DrawDataLayer(const TDataLayerState& state, platform::TBitmap& bitmap, bool monochrome);
+
+// The data layer as a chart owns it: how many threads its pictures may use, and the
+// private pixel layers that those threads draw into, kept from one picture to the next.
 class TDataLayer {
  public:
   // Items a part of a picture gets at the least: a picture of fewer than twice as many

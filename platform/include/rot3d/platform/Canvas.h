@@ -48,6 +48,14 @@ class TCanvasObserver {
   virtual void Changed(const TRect& bufferArea) = 0;
 };
 
+// The attributes that drawing reads and leaves behind, as TCanvas::Save takes them.
+struct TCanvasState {
+  TPen Pen;
+  TBrush Brush;
+  TFont Font;
+  TPoint PenPos;
+};
+
 class TCanvas {
  public:
   TPen Pen;
@@ -66,6 +74,16 @@ class TCanvas {
 
   TPoint PenPos() const { return FPenPos; }
   void MoveTo(int x, int y) { FPenPos = {x, y}; }
+
+  // The pen, brush, font and pen position, to be given back by Restore (on this canvas or
+  // another); the view and the observer are not part of it.
+  TCanvasState Save() const { return {Pen, Brush, Font, FPenPos}; }
+  void Restore(const TCanvasState& state) {
+    Pen = state.Pen;
+    Brush = state.Brush;
+    Font = state.Font;
+    FPenPos = state.PenPos;
+  }
   void LineTo(int x, int y);
   // Rectangle, Polygon and FillRect fill with the brush unless it is clear; Rectangle and
   // Polygon draw their outline with the pen over the fill and leave the pen where it was.

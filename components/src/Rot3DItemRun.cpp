@@ -1,0 +1,222 @@
+#include "Rot3DItemRun.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include <rot3d/components/Rot3D.h>
+#include <rot3d/platform/Avx2Clones.h>
+
+#include "Rot3DGlyphs.h"
+
+namespace rot3d {
+
+using platform::TBitmap;
+using platform::TBrushStyle;
+using platform::TCanvas;
+using platform::TPixelView;
+
+namespace {
+
+constexpr std::uint8_t FirstCharacter = 33;
+constexpr std::size_t ProjectionBlock = 256;
+
+// ProjectPoint and ClampScreenPoint in one step for the per-item loop, in double precision
+// so that the loop can be vectorised. The sums are exact (matrix entries within +-500 and
+// 16-bit coordinates keep them below 2^26, inside the 32 bits ProjectPoint works in), and
+// the correctly rounded quotient truncates to the integer quotient: an inexact quotient
+// lies at least 1 / ViewDistance from an integer, far beyond its rounding error.
+class TItemProjection {
+ public:
+  explicit TItemProjection(const TDataLayerState& state)
+      : FMatrix(Doubles(state.RotMatrix)),
+        FDistance(std::max<std::int32_t>(state.ViewDistance, 1)),  // always 400..20000 in fact
+        FCentX(state.CentX),
+        FCentY(state.CentY) {}
+
+  TPoint operator()(std::int32_t x, std::int32_t y, std::int32_t z) const {
+    const double dx = x, dy = y, dz = z;
+    return {Screen(FCentX, FMatrix[0] * dx + FMatrix[1] * dy + FMatrix[2] * dz),
+            Screen(FCentY, FMatrix[3] * dx + FMatrix[4] * dy + FMatrix[5] * dz)};
+  }
+
+ private:
+  static std::array<double, 6> Doubles(const std::array<std::int32_t, 9>& m) {
+    return {double(m[0]), double(m[1]), double(m[2]), double(m[3]), double(m[4]), double(m[5])};
+  }
+  // The quotient is held to +-2^16 before it becomes an integer: beyond that the centre
+  // (a 16-bit value) cannot bring it back within the screen limit.
+  std::int32_t Screen(std::int32_t centre, double sum) const {
+    const double quotient = std::clamp(sum / FDistance, -65536.0, 65536.0);
+    return ClampToScreen(centre + static_cast<std::int32_t>(quotient));
+  }
+
+  std::array<double, 6> FMatrix;
+  double FDistance;
+  std::int32_t FCentX, FCentY;
+};
+
+// Items [first, first + count) projected into `points`: the most of the layer's time after
+// the pixels themselves, which AVX2 does in about half the baseline's time.
+ROT3D_AVX2_CLONES void ProjectItems(const TItemProjection& project, const TDataLayerState& state, std::size_t first,
+                                    std::size_t count, TPoint* points) {
+  const std::int16_t* xs = state.ItemX.data() + first;
+  const std::int16_t* ys = state.ItemY.data() + first;
+  const std::int16_t* zs = state.ItemZ.data() + first;
+  for (std::size_t i = 0; i < count; ++i) points[i] = project(xs[i], ys[i], zs[i]);
+}
+
+// Draws the marks of the data layer on one canvas. Pixels and glyphs are written straight
+// into the canvas's pixels with the canvas's SetPixel rule (inside the clip, else nothing).
+class TMarkPainter {
+ public:
+  TMarkPainter(const TDataLayerState& state, TCanvas& canvas, bool monochrome)
+      : FState(state), FCanvas(canvas), FView(canvas.View()) {
+    for (std::size_t i = 0; i < FColors.size(); ++i) {
+      FColors[i] = monochrome ? platform::clBlack : state.ColorTable[i];
+      FPixels[i] = platform::ColorToPixel(FColors[i]);
+    }
+  }
+
+  TColor Color(std::uint8_t flags) const { return FColors[flags & ColorIndexMask]; }
+
+  // A mark that is no character: a glyph, or one pixel.
+  void Shape(std::uint8_t code, TPoint p, std::uint8_t flags) {
+    const std::uint32_t pixel = FPixels[flags & ColorIndexMask];
+    const TPoint b{p.X + FView.Origin.X, p.Y + FView.Origin.Y};
+    if (code >= FirstGlyph && code <= LastGlyph) {
+      PutGlyph(FView, code - FirstGlyph, b, pixel);
+    } else {
+      PutPixel(FView, b.X, b.Y, pixel);
+    }
+  }
+
+  // The character centred on p (halves truncated), without a background; the text output
+  // leaves the pen just right of the cell's top-right pixel.
+  void Character(std::uint8_t code, TPoint p, std::uint8_t flags) {
+    platform::TFont& font = FCanvas.Font;
+    font.SetStyle(FState.TextFontStyle);
+    font.SetSize(FState.TextMarkSize);
+    font.SetColor(Color(flags));
+    const std::string text(1, static_cast<char>(code));
+    const platform::TSize extent = FCanvas.TextExtent(text);
+    FCanvas.Brush.SetStyle(TBrushStyle::bsClear);
+    FCanvas.TextOut(p.X - extent.Width / 2, p.Y - extent.Height / 2, text);
+  }
+
+ private:
+  const TDataLayerState& FState;
+  TCanvas& FCanvas;
+  const TPixelView FView;
+  std::array<TColor, 32> FColors{};
+  std::array<std::uint32_t, 32> FPixels{};
+};
+
+bool IsCharacter(std::uint8_t code) { return code >= FirstCharacter; }
+
+// Moves, lines and character marks leave the pen on a point of their own; nothing else
+// moves it.
+bool MovesPen(std::uint8_t flags, std::uint8_t code) {
+  const std::uint8_t kind = flags & DrawKindMask;
+  return kind == dkMoveTo || kind == dkLineTo || (kind == dkMark && IsCharacter(code));
+}
+
+// Draws runs of items in array order on one canvas (DrawItemRun).
+class TRunPainter {
+ public:
+  TRunPainter(const TDataLayerState& state, TCanvas& canvas, bool monochrome, bool followsEarlierItems)
+      : FState(state),
+        FCanvas(canvas),
+        FMonochrome(monochrome),
+        FFollowsEarlierItems(followsEarlierItems),
+        FProject(state),
+        FPainter(state, canvas, monochrome) {}
+
+  TRunEffects Draw(TItemRun run) {
+    const auto flags = FState.ItemFlags;
+    const auto marks = FState.ItemMark;
+    TRunEffects effects;
+    bool penKnown = FFollowsEarlierItems;
+    std::array<TPoint, ProjectionBlock> points;
+    for (std::size_t first = run.First; first < run.End; first += points.size()) {
+      const std::size_t n = std::min(points.size(), run.End - first);
+      ProjectItems(FProject, FState, first, n, points.data());
+      for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t k = first + i;
+        const std::uint8_t f = flags[k];
+        const TPoint p = points[i];
+        switch (f & DrawKindMask) {
+          case dkMoveTo:
+            FCanvas.MoveTo(p.X, p.Y);
+            effects.PenMoved = penKnown = true;
+            break;
+          case dkLineTo:
+            if (!penKnown) [[unlikely]] {
+              const TPoint from = PenBefore(k);
+              FCanvas.MoveTo(from.X, from.Y);
+            }
+            FCanvas.Pen.Color = FPainter.Color(f);
+            FCanvas.LineTo(p.X, p.Y);
+            effects.PenColor = effects.PenMoved = penKnown = true;
+            break;
+          case dkMark:
+            FCanvas.Pen.Color = FPainter.Color(f);
+            effects.PenColor = true;
+            if (IsCharacter(marks[k])) [[unlikely]] {
+              FPainter.Character(marks[k], p, f);
+              effects.Character = effects.PenMoved = penKnown = true;
+            } else {
+              FPainter.Shape(marks[k], p, f);
+            }
+            break;
+          default:
+            break;
+        }
+      }
+    }
+    return effects;
+  }
+
+ private:
+  // Where the items before `item` leave the pen. Called only before anything of this run
+  // has moved the pen or changed the font, so the canvas still holds both as they were
+  // before the first item.
+  TPoint PenBefore(std::size_t item) const {
+    for (std::size_t j = item; j-- > 0;) {
+      if (!MovesPen(FState.ItemFlags[j], FState.ItemMark[j])) continue;
+      TCanvas penOnly;  // no pixels: the item only moves the pen
+      penOnly.Font = FCanvas.Font;
+      TRunPainter(FState, penOnly, FMonochrome, true).Draw({j, j + 1});
+      return penOnly.PenPos();
+    }
+    return FCanvas.PenPos();
+  }
+
+  const TDataLayerState& FState;
+  TCanvas& FCanvas;
+  const bool FMonochrome;
+  const bool FFollowsEarlierItems;
+  const TItemProjection FProject;
+  TMarkPainter FPainter;
+};
+
+}  // namespace
+
+std::size_t ItemCount(const TDataLayerState& state) {
+  return std::min({state.ItemX.size(), state.ItemY.size(), state.ItemZ.size(), state.ItemFlags.size(),
+                   state.ItemMark.size()});
+}
+
+TRunEffects DrawItemRun(const TDataLayerState& state, TCanvas& canvas, bool monochrome, bool followsEarlierItems,
+                        TItemRun run) {
+  return TRunPainter(state, canvas, monochrome, followsEarlierItems).Draw(run);
+}
+
+void DrawDataLayer(const TDataLayerState& state, TBitmap& bitmap, bool monochrome) {
+  const std::size_t count = ItemCount(state);
+  if (count == 0) return;
+  DrawItemRun(state, bitmap.Canvas(), monochrome, true, {0, count});
+}
+
+}  // namespace rot3d

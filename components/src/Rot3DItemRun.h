@@ -1,0 +1,35 @@
+#pragma once
+// A run of consecutive items of the data layer drawn on one canvas: the single thread's
+// whole picture, or one part of a picture drawn on several threads.
+#include <cstddef>
+
+#include <rot3d/components/Rot3DDataLayer.h>
+#include <rot3d/platform/Canvas.h>
+
+namespace rot3d {
+
+// Items [First, End) of the arrays.
+struct TItemRun {
+  std::size_t First = 0;
+  std::size_t End = 0;
+};
+
+// What drawing a run of items changed of the canvas state that later drawing sees.
+struct TRunEffects {
+  bool PenColor = false;   // a line or a mark set the pen colour
+  bool PenMoved = false;   // a move, a line or a character mark moved the pen
+  bool Character = false;  // a character mark set the font and cleared the brush
+};
+
+// The items of the state: the length of its shortest array.
+std::size_t ItemCount(const TDataLayerState& state);
+
+// Draws the run's items in array order as DrawDataLayer does. A run that does not follow
+// the items before it on the same canvas (followsEarlierItems false) does not know where
+// they left the pen: it works that out only when a line needs it, from the last earlier
+// item that moved the pen (or, when none did, from the canvas, which holds the pen as it
+// was before the first item).
+TRunEffects DrawItemRun(const TDataLayerState& state, platform::TCanvas& canvas, bool monochrome,
+                        bool followsEarlierItems, TItemRun run);
+
+}  // namespace rot3d
