@@ -4,6 +4,7 @@
 #include <rot3d/data/Errors.h>
 #include <rot3d/data/Reader.h>
 #include <rot3d/qt/Convert.h>
+#include <rot3d/scene/SceneWriter.h>
 
 #include <QAction>
 #include <QApplication>
@@ -40,7 +41,6 @@
 #include "NativePath.h"
 #include "PictureDialog.h"
 #include "PointStyle.h"
-#include "SceneFile.h"
 #include "ViewPanel.h"
 
 namespace rot3d::viewer {
@@ -439,7 +439,7 @@ void TViewerWindow::ExportScene() {
   dialog->setOption(QFileDialog::DontUseNativeDialog);
   connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
     try {
-      SaveScene(FView->chart(), NativePath(path));
+      scene::SaveScene(FView->chart(), NativePath(path));
     } catch (const std::exception& error) {
       ShowError(tr("Cannot export the scene"), qt::MessageToQString(error.what()));
       return;

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include <rot3d/scene/SceneReader.h>
+
 #include "../ParamName.h"
 #include "RenderFixture.h"
-#include "SceneReader.h"
 
 namespace rot3d::render {
 namespace {
+
+using namespace rot3d::scene;
 
 TSceneSettings Read(const std::string& json, std::vector<TSceneItem>* items = nullptr,
                    std::vector<std::size_t>* batches = nullptr) {

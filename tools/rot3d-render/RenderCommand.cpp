@@ -23,17 +23,18 @@
 #include <rot3d/platform/Properties.h>
 #include <rot3d/platform/SafeSave.h>
 #include <rot3d/platform/Text.h>
+#include <rot3d/scene/SceneReader.h>
 
 #include "DataInput.h"
 #include "PhaseStats.h"
 #include "PropertyText.h"
-#include "SceneReader.h"
 #include "UsageError.h"
 
 namespace rot3d::render {
 namespace {
 
 using platform::TImageFormat;
+using namespace rot3d::scene;
 
 constexpr const char* Usage =
     "rot3d-render [SCENE.json] OUT.{png,bmp} [--data FILE]... [--x COL --y COL --z COL]\n"

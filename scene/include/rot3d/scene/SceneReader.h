@@ -1,5 +1,5 @@
 #pragma once
-// The JSON scene of rot3d-render, read as a stream: the items go out in batches while the
+// The JSON scene that rot3d-render draws, read as a stream: the items go out in batches while the
 // text is being parsed, so that a scene of millions of items never exists as a whole; the
 // few settings around them (size, property writes, mouse moves) are kept and returned.
 #include <cstdint>
@@ -14,7 +14,7 @@
 #include <rot3d/components/Rot3D.h>
 #include <rot3d/platform/Properties.h>
 
-namespace rot3d::render {
+namespace rot3d::scene {
 
 inline constexpr int MaxSceneSize = 8192;  // largest width and height, in pixels
 
@@ -70,4 +70,4 @@ TSceneSettings ReadScene(std::istream& in, const TSceneItemSink& sink);
 // Appends one item to the chart: its colour (if it has one) becomes the data colour first.
 void AppendSceneItem(TRot3D& chart, const TSceneItem& item);
 
-}  // namespace rot3d::render
+}  // namespace rot3d::scene

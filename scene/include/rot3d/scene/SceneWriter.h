@@ -11,7 +11,7 @@
 
 #include <string>
 
-namespace rot3d::viewer {
+namespace rot3d::scene {
 
 // Hands the scene's text to the sink in pieces, holding about a mebibyte of it at a time.
 void WriteScene(const TRot3D& chart, const platform::TByteSink& sink);
@@ -20,4 +20,4 @@ void WriteScene(const TRot3D& chart, const platform::TByteSink& sink);
 // platform::SaveFileSafely raises.
 void SaveScene(const TRot3D& chart, const std::string& fileName);
 
-}  // namespace rot3d::viewer
+}  // namespace rot3d::scene

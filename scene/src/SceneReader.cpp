@@ -1,4 +1,4 @@
-#include "SceneReader.h"
+#include <rot3d/scene/SceneReader.h>
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 
 #include <rot3d/platform/Errors.h>
 
-namespace rot3d::render {
+namespace rot3d::scene {
 namespace {
 
 using nlohmann::json;
@@ -177,7 +177,7 @@ class TItemReader {
       return;
     }
     // What is left is a colour, or a fault to name.
-    const std::string place = render::Key(Place(), ItemKeys[FKey]);
+    const std::string place = scene::Key(Place(), ItemKeys[FKey]);
     switch (FKey) {
       case ikKind:
         throw ESceneError(place, "\"mark\", \"moveto\", \"drawto\" or \"line\" expected, not " + Shown(v));
@@ -196,9 +196,9 @@ class TItemReader {
     if (!Seen(ikKind)) throw ESceneError(Place(), "the key \"kind\" is missing");
     for (const TItemKey key : {ikX2, ikY2, ikZ2})
       if (FItem.Kind != ikLine && Seen(key))
-        throw ESceneError(render::Key(Place(), ItemKeys[key]), "only a \"line\" has a second point");
+        throw ESceneError(scene::Key(Place(), ItemKeys[key]), "only a \"line\" has a second point");
     if (FItem.Kind != ikMark && Seen(ikMarkCode))
-      throw ESceneError(render::Key(Place(), "mark"), "only a \"mark\" has a mark code");
+      throw ESceneError(scene::Key(Place(), "mark"), "only a \"mark\" has a mark code");
     return FItem;
   }
 
@@ -280,7 +280,7 @@ class TValueBuilder {
     for (std::size_t i = 1; i < FOpen.size(); ++i) {
       const json& parent = *FOpen[i - 1].Container;
       place =
-          parent.is_array() ? Index(std::move(place), parent.size() - 1) : render::Key(std::move(place), FOpen[i].Key);
+          parent.is_array() ? Index(std::move(place), parent.size() - 1) : scene::Key(std::move(place), FOpen[i].Key);
     }
     return place;
   }
@@ -554,4 +554,4 @@ void AppendSceneItem(TRot3D& chart, const TSceneItem& item) {
   }
 }
 
-}  // namespace rot3d::render
+}  // namespace rot3d::scene

@@ -1,4 +1,4 @@
-#include "SceneFile.h"
+#include <rot3d/scene/SceneWriter.h>
 
 #include <rot3d/platform/Properties.h>
 #include <rot3d/platform/SafeSave.h>
@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <variant>
 
-namespace rot3d::viewer {
+namespace rot3d::scene {
 namespace {
 
 using platform::TPropValue;
@@ -198,4 +198,4 @@ void SaveScene(const TRot3D& chart, const std::string& fileName) {
   platform::SaveFileSafely(fileName, [&](const platform::TByteSink& sink) { WriteScene(chart, sink); });
 }
 
-}  // namespace rot3d::viewer
+}  // namespace rot3d::scene
