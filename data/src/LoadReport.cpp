@@ -18,6 +18,11 @@ void TSkippedRows::Add(const EDataError& error) {
   if (FFirst.size() < MaxReportedSkips) FFirst.push_back(error.what());
 }
 
+void NoDataRows(TLoadReport& report, const TReadOptions& options, const TPlace& place, const std::string& reason) {
+  if (!options.AllowEmpty) throw EDataError(place, reason);
+  report.Warnings.push_back("the file holds no data rows");
+}
+
 void Complete(TLoadReport& report, const TPointWriter& writer, const TSkippedRows& skipped,
               const TClassLegend& legend) {
   report.RowsRead = writer.Points();

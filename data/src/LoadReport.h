@@ -45,6 +45,10 @@ class TLineRuns {
   std::uint64_t FNextLine = 0;  // lines count from 1: the first point starts a run
 };
 
+// A load that found no data row: raises EDataError at `place` with `reason`, or with
+// AllowEmpty set, warns in the report.
+void NoDataRows(TLoadReport& report, const TReadOptions& options, const TPlace& place, const std::string& reason);
+
 // Counts, the legend and the warnings, once the last point has been written.
 void Complete(TLoadReport& report, const TPointWriter& writer, const TSkippedRows& skipped,
               const TClassLegend& legend);

@@ -206,6 +206,9 @@ TLoadReport ReadNpy(TFileReader& file, const TReadOptions& options, const TLoadG
   TLoadReport report;
   report.Format = TFormat::Npy;
   report.Columns = ChooseArrayColumns(file.Path(), header, options);
+  if (header.Rows == 0)
+    NoDataRows(report, options, TPlace::AtByte(file.Path(), header.ShapeOffset),
+               "expected an array of at least one row, found one of no rows");
 
   TPointWriter writer(sink, report.Columns.Class != 0, options.DefaultColor, report.Columns.Mark != 0,
                       options.DefaultMark);

@@ -201,12 +201,16 @@ class TPlainRows {
 struct TTextStart {
   TTextLayout Layout;
   std::vector<std::string> Names;
+  TPlace HeaderEnd;  // just after the header's last character, when there is one
 };
 
 TTextStart Start(TTextSource& source, const TReadOptions& options, TRecord& record) {
-  TTextStart start{DetectLayout(source.Head(), source.HeadIsWholeFile(), options), {}};
+  TTextStart start{DetectLayout(source.Head(), source.HeadIsWholeFile(), options), {}, {}};
   source.SetDelimiter(start.Layout.Delimiter);
-  if (start.Layout.HasHeader && source.Next(record)) start.Names = FieldTexts(record);
+  if (start.Layout.HasHeader && source.Next(record)) {
+    start.Names = FieldTexts(record);
+    start.HeaderEnd = source.PlaceOf(record, record.End);
+  }
   return start;
 }
 
@@ -215,14 +219,18 @@ TTextStart Start(TTextSource& source, const TReadOptions& options, TRecord& reco
 TLoadReport ReadText(TFileReader& file, const TReadOptions& options, const TLoadGate& gate, TPointSink& sink) {
   TTextSource source(file, &gate);
   TRecord record;
-  const auto [layout, names] = Start(source, options, record);
+  const auto [layout, names, headerEnd] = Start(source, options, record);
   TLoadReport report;
   report.Format = TFormat::Text;
   report.Delimiter = layout.Delimiter;
   report.HasHeader = layout.HasHeader;
   report.ColumnNames = names;
   if (!source.Next(record)) {
-    report.Warnings.push_back("the file holds no data rows");
+    if (names.empty())
+      NoDataRows(report, options, TPlace::AtLine(source.File(), source.Line(), 1),
+                 "expected a data row, found the end of the file");
+    else
+      NoDataRows(report, options, headerEnd, "expected a data row after the header line, found the end of the file");
     return report;
   }
   report.Columns = ChooseTextColumns(options, source, layout, report.ColumnNames, record);
@@ -256,7 +264,7 @@ TLoadReport ReadText(TFileReader& file, const TReadOptions& options, const TLoad
 TPreview PreviewText(TFileReader& file, const TReadOptions& options, std::size_t maxRows) {
   TTextSource source(file, nullptr);
   TRecord record;
-  const auto [layout, names] = Start(source, options, record);
+  const auto [layout, names, headerEnd] = Start(source, options, record);
   TPreview preview;
   preview.Format = TFormat::Text;
   preview.Delimiter = layout.Delimiter;

@@ -40,6 +40,8 @@ class TTextSource {
   // The place of a byte of the record Next gave last.
   TPlace PlaceOf(const TRecord& record, const char* at) const;
   std::uint64_t RecordLine() const { return FRecordLine; }
+  // The line at the read position: after the last record, the line after its break.
+  std::uint64_t Line() const { return FLine; }
   const std::string& File() const { return FFile.Path(); }
 
  private:

@@ -196,6 +196,18 @@ TEST_F(NpyFaultTest, ATruncatedArrayIsRefusedBeforeAnythingIsAppended) {
   EXPECT_TRUE(List.Empty());
 }
 
+TEST_F(NpyFaultTest, AnArrayOfNoRowsIsRefusedAtItsShapeUnlessEmptyIsAllowed) {
+  const std::string dictionary = Dictionary("<f8", "(0, 3)");
+  const std::string file = NpyFile(1, dictionary, "");
+  EXPECT_EQ(LoadBytes(file), "data.npy: byte " + std::to_string(OffsetIn(dictionary, "(0, 3)")) +
+                                 ": expected an array of at least one row, found one of no rows");
+  TReadOptions allowEmpty;
+  allowEmpty.AllowEmpty = true;
+  const data::TLoadReport report = data::ReadFile(Write("data.npy", file), List, allowEmpty);
+  EXPECT_EQ(report.Warnings, (std::vector<std::string>{"the file holds no data rows"}));
+  EXPECT_TRUE(List.Empty());
+}
+
 TEST_F(NpyFaultTest, ColumnsOutsideTheArrayOrByNameAreRefusedAtTheShape) {
   const std::string dictionary = Dictionary("<f8", "(2, 3)");
   const std::string file = NpyFile(1, dictionary, Bytes<double>({1, 2, 3, 4, 5, 6}));

@@ -131,11 +131,26 @@ TEST_F(TextReportTest, CountsPointsWithNonFiniteCoordinatesAndWarns) {
             (std::vector<std::string>{"2 points have a coordinate that is NaN or infinite: they are kept but not drawn"}));
 }
 
-TEST_F(TextReportTest, AFileWithoutDataRowsAppendsNothingAndSaysSo) {
-  for (const std::string text : {"", "x,y,z\n", "# only a comment\n\n"}) {
-    const data::TLoadReport report = Load(text);
-    EXPECT_EQ(report.RowsRead, 0u) << text;
-    EXPECT_EQ(report.Warnings, (std::vector<std::string>{"the file holds no data rows"})) << text;
+// A file of one line is read as a header (any text field makes a lone row one), so a
+// stray binary or one-line file ends here rather than in an empty picture.
+TEST_F(TextReportTest, AFileWithoutDataRowsIsRefusedUnlessEmptyIsAllowed) {
+  const struct {
+    std::string Text, Message;
+  } cases[] = {
+      {"", "data.txt:1:1: expected a data row, found the end of the file"},
+      {"# only a comment\n\n", "data.txt:3:1: expected a data row, found the end of the file"},
+      {"x,y,z\n", "data.txt:1:6: expected a data row after the header line, found the end of the file"},
+      {"x,y,z\r\n\n  \n", "data.txt:1:6: expected a data row after the header line, found the end of the file"},
+      {"{\"width\": 100, \"items\": []}", "data.txt:1:28: expected a data row after the header line, found the end of the file"},
+      {std::string(4096, '\0'), "data.txt:1:4097: expected a data row after the header line, found the end of the file"},
+  };
+  TReadOptions allowEmpty;
+  allowEmpty.AllowEmpty = true;
+  for (const auto& c : cases) {
+    EXPECT_EQ(LoadError(c.Text), c.Message);
+    const data::TLoadReport report = Load(c.Text, allowEmpty);
+    EXPECT_EQ(report.RowsRead, 0u);
+    EXPECT_EQ(report.Warnings, (std::vector<std::string>{"the file holds no data rows"}));
   }
   EXPECT_TRUE(List.Empty());
 }

@@ -81,6 +81,17 @@ TEST_F(RenderDataTest, SkippedRowsAreToldAndThePictureIsWritten) {
   EXPECT_TRUE(std::filesystem::exists(dir / "out.png"));
 }
 
+// A one-line file is a header without data: refused, unless an empty chart is asked for.
+TEST_F(RenderDataTest, AFileWithoutDataRowsIsRefusedUnlessEmptyIsAllowed) {
+  WriteText(dir / "scene.json", "{\"width\": 100, \"height\": 80}");
+  ExpectBadInput({"--data", dir / "scene.json", dir / "out.png"},
+                 "$/scene.json:1:29: expected a data row after the header line, found the end of the file\n",
+                 {"scene.json"});
+  ASSERT_EQ(Run({"--data", dir / "scene.json", dir / "out.png", "--allow-empty"}), ExitOk) << err.str();
+  EXPECT_EQ(err.str(), "rot3d-render: " + dir / "scene.json" + ": the file holds no data rows\n");
+  EXPECT_TRUE(std::filesystem::exists(dir / "out.png"));
+}
+
 TEST_F(RenderDataTest, DataPointsFollowTheScenesItemsInFileOrder) {
   WriteText(dir / "first.csv", "7,8,9\n");
   WriteText(dir / "second.csv", "10 11 12\n13 14 15\n");

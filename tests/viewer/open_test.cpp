@@ -298,6 +298,17 @@ TEST_F(Keeping, ABrokenFileTellsItsPlaceInOneMessageAndKeepsTheDataShown) {
   box->accept();
 }
 
+TEST_F(Keeping, AFileWithoutDataRowsIsRefusedAndKeepsTheDataShown) {
+  const QString header = Write("header.csv", "x,y,z\n");
+  window->Load(header, data::TReadOptions());
+  ASSERT_TRUE(WaitLoaded());
+  auto* box = Dialog<QMessageBox>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->informativeText(), header + ":1:6: expected a data row after the header line, found the end of the file");
+  ExpectUnchanged();
+  box->accept();
+}
+
 TEST_F(Keeping, AMissingFileIsToldAndLeavesTheRecentList) {
   const QString missing = Path("missing.csv");
   TViewerSettings().AddRecentFile(missing);

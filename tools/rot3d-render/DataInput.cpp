@@ -32,6 +32,7 @@ data::TReadOptions ReadOptions(const TDataOptions& o) {
   read.Header = *data::ParseHeader(o.Header);
   read.DecimalComma = o.DecimalComma;
   read.SkipBadRows = o.SkipBadRows;
+  read.AllowEmpty = o.AllowEmpty;
   return read;
 }
 
@@ -76,6 +77,7 @@ void DescribeDataOptions(CLI::App& app, TDataOptions& o) {
       ->type_name("auto|yes|no");
   app.add_flag("--decimal-comma", o.DecimalComma, "numbers are written 1,5");
   app.add_flag("--skip-bad-rows", o.SkipBadRows, "leave bad rows out and count them, instead of stopping");
+  app.add_flag("--allow-empty", o.AllowEmpty, "take a file without data rows as no points, instead of an error");
 }
 
 void AppendDataFiles(TRot3D& chart, const TDataOptions& options, TPhaseStats& stats, std::ostream& err) {

@@ -23,6 +23,7 @@ struct TDataOptions {
   std::string Header = "auto";
   bool DecimalComma = false;
   bool SkipBadRows = false;
+  bool AllowEmpty = false;
 };
 
 void DescribeDataOptions(CLI::App& app, TDataOptions& options);

@@ -72,6 +72,11 @@ struct TReadOptions {
   // line, a truncated array) stops the load either way.
   bool SkipBadRows = false;
 
+  // A file without a single data row (empty, only a header, only blank and comment lines,
+  // an array of no rows) is an error, since an empty picture is seldom what was meant;
+  // with this set it loads nothing and warns "the file holds no data rows" instead.
+  bool AllowEmpty = false;
+
   TProgress Progress;
   // A stop requested while the file is read cancels the load: ELoadCancelled, nothing appended.
   std::stop_token Stop;
