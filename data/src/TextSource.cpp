@@ -15,9 +15,6 @@ TTextSource::TTextSource(TFileReader& file, const TLoadGate* gate) : FFile(file)
   if (FEnd >= 2 && (std::memcmp(FBuffer.data(), "\xFF\xFE", 2) == 0 || std::memcmp(FBuffer.data(), "\xFE\xFF", 2) == 0))
     throw EDataError(TPlace::AtLine(File(), 1, 1),
                      "expected UTF-8 text, found UTF-16 (the file starts with its byte order mark); save it as UTF-8");
-  const std::string_view head = Head();
-  FCarriageReturnLines = head.find('\r') != std::string_view::npos && head.find('\n') == std::string_view::npos;
-  if (FCarriageReturnLines) std::replace(FBuffer.data() + FPos, FBuffer.data() + FEnd, '\r', '\n');
 }
 
 std::string_view TTextSource::Head() const { return {FBuffer.data() + FPos, FEnd - FPos}; }
@@ -25,6 +22,7 @@ std::string_view TTextSource::Head() const { return {FBuffer.data() + FPos, FEnd
 void TTextSource::Refill() {
   const std::size_t kept = FEnd - FPos;
   std::memmove(FBuffer.data(), FBuffer.data() + FPos, kept);
+  FChecked -= FPos;
   FPos = 0;
   FEnd = kept;
   if (FEnd == FBuffer.size()) {
@@ -34,10 +32,25 @@ void TTextSource::Refill() {
   }
   const std::size_t wanted = FBuffer.size() - FEnd;
   const std::size_t got = FFile.Read(FBuffer.data() + FEnd, wanted);
-  if (FCarriageReturnLines) std::replace(FBuffer.data() + FEnd, FBuffer.data() + FEnd + got, '\r', '\n');
   FEnd += got;
   FEof = got < wanted;
+  EndLoneCarriageReturns();
   if (FGate) FGate->Pass(FFile.BytesRead(), FFile.Size());
+}
+
+// A carriage return that is the last byte read stays one until the next block shows
+// whether a line feed follows it; no record ends before it meanwhile, as the splitter
+// takes a line to end only at a line feed.
+void TTextSource::EndLoneCarriageReturns() {
+  char* const end = FBuffer.data() + FEnd;
+  for (char* cr = FBuffer.data() + FChecked; (cr = static_cast<char*>(std::memchr(cr, '\r', end - cr))); ++cr) {
+    if (cr + 1 == end && !FEof) {
+      FChecked = static_cast<std::size_t>(cr - FBuffer.data());
+      return;
+    }
+    if (cr + 1 == end || cr[1] != '\n') *cr = '\n';
+  }
+  FChecked = FEnd;
 }
 
 bool TTextSource::Next(TRecord& record) {

@@ -1,8 +1,10 @@
 #pragma once
 // The records of a delimited text file, read in large blocks through one buffer that
-// grows only to hold a record longer than a block. A file whose first block holds
-// carriage returns and no line feed ends its lines in carriage returns alone, as old Mac
-// spreadsheets wrote them: those are read as line feeds. UTF-16 text is refused.
+// grows only to hold a record longer than a block. A line ends in a line feed, a carriage
+// return and a line feed, or a carriage return alone (as old Mac spreadsheets wrote them),
+// mixed in any way: each lone carriage return becomes a line feed as the bytes arrive, so
+// that the splitter sees only LF and CR LF ("\r\r\n" is a line end and a blank line).
+// UTF-16 text is refused.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -46,6 +48,7 @@ class TTextSource {
 
  private:
   void Refill();
+  void EndLoneCarriageReturns();
 
   TFileReader& FFile;
   const TLoadGate* FGate;
@@ -53,7 +56,7 @@ class TTextSource {
   std::vector<char> FBuffer;
   std::size_t FPos = 0, FEnd = 0;
   bool FEof = false;
-  bool FCarriageReturnLines = false;
+  std::size_t FChecked = 0;  // the bytes before it hold no lone carriage return
   std::uint64_t FLine = 1;        // the line at FPos
   std::uint64_t FRecordLine = 0;  // the first line of the last record
 };

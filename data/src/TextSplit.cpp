@@ -141,7 +141,7 @@ TSplit TSplitter::SplitQuoted(const char* p, const char* end, bool atEof, TRecor
   auto lineEnds = [&](const char* at) {
     if (at == end) return true;
     if (*at == '\n') return true;
-    return *at == '\r' && (at + 1 == end || at[1] == '\n');
+    return *at == '\r' && at + 1 < end && at[1] == '\n';
   };
   auto finish = [&](const char* at) {
     record.End = at;

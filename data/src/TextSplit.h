@@ -1,5 +1,6 @@
 #pragma once
-// Splits delimited text into records of fields. A record is one line, or several when a
+// Splits delimited text into records of fields. A record is one line, ended by LF or CR LF
+// (lone carriage returns are line feeds by now, see TextSource.h), or several when a
 // quoted field holds line breaks, of at most MaxColumns fields. Fields are trimmed of surrounding blanks and unquoted
 // ("" inside quotes is one quote). Lines that are blank or start with '#' are no records.
 #include <cstddef>

@@ -155,6 +155,55 @@ TEST_F(TextReportTest, AFileWithoutDataRowsIsRefusedUnlessEmptyIsAllowed) {
   EXPECT_TRUE(List.Empty());
 }
 
+// How many lines a line end makes: CR CR LF and LF CR end a line and a blank one.
+std::uint64_t LinesOf(const std::string& end) { return end == "\r\r\n" || end == "\n\r" ? 2 : 1; }
+
+// Lone CRs, CR LF and LF anywhere in a file, plain lines and quoted ones: the points, the
+// column choice and the lines of the file written with line feeds alone.
+TEST_F(TextReportTest, LineEndsOfEveryKindMixedAnyWayReadAsTheCleanFile) {
+  const std::vector<std::string> lines = {"id,x,y,z", "a,1,2,3", "\"b\",4,5,6", "c,7,8,9", "\"d\",10,11,12"};
+  const std::vector<std::vector<std::string>> endings = {
+      {"\n"}, {"\r\n"}, {"\r"}, {"\n", "\n", "\r", "\n"}, {"\r", "\n", "\r\n"}, {"\r\r\n"}, {"\n\r"}, {"\r\n", "\n\r", "\r"},
+  };
+  for (const auto& ends : endings) {
+    std::string text;
+    std::vector<std::uint64_t> expectedLines;
+    std::uint64_t line = 1;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i > 0) expectedLines.push_back(line);
+      text += lines[i] + ends[i % ends.size()];
+      line += LinesOf(ends[i % ends.size()]);
+    }
+    List = {};
+    const data::TLoadReport report = Load(text);
+    SCOPED_TRACE(::testing::PrintToString(text));
+    EXPECT_EQ(Points(List), (std::vector<Point>{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}}));
+    EXPECT_EQ(report.Columns, (data::TColumnChoice{2, 3, 4, 0, 0}));
+    EXPECT_EQ(report.ColumnNames, (std::vector<std::string>{"id", "x", "y", "z"}));
+    std::vector<std::uint64_t> read;
+    for (std::uint64_t p = 0; p < report.RowsRead; ++p) read.push_back(report.LineOf(p));
+    EXPECT_EQ(read, expectedLines);
+  }
+}
+
+// A carriage return that is the last byte of the text reader's first block (a mebibyte),
+// before a line feed and before the next line's first byte, on a quoted line.
+TEST_F(TextReportTest, ACarriageReturnAtTheEndOfABlockWaitsForTheNextByte) {
+  constexpr std::size_t BlockBytes = std::size_t{1} << 20;
+  for (const std::string after : {"\n", ""}) {
+    const std::string start = "n,x,y,z\n#";
+    const std::string row = "\n\"q\",4,5,6\r";
+    const std::string text = start + std::string(BlockBytes - start.size() - row.size(), '-') + row + after +
+                             "r,7,8,9\r";
+    ASSERT_EQ(text[BlockBytes - 1], '\r');
+    List = {};
+    const data::TLoadReport report = Load(text);
+    EXPECT_EQ(Points(List), (std::vector<Point>{{4, 5, 6}, {7, 8, 9}}));
+    EXPECT_EQ(report.LineOf(0), 3u);
+    EXPECT_EQ(report.LineOf(1), 4u);
+  }
+}
+
 TEST_F(TextReportTest, ForcedHeaderAndDelimiterOverrideTheDetection) {
   TReadOptions options;
   options.Header = data::THeader::Present;  // a numeric first row taken as names
