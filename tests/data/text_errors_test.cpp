@@ -51,6 +51,8 @@ const ErrorCase ErrorCases[] = {
     {"TextAfterClosingQuote", "1,2,3\n4,\"5\"x,6\n", R"(data.txt:2:6: expected a delimiter after the closing quote, found "x")"},
     {"NumberOutOfRange", "1e999,2,3\n",
      R"(data.txt:1:1: expected a number for x (column 1) within the range of a double, found "1e999")"},
+    {"NumberOutOfRangeWithManyLeadingZeros", "1,2,-000923.4e306\n",
+     R"(data.txt:1:5: expected a number for z (column 3) within the range of a double, found "-000923.4e306")"},
     {"DecimalCommaWithoutTheOption", "1;2,5;3\n",
      R"(data.txt:1:3: expected a number for y (column 2), found "2,5" (a decimal comma? the decimal comma option reads it))"},
     {"PointAsThousandsSeparatorWithDecimalCommas", "1;2;3\n1;1.500;3\n", R"(data.txt:2:3: expected a number for y (column 2), found "1.500")",

@@ -1,6 +1,7 @@
 // Delimited text files as people's tools write them, each with the points it must give.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -202,6 +203,19 @@ TEST_F(TextReportTest, ACarriageReturnAtTheEndOfABlockWaitsForTheNextByte) {
     EXPECT_EQ(report.LineOf(0), 3u);
     EXPECT_EQ(report.LineOf(1), 4u);
   }
+}
+
+// The one rule for numbers beyond a double, shared with scenes: too small reads as zero
+// with its sign, too large is refused (see the errors' tests).
+TEST_F(TextReportTest, NumbersTooSmallForADoubleReadAsZeroWithTheirSign) {
+  Load("x;y;z\n1e-400;-0.000001e-320;+2e-324\n4.9e-324;-1e-99999999999999999999;1e-320\n");
+  const std::vector<Point> points = Points(List);
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(points[0], (Point{0, 0, 0}));
+  EXPECT_FALSE(std::signbit(points[0].X));
+  EXPECT_TRUE(std::signbit(points[0].Y));
+  EXPECT_EQ(points[1], (Point{std::numeric_limits<double>::denorm_min(), -0.0, 1e-320}));
+  EXPECT_TRUE(std::signbit(points[1].Y));
 }
 
 TEST_F(TextReportTest, ForcedHeaderAndDelimiterOverrideTheDetection) {
