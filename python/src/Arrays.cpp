@@ -26,6 +26,13 @@ py::array AsArray(py::handle value, const std::string& place, const std::string&
 
 bool IsIntegerKind(char kind) { return kind == 'i' || kind == 'u'; }
 
+// The values of `a` as a C-ordered array of `dtype` at an address aligned for it: `a`
+// itself when it is one, else a copy. (ascontiguousarray would hand back a misaligned
+// array unchanged, as a view into a byte buffer at an odd offset is.)
+py::array AlignedArray(const py::array& a, const char* dtype) {
+  return NumPy().attr("require")(a, dtype, "CA");
+}
+
 }  // namespace
 
 TPointArrays ReadPoints(py::handle xyz, const std::string& place, py::object& keep) {
@@ -43,7 +50,7 @@ TPointArrays ReadPoints(py::handle xyz, const std::string& place, py::object& ke
   const auto inDoubles = [&a](int axis) { return a.strides(axis) % DoubleSize == 0; };
   const bool aligned = reinterpret_cast<std::uintptr_t>(a.data()) % alignof(double) == 0;
   if (size != 8 || !a.dtype().attr("isnative").cast<bool>() || !aligned || !inDoubles(0) || !inDoubles(1))
-    a = NumPy().attr("ascontiguousarray")(a, "float64");
+    a = AlignedArray(a, "float64");
   keep = a;
   const auto* data = static_cast<const double*>(a.data());
   const auto step = [&a](int axis) { return static_cast<std::ptrdiff_t>(a.strides(axis) / DoubleSize); };
@@ -68,7 +75,7 @@ PointColors ReadColors(py::handle color, std::size_t count, const std::string& p
   const bool rgbRows = a.ndim() == 2 && a.shape(1) == 3;
   if (!IsIntegerKind(a.dtype().kind()) || (a.ndim() != 1 && !rgbRows) || a.shape(0) != static_cast<py::ssize_t>(count))
     throw py::value_error(place + ": " + expected + ", not " + DType(a) + " of shape " + Shape(a));
-  const auto values = py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>::ensure(a);
+  const auto values = py::array_t<std::int64_t, py::array::c_style>::ensure(AlignedArray(a, "int64"));
   const std::int64_t* v = values.data();
   colors.PerPoint.resize(count);
   const auto at = [&place](std::size_t i) { return place + "[" + std::to_string(i) + "]"; };

@@ -31,6 +31,15 @@ def reversed_twice(a):
     return a[::-1].copy()[::-1]  # negative row stride
 
 
+def misaligned(a):
+    """The same values one byte past an aligned address, in a view of a byte buffer."""
+    a = np.asarray(a)
+    view = np.zeros(a.nbytes + 1, np.uint8)[1:].view(a.dtype).reshape(a.shape)
+    view[...] = a
+    assert not view.flags.aligned
+    return view
+
+
 LAYOUTS = {
     "float32": lambda a: a.astype(np.float32),
     "Fortran order": np.asfortranarray,
@@ -45,6 +54,8 @@ LAYOUTS = {
     "a list of lists": lambda a: a.tolist(),
     "a tuple of tuples": lambda a: tuple(map(tuple, a.tolist())),
     "an __array__ object": WithArrayInterface,
+    "misaligned": misaligned,
+    "misaligned every other row": lambda a: misaligned(np.repeat(a, 2, axis=0))[::2],
 }
 
 
@@ -127,7 +138,9 @@ def test_one_colour_per_point_in_every_form(points):
     rgb = np.random.default_rng(5).integers(0, 256, (len(points), 3))
     packed = rgb[:, 0] << 16 | rgb[:, 1] << 8 | rgb[:, 2]
     expected = split_by_colour(points, packed)
-    for form in (packed, packed.astype(np.uint32), packed.tolist(), rgb, rgb.astype(np.uint8), rgb.tolist()):
+    forms = (packed, packed.astype(np.uint32), packed.tolist(), rgb, rgb.astype(np.uint8), rgb.tolist(),
+             misaligned(packed), misaligned(rgb))
+    for form in forms:
         np.testing.assert_array_equal(picture(points, color=form), expected)
 
 
