@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <initializer_list>
+#include <span>
 #include <istream>
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include <rot3d/platform/Errors.h>
+
+#include "SceneNames.h"
 
 namespace rot3d::scene {
 namespace {
@@ -48,10 +50,10 @@ std::string Index(std::string place, std::size_t i) {
   return place;
 }
 
-const json& Object(const json& v, const std::string& place, std::initializer_list<std::string_view> keys) {
+const json& Object(const json& v, const std::string& place, std::span<const std::string_view> known) {
   if (!v.is_object()) Expected(place, "an object", v);
   for (const auto& [key, value] : v.items())
-    if (std::find(keys.begin(), keys.end(), key) == keys.end()) throw ESceneError(place, "unknown key \"" + key + "\"");
+    if (std::find(known.begin(), known.end(), key) == known.end()) throw ESceneError(place, "unknown key \"" + key + "\"");
   return v;
 }
 
@@ -93,7 +95,7 @@ std::optional<platform::TPropValue> PropValue(const json& v) {
 }
 
 TSceneProperty ParseProperty(const json& v, std::size_t index) {
-  const std::string place = Index("properties", index);
+  const std::string place = Index(std::string(keys::Properties), index);
   if (!v.is_array() || v.size() != 2 || !v[0].is_string())
     throw ESceneError(place, "a pair [\"PropertyName\", value] expected");
   TSceneProperty p{place, v[0].get<std::string>(), {}};
@@ -108,28 +110,25 @@ TSceneProperty ParseProperty(const json& v, std::size_t index) {
 
 TShiftState Buttons(const json& obj, const std::string& place) {
   TShiftState shift;
-  const auto it = obj.find("buttons");
+  const auto it = obj.find(keys::Buttons);
   if (it == obj.end()) return shift;
-  const std::string listPlace = Key(place, "buttons");
+  const std::string listPlace = Key(place, keys::Buttons);
   for (std::size_t i = 0; i < Array(*it, listPlace).size(); ++i) {
     const json& b = (*it)[i];
-    if (b == "left")
-      shift.Include(TShiftFlag::ssLeft);
-    else if (b == "right")
-      shift.Include(TShiftFlag::ssRight);
-    else
-      throw ESceneError(Index(listPlace, i), "\"left\" or \"right\" expected, not " + Shown(b));
+    const auto button = b.is_string() ? ValueNamed(ButtonNames, b.get_ref<const std::string&>()) : std::nullopt;
+    if (!button) throw ESceneError(Index(listPlace, i), Alternatives(ButtonNames) + " expected, not " + Shown(b));
+    shift.Include(*button);
   }
   return shift;
 }
 
 TSceneMouseMove ParseMouseMove(const json& v, std::size_t index) {
-  const std::string place = Index("mouse", index);
-  Object(v, place, {"buttons", "x", "y"});
+  const std::string place = Index(std::string(keys::Mouse), index);
+  Object(v, place, keys::MouseMove);
   TSceneMouseMove move;
   move.Shift = Buttons(v, place);
-  move.X = static_cast<int>(Integer(v, "x", place, -32768, 32767, 0));
-  move.Y = static_cast<int>(Integer(v, "y", place, -32768, 32767, 0));
+  move.X = static_cast<int>(Integer(v, keys::X, place, -32768, 32767, 0));
+  move.Y = static_cast<int>(Integer(v, keys::Y, place, -32768, 32767, 0));
   return move;
 }
 
@@ -141,10 +140,6 @@ std::vector<T> List(const json& list, const std::string& place, Parse parse) {
   return values;
 }
 
-// The keys of an item, in the order of their bits in TItemReader's record of keys seen.
-constexpr std::array<std::string_view, 9> ItemKeys = {"kind", "x", "y", "z", "x2", "y2", "z2", "color", "mark"};
-enum TItemKey : std::size_t { ikKind, ikX, ikY, ikZ, ikX2, ikY2, ikZ2, ikColor, ikMarkCode };
-
 // One item, built from its keys' values as they arrive; checked as a whole at its end.
 class TItemReader {
  public:
@@ -155,9 +150,9 @@ class TItemReader {
   }
 
   void Key(const std::string& key) {
-    const auto it = std::find(ItemKeys.begin(), ItemKeys.end(), key);
-    if (it == ItemKeys.end()) throw ESceneError(Place(), "unknown key \"" + key + "\"");
-    FKey = static_cast<TItemKey>(it - ItemKeys.begin());
+    const auto it = std::find(keys::Item.begin(), keys::Item.end(), key);
+    if (it == keys::Item.end()) throw ESceneError(Place(), "unknown key \"" + key + "\"");
+    FKey = static_cast<TItemKey>(it - keys::Item.begin());
     if (Seen(FKey)) throw ESceneError(Place(), "the key \"" + key + "\" appears twice");
     FSeen |= 1u << FKey;
   }
@@ -177,10 +172,10 @@ class TItemReader {
       return;
     }
     // What is left is a colour, or a fault to name.
-    const std::string place = scene::Key(Place(), ItemKeys[FKey]);
+    const std::string place = scene::Key(Place(), KeyName(FKey));
     switch (FKey) {
       case ikKind:
-        throw ESceneError(place, "\"mark\", \"moveto\", \"drawto\" or \"line\" expected, not " + Shown(v));
+        throw ESceneError(place, Alternatives(KindNames) + " expected, not " + Shown(v));
       case ikColor:
         FItem.Color = Color(v, place);
         break;
@@ -193,25 +188,21 @@ class TItemReader {
   }
 
   const TSceneItem& End() const {
-    if (!Seen(ikKind)) throw ESceneError(Place(), "the key \"kind\" is missing");
+    if (!Seen(ikKind)) throw ESceneError(Place(), "the key " + Quoted(KeyName(ikKind)) + " is missing");
     for (const TItemKey key : {ikX2, ikY2, ikZ2})
       if (FItem.Kind != ikLine && Seen(key))
-        throw ESceneError(scene::Key(Place(), ItemKeys[key]), "only a \"line\" has a second point");
+        throw ESceneError(scene::Key(Place(), KeyName(key)), "only a " + Quoted(NameOf(KindNames, ikLine)) + " has a second point");
     if (FItem.Kind != ikMark && Seen(ikMarkCode))
-      throw ESceneError(scene::Key(Place(), "mark"), "only a \"mark\" has a mark code");
+      throw ESceneError(scene::Key(Place(), KeyName(ikMarkCode)), "only a " + Quoted(NameOf(KindNames, ikMark)) + " has a mark code");
     return FItem;
   }
 
  private:
   bool Seen(TItemKey key) const { return FSeen & (1u << key); }
-  std::string Place() const { return Index("items", FIndex); }
+  std::string Place() const { return Index(std::string(keys::Items), FIndex); }
 
   static std::optional<TItemKind> Kind(const json& v) {
-    if (v == "mark") return ikMark;
-    if (v == "moveto") return ikMoveTo;
-    if (v == "drawto") return ikDrawTo;
-    if (v == "line") return ikLine;
-    return std::nullopt;
+    return v.is_string() ? ValueNamed(KindNames, v.get_ref<const std::string&>()) : std::nullopt;
   }
 
   static TColor Color(const json& v, const std::string& place) {
@@ -314,11 +305,12 @@ class TSceneHandler : public nlohmann::json_sax<json> {
 
   TSceneSettings Finish() {
     TSceneSettings s;
-    s.Width = Size("width");
-    s.Height = Size("height");
-    if (const json* list = Setting("properties"))
-      s.Properties = List<TSceneProperty>(*list, "properties", ParseProperty);
-    if (const json* list = Setting("mouse")) s.Mouse = List<TSceneMouseMove>(*list, "mouse", ParseMouseMove);
+    s.Width = Size(keys::Width);
+    s.Height = Size(keys::Height);
+    if (const json* list = Setting(keys::Properties))
+      s.Properties = List<TSceneProperty>(*list, std::string(keys::Properties), ParseProperty);
+    if (const json* list = Setting(keys::Mouse))
+      s.Mouse = List<TSceneMouseMove>(*list, std::string(keys::Mouse), ParseMouseMove);
     return s;
   }
 
@@ -402,13 +394,12 @@ class TSceneHandler : public nlohmann::json_sax<json> {
   enum class TAt { Start, Top, ItemsValue, ItemList, Item, End };
 
   void TopKey(std::string key) {
-    static constexpr std::array<std::string_view, 5> keys = {"width", "height", "properties", "items", "mouse"};
-    if (std::find(keys.begin(), keys.end(), key) == keys.end())
+    if (std::find(keys::Scene.begin(), keys::Scene.end(), key) == keys::Scene.end())
       throw ESceneError("scene", "unknown key \"" + key + "\"");
     if (std::find(FKeys.begin(), FKeys.end(), key) != FKeys.end())
       throw ESceneError("scene", "the key \"" + key + "\" appears twice");
     FKeys.push_back(key);
-    if (key == "items") {
+    if (key == keys::Items) {
       FAt = TAt::ItemsValue;
     } else {
       FValue.Begin(key);
@@ -431,9 +422,9 @@ class TSceneHandler : public nlohmann::json_sax<json> {
   [[noreturn]] void Unexpected(const json& v) {
     switch (FAt) {
       case TAt::ItemsValue:
-        Expected("items", "a list", v);
+        Expected(std::string(keys::Items), "a list", v);
       case TAt::ItemList:
-        Expected(Index("items", FItemCount), "an object", v);
+        Expected(Index(std::string(keys::Items), FItemCount), "an object", v);
       case TAt::Item:
         FItem.Value(v);
         break;  // raises the key's own type error
@@ -451,10 +442,10 @@ class TSceneHandler : public nlohmann::json_sax<json> {
     return nullptr;
   }
 
-  int Size(const std::string& key) const {
+  int Size(std::string_view key) const {
     const json* v = Setting(key);
-    if (!v) throw ESceneError(key, "the key is missing");
-    return static_cast<int>(Integer(*v, key, 1, MaxSceneSize));
+    if (!v) throw ESceneError(std::string(key), "the key is missing");
+    return static_cast<int>(Integer(*v, std::string(key), 1, MaxSceneSize));
   }
 
   void Push(const TSceneItem& item) {

@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "SceneNames.h"
+
 namespace rot3d::scene {
 namespace {
 
@@ -40,12 +42,29 @@ class TSceneOut {
   std::string FText;
 };
 
-void Append(TSceneOut& out, double value) { out += platform::ShortestText(value); }
+// A JSON reader takes "-0" for the integer 0: a negative zero keeps its sign as "-0.0".
+void Append(TSceneOut& out, double value) {
+  out += value == 0 && std::signbit(value) ? std::string("-0.0") : platform::ShortestText(value);
+}
 
 void Append(TSceneOut& out, std::int64_t value) { out += std::to_string(value); }
 
 // Property values are enumeration and colour names, never text that needs escapes.
-void AppendName(TSceneOut& out, const std::string& name) { out += '"' + name + '"'; }
+void AppendName(TSceneOut& out, std::string_view name) { out += Quoted(name); }
+
+// "key": 
+void AppendKey(TSceneOut& out, std::string_view key) {
+  AppendName(out, key);
+  out += ": ";
+}
+
+// , "key": value
+template <class T>
+void AppendField(TSceneOut& out, std::string_view key, T value) {
+  out += ", ";
+  AppendKey(out, key);
+  Append(out, value);
+}
 
 void AppendValue(TSceneOut& out, const TPropValue& value) {
   std::visit(
@@ -85,7 +104,9 @@ bool PanNeeded(const TRot3D& chart) { return OriginAfterWrites(chart) != TPoint{
 // the properties put it as near as they can and the drags need MouseAction maPan, which
 // does not change the picture.
 void AppendProperties(TSceneOut& out, const TRot3D& chart) {
-  out += "  \"properties\": [";
+  out += "  ";
+  AppendKey(out, keys::Properties);
+  out += '[';
   bool first = true;
   for (const platform::TPropInfo& property : TRot3D::StaticClassInfo().Properties) {
     if (property.Type == platform::TPropType::Component) continue;
@@ -107,54 +128,49 @@ bool Finite(const DataItem& item) {
   return point && std::isfinite(item.End.X2) && std::isfinite(item.End.Y2) && std::isfinite(item.End.Z2);
 }
 
-const char* KindName(std::uint8_t kind) {
-  switch (kind) {
-    case ikMark:
-      return "mark";
-    case ikMoveTo:
-      return "moveto";
-    case ikDrawTo:
-      return "drawto";
-    default:
-      return "line";
-  }
-}
-
 void AppendItems(TSceneOut& out, const TRot3D& chart) {
-  out += ",\n  \"items\": [";
+  out += ",\n  ";
+  AppendKey(out, keys::Items);
+  out += '[';
   bool first = true;
   TColor color = platform::clBlack;  // the data colour a scene starts with
   for (const DataItem item : chart.DataList()) {
     if (!Finite(item)) continue;
-    out += first ? "\n    {\"kind\": \"" : ",\n    {\"kind\": \"";
-    out += KindName(item.Kind);
-    out += "\", \"x\": ";
-    Append(out, item.X);
-    out += ", \"y\": ";
-    Append(out, item.Y);
-    out += ", \"z\": ";
-    Append(out, item.Z);
+    out += first ? "\n    {" : ",\n    {";
+    AppendKey(out, KeyName(ikKind));
+    AppendName(out, NameOf(KindNames, static_cast<TItemKind>(item.Kind)));
+    AppendField(out, KeyName(ikX), item.X);
+    AppendField(out, KeyName(ikY), item.Y);
+    AppendField(out, KeyName(ikZ), item.Z);
     if (item.Kind == ikLine) {
-      out += ", \"x2\": ";
-      Append(out, item.End.X2);
-      out += ", \"y2\": ";
-      Append(out, item.End.Y2);
-      out += ", \"z2\": ";
-      Append(out, item.End.Z2);
+      AppendField(out, KeyName(ikX2), item.End.X2);
+      AppendField(out, KeyName(ikY2), item.End.Y2);
+      AppendField(out, KeyName(ikZ2), item.End.Z2);
     }
     if (first || item.Color != color) {
-      out += ", \"color\": ";
-      Append(out, std::int64_t{item.Color});
+      AppendField(out, KeyName(ikColor), std::int64_t{item.Color});
       color = item.Color;
     }
-    if (item.Kind == ikMark && item.Mark != 0) {
-      out += ", \"mark\": ";
-      Append(out, std::int64_t{item.Mark});
-    }
+    if (item.Kind == ikMark && item.Mark != 0) AppendField(out, KeyName(ikMarkCode), std::int64_t{item.Mark});
     out += '}';
     first = false;
   }
   out += "\n  ]";
+}
+
+// A mouse move: {"buttons": [...], "x": x, "y": y}.
+void AppendMouseMove(TSceneOut& out, std::span<const std::string_view> buttons, int x, int y) {
+  out += "    {";
+  AppendKey(out, keys::Buttons);
+  out += '[';
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    if (i) out += ", ";
+    AppendName(out, buttons[i]);
+  }
+  out += ']';
+  AppendField(out, keys::X, std::int64_t{x});
+  AppendField(out, keys::Y, std::int64_t{y});
+  out += '}';
 }
 
 // Pan drags, each as a buttonless move that sets the drag's origin and a move with the
@@ -164,7 +180,10 @@ void AppendPanDrags(TSceneOut& out, const TRot3D& chart) {
   const int width = chart.Width(), height = chart.Height();
   const TPoint start = OriginAfterWrites(chart);
   int x = start.X, y = start.Y;
-  out += ",\n  \"mouse\": [";
+  const std::string_view left[] = {NameOf(ButtonNames, platform::TShiftFlag::ssLeft)};
+  out += ",\n  ";
+  AppendKey(out, keys::Mouse);
+  out += '[';
   bool first = true;
   while (x != chart.CentX() || y != chart.CentY()) {
     const int dx = std::clamp(chart.CentX() - x, -width, width);
@@ -173,9 +192,9 @@ void AppendPanDrags(TSceneOut& out, const TRot3D& chart) {
     const int fromX = dx < 0 ? width : 0, fromY = dy < 0 ? height : 0;
     out += first ? "\n" : ",\n";
     first = false;
-    out += "    {\"buttons\": [], \"x\": " + std::to_string(fromX) + ", \"y\": " + std::to_string(fromY) + "},\n";
-    out += "    {\"buttons\": [\"left\"], \"x\": " + std::to_string(fromX + dx) +
-           ", \"y\": " + std::to_string(fromY + dy) + "}";
+    AppendMouseMove(out, {}, fromX, fromY);
+    out += ",\n";
+    AppendMouseMove(out, left, fromX + dx, fromY + dy);
     x += dx;
     y += dy;
   }
@@ -186,7 +205,11 @@ void AppendPanDrags(TSceneOut& out, const TRot3D& chart) {
 
 void WriteScene(const TRot3D& chart, const platform::TByteSink& sink) {
   TSceneOut out(sink);
-  out += "{\n  \"width\": " + std::to_string(chart.Width()) + ", \"height\": " + std::to_string(chart.Height()) + ",\n";
+  out += "{\n  ";
+  AppendKey(out, keys::Width);
+  Append(out, std::int64_t{chart.Width()});
+  AppendField(out, keys::Height, std::int64_t{chart.Height()});
+  out += ",\n";
   AppendProperties(out, chart);
   AppendItems(out, chart);
   if (PanNeeded(chart)) AppendPanDrags(out, chart);

@@ -1,0 +1,80 @@
+#pragma once
+// The names of the scene format, for its reader and its writer alike: the keys of the
+// scene, of an item, of a mouse move and of a data file, the item kinds and the buttons.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <rot3d/components/DataList.h>
+#include <rot3d/platform/Events.h>
+
+namespace rot3d::scene {
+
+namespace keys {
+inline constexpr std::string_view Width = "width";
+inline constexpr std::string_view Height = "height";
+inline constexpr std::string_view Properties = "properties";
+inline constexpr std::string_view Items = "items";
+inline constexpr std::string_view Mouse = "mouse";
+inline constexpr std::array<std::string_view, 5> Scene = {Width, Height, Properties, Items, Mouse};
+
+// An item's keys, in the order of TItemKey.
+inline constexpr std::array<std::string_view, 9> Item = {"kind", "x", "y", "z", "x2", "y2", "z2", "color", "mark"};
+
+inline constexpr std::string_view Buttons = "buttons";
+inline constexpr std::string_view X = "x";
+inline constexpr std::string_view Y = "y";
+inline constexpr std::array<std::string_view, 3> MouseMove = {Buttons, X, Y};
+}  // namespace keys
+
+enum TItemKey : std::size_t { ikKind, ikX, ikY, ikZ, ikX2, ikY2, ikZ2, ikColor, ikMarkCode };
+constexpr std::string_view KeyName(TItemKey key) { return keys::Item[key]; }
+
+template <class T>
+struct TNamed {
+  T Value;
+  std::string_view Name;
+};
+
+inline constexpr std::array<TNamed<TItemKind>, 4> KindNames = {{
+    {ikMark, "mark"},
+    {ikMoveTo, "moveto"},
+    {ikDrawTo, "drawto"},
+    {ikLine, "line"},
+}};
+
+inline constexpr std::array<TNamed<platform::TShiftFlag>, 2> ButtonNames = {{
+    {platform::TShiftFlag::ssLeft, "left"},
+    {platform::TShiftFlag::ssRight, "right"},
+}};
+
+template <class T, std::size_t N>
+std::optional<T> ValueNamed(const std::array<TNamed<T>, N>& names, std::string_view name) {
+  for (const auto& entry : names)
+    if (entry.Name == name) return entry.Value;
+  return std::nullopt;
+}
+
+template <class T, std::size_t N>
+std::string_view NameOf(const std::array<TNamed<T>, N>& names, T value) {
+  for (const auto& entry : names)
+    if (entry.Value == value) return entry.Name;
+  return {};
+}
+
+// A name as a message shows it: "mark".
+inline std::string Quoted(std::string_view name) { return '"' + std::string(name) + '"'; }
+
+// The names as a message lists them: "a", "b" or "c".
+template <class T, std::size_t N>
+std::string Alternatives(const std::array<TNamed<T>, N>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (i > 0) text += i + 1 == N ? " or " : ", ";
+    text += Quoted(names[i].Name);
+  }
+  return text;
+}
+
+}  // namespace rot3d::scene

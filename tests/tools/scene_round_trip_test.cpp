@@ -1,0 +1,157 @@
+// The scene format both ways: a chart written by the scene writer (the viewer's export)
+// and read by the render command is the same chart, with the same properties, the same
+// items to the bit and the same picture.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <rot3d/platform/Properties.h>
+#include <rot3d/scene/SceneWriter.h>
+
+#include "../ParamName.h"
+#include "RenderFixture.h"
+
+namespace rot3d::render {
+namespace {
+
+using platform::TShiftFlag;
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// The finite items of a list: what a scene carries.
+std::vector<DataItem> FiniteItems(const TDataList& list) {
+  std::vector<DataItem> items;
+  for (const DataItem item : list) {
+    bool finite = std::isfinite(item.X) && std::isfinite(item.Y) && std::isfinite(item.Z);
+    if (item.Kind == ikLine) finite = finite && std::isfinite(item.End.X2) && std::isfinite(item.End.Y2) && std::isfinite(item.End.Z2);
+    if (finite) items.push_back(item);
+  }
+  return items;
+}
+
+// Item by item: the kind, the colour, the mark and every coordinate to the bit.
+void ExpectSameItems(const std::vector<DataItem>& expected, const TDataList& actual) {
+  ASSERT_EQ(actual.Size(), expected.size());
+  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(::testing::Message() << "item " << i);
+    const DataItem& e = expected[i];
+    const DataItem a = actual[i];
+    EXPECT_EQ(a.Kind, e.Kind);
+    EXPECT_EQ(a.Color, e.Color);
+    EXPECT_EQ(bits(a.X), bits(e.X));
+    EXPECT_EQ(bits(a.Y), bits(e.Y));
+    EXPECT_EQ(bits(a.Z), bits(e.Z));
+    if (e.Kind == ikMark) {
+      EXPECT_EQ(a.Mark, e.Mark);
+    }
+    if (e.Kind == ikLine) {
+      EXPECT_EQ(bits(a.End.X2), bits(e.End.X2));
+      EXPECT_EQ(bits(a.End.Y2), bits(e.End.Y2));
+      EXPECT_EQ(bits(a.End.Z2), bits(e.End.Z2));
+    }
+  }
+}
+
+struct RoundTrip {
+  const char* Name;
+  std::function<void(TRot3D&)> Build;
+};
+
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.Name; }
+
+class SceneRoundTrip : public RenderTest, public ::testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(SceneRoundTrip, TheRenderCommandReadsBackTheChartTheWriterWrote) {
+  TRot3D original(nullptr);
+  GetParam().Build(original);
+  scene::SaveScene(original, dir / "scene.json");
+  std::istringstream in;
+  const std::unique_ptr<TRot3D> read = BuildChart({dir / "scene.json", dir / "out.png"}, in, err);
+
+  EXPECT_EQ(read->Width(), original.Width());
+  EXPECT_EQ(read->Height(), original.Height());
+  for (const platform::TPropInfo& property : TRot3D::StaticClassInfo().Properties)
+    EXPECT_EQ(property.Read(*read), property.Read(original)) << property.Name;
+  ExpectSameItems(FiniteItems(original.DataList()), read->DataList());
+  original.MakeVisible();
+  EXPECT_EQ(read->DrawPicture().Pixels(), original.DrawPicture().Pixels());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Charts, SceneRoundTrip,
+    ::testing::Values(
+        RoundTrip{"Empty", [](TRot3D& c) { c.SetBounds(0, 0, 1, 1); }},
+        RoundTrip{"EveryKindColourAndMark",
+                  [](TRot3D& c) {
+                    c.SetDataColor(0x00336699);
+                    c.AddMarkedPoint(0.1 + 0.2, -0.0, 5e-324, 0);
+                    c.AddMarkedPoint(1.7976931348623157e308, -1e-310, 123456789.123456789, 1);
+                    c.AddMarkedPoint(-4, 2.5, 1e21, 25);
+                    c.SetDataColor(platform::clBlack);
+                    c.AddMarkedPoint(3, NaN, 1, 33);  // never drawn: left out
+                    c.AddMarkedPoint(3, 2, 1, 255);
+                    c.AddLine(0, 0, 0, 1.5, -2.25, 1e-3);
+                    c.AddLine(0, 0, 0, 1, INFINITY, 1);  // left out
+                    c.SetDataColor(-2147483647 - 1);
+                    c.AddMoveTo(-1, -1, -1);
+                    c.SetDataColor(0x7FFFFFFF);
+                    c.AddDrawTo(1, 1, 1);
+                    c.AddDrawTo(2, 1, 0);
+                  }},
+        RoundTrip{"EveryPropertyChanged",
+                  [](TRot3D& c) {
+                    c.SetBounds(0, 0, 321, 123);
+                    c.SetCentX(100);
+                    c.SetCentY(17);
+                    c.SetColorFrame(platform::clRed);
+                    c.SetColorChart(0x00F0E0D0);
+                    c.SetColorScheme(TColorScheme::csSystem);
+                    c.SetColorCubeFrame(platform::clBlue);
+                    c.SetColorCubeHidLin(0x00010203);
+                    c.SetColorCubeFaceLow(platform::clYellow);
+                    c.SetColorCubeFaceHigh(platform::clBtnFace);
+                    c.SetFrameStyle(TFrameStyle::fsEmbossed);
+                    c.SetMagnification(1.37);
+                    c.SetMouseAction(MouseActMode::maZoom);
+                    c.SetBoundBoxStyle(TBoundingBox::bbFrame);
+                    c.SetBoundBoxSize(1201);
+                    c.SetAxSize(1500);
+                    c.SetShowAxes(false);
+                    c.SetTextFontStyle(platform::TFontStyles{platform::TFontStyle::fsBold, platform::TFontStyle::fsItalic});
+                    c.SetTextMarkSize(13);
+                    c.SetViewAngles(0.1 + 0.2, -1e-7, 1234.5678);
+                    for (int i = 0; i < 50; ++i) c.AddMarkedPoint(i % 7, i % 5 - 2, i * 0.37, static_cast<std::uint8_t>(i % 26));
+                  }},
+        RoundTrip{"OriginPannedBeyondTheChart",
+                  [](TRot3D& c) {
+                    for (int i = 0; i < 20; ++i) c.AddLine(i, -i, 0, i * 2, i, 3);
+                    c.MakeVisible();
+                    c.SetMouseAction(MouseActMode::maPan);
+                    for (int drag = 0; drag < 3; ++drag) {
+                      c.MouseMove({}, 0, c.Height());
+                      c.MouseMove({TShiftFlag::ssLeft}, c.Width() - 5, 0);
+                    }
+                    c.MouseMove({}, 0, 0);
+                    ASSERT_GT(c.CentX(), c.Width());
+                    ASSERT_LT(c.CentY(), 0);
+                  }},
+        // Several mebibytes of scene go to the file in pieces: all of them, in order.
+        RoundTrip{"ManyPieces",
+                  [](TRot3D& c) {
+                    for (int i = 0; i < 40000; ++i)
+                      c.AddMarkedPoint(((i * 37) % 1009 - 504) / 7.0 + i * 1e-6, ((i * 53) % 1009) / 7.0,
+                                       ((i * 71) % 1009) / 7.0, static_cast<std::uint8_t>(i % 3));
+                  }}),
+    rot3d::testing::CaseName);
+
+}  // namespace
+}  // namespace rot3d::render
