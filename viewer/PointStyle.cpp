@@ -28,7 +28,7 @@ template <class Colors>
 TDataList Rebuilt(const TDataList& list, std::uint8_t mark, Colors colorsOf) {
   for (std::size_t b = 0; b < list.BlockCount(); ++b) {
     const auto kinds = list.Block(b).Kind;
-    if (std::any_of(kinds.begin(), kinds.end(), [](std::uint8_t kind) { return kind != ikMark; }))
+    if (std::any_of(kinds.begin(), kinds.end(), [](std::uint8_t kind) { return (kind & ItemKindMask) != ikMark; }))
       throw std::invalid_argument("only marked points can be restyled");
   }
   TDataList result;

@@ -32,8 +32,8 @@ TPointArrays TPointArrays::Columns(std::span<const double> x, std::span<const do
 
 struct TDataList::TBlock {
   std::array<double, BlockSize> X, Y, Z;
-  std::array<TColor, BlockSize> Color;
   std::array<std::uint8_t, BlockSize> Kind, Mark;
+  std::shared_ptr<TColorColumn> Color;
 };
 
 TDataList::TDataList() = default;
@@ -62,20 +62,30 @@ void TDataList::Grow(std::size_t n) {
   const std::size_t had = FBlocks.size();
   try {
     FBlocks.reserve(blocks);
-    while (FBlocks.size() < blocks) FBlocks.push_back(std::make_unique_for_overwrite<TBlock>());
+    while (FBlocks.size() < blocks) {
+      auto block = std::make_unique_for_overwrite<TBlock>();
+      block->Color = std::make_shared_for_overwrite<TColorColumn>();
+      FBlocks.push_back(std::move(block));
+    }
   } catch (...) {
     FBlocks.resize(had);
     throw;
   }
 }
 
+// A column that someone else holds too is copied first, so that they keep what they hold.
+TColor* TDataList::Colors(TBlock& block) {
+  if (block.Color.use_count() > 1) block.Color = std::make_shared<TColorColumn>(*block.Color);
+  return block.Color->data();
+}
+
 void TDataList::Put(std::size_t index, double x, double y, double z, TColor color, TItemKind kind, std::uint8_t mark) {
   TBlock& block = *FBlocks[index / BlockSize];
   const std::size_t i = index % BlockSize;
+  Colors(block)[i] = color;  // first, as it may copy the column
   block.X[i] = x;
   block.Y[i] = y;
   block.Z[i] = z;
-  block.Color[i] = color;
   block.Kind[i] = kind;
   block.Mark[i] = mark;
 }
@@ -99,8 +109,8 @@ void TDataList::AddDrawTo(double x, double y, double z, TColor color) { Append(x
 // Room for the item first and then its second end: should either fail, the list is as it was.
 void TDataList::AddLine(double x1, double y1, double z1, double x2, double y2, double z2, TColor color) {
   Grow(1);
-  FLineEnds.push_back({FSize, x2, y2, z2});
   Put(FSize, x1, y1, z1, color, ikLine, 0);
+  FLineEnds.push_back({FSize, x2, y2, z2});
   ++FSize;
 }
 
@@ -130,12 +140,14 @@ void CopyValues(T* to, const TPointValues<T>& from, std::size_t first, std::size
 
 }  // namespace
 
-void TDataList::AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8_t> marks,
-                                TPointValues<TColor> colors) {
-  CheckCount(marks, points.Count, "marks");
-  CheckCount(colors, points.Count, "colours");
+// Block by block, one column at a time: each loop is a plain strided copy, and
+// fill(colours, first, n) writes the colours of points first..first + n - 1.
+template <class FillColors>
+void TDataList::AppendMarks(const TPointArrays& points, const TPointValues<std::uint8_t>& marks, FillColors fill) {
+  // Only the partly filled last block may have a shared column: it is copied before
+  // anything else changes, so that a failure leaves the list as it was.
+  if (FSize % BlockSize) Colors(*FBlocks[FSize / BlockSize]);
   Grow(points.Count);
-  // Block by block, one column at a time: each loop is a plain strided copy.
   for (std::size_t done = 0; done < points.Count;) {
     TBlock& block = *FBlocks[FSize / BlockSize];
     const std::size_t at = FSize % BlockSize;
@@ -143,11 +155,38 @@ void TDataList::AddMarkedPoints(const TPointArrays& points, TPointValues<std::ui
     CopyColumn(&block.X[at], points.X, done, n);
     CopyColumn(&block.Y[at], points.Y, done, n);
     CopyColumn(&block.Z[at], points.Z, done, n);
-    CopyValues(&block.Color[at], colors, done, n);
+    fill(Colors(block) + at, done, n);
     CopyValues(&block.Mark[at], marks, done, n);
-    std::fill_n(&block.Kind[at], n, std::uint8_t{ikMark});
+    std::fill_n(&block.Kind[at], n, std::uint8_t{ikMark | ikOwnColor});
     FSize += n;
     done += n;
+  }
+}
+
+void TDataList::AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8_t> marks,
+                                TPointValues<TColor> colors) {
+  CheckCount(marks, points.Count, "marks");
+  CheckCount(colors, points.Count, "colours");
+  AppendMarks(points, marks, [&](TColor* to, std::size_t first, std::size_t n) { CopyValues(to, colors, first, n); });
+}
+
+void TDataList::AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8_t> marks,
+                                TPointValues<double> values, const platform::TColorScale& scale) {
+  CheckCount(marks, points.Count, "marks");
+  if (!values.PerPoint() || values.Count() != points.Count)
+    throw std::invalid_argument("marked points: " + std::to_string(values.PerPoint() ? values.Count() : 1) +
+                                " values for " + std::to_string(points.Count) + " points");
+  AppendMarks(points, marks, [&](TColor* to, std::size_t first, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) to[i] = scale(values[first + i]);
+  });
+}
+
+void TDataList::Recolor(std::size_t first, const std::function<TColor(TColor)>& recolor) {
+  for (std::size_t b = first / BlockSize; b < BlockCount(); ++b) {
+    const std::size_t from = b == first / BlockSize ? first % BlockSize : 0;
+    const std::size_t to = std::min(BlockSize, FSize - b * BlockSize);
+    TColor* colors = Colors(*FBlocks[b]);
+    for (std::size_t i = from; i < to; ++i) colors[i] = recolor(colors[i]);
   }
 }
 
@@ -160,8 +199,9 @@ DataItem TDataList::operator[](std::size_t index) const {
   item.X = block.X[i];
   item.Y = block.Y[i];
   item.Z = block.Z[i];
-  item.Color = block.Color[i];
-  item.Kind = block.Kind[i];
+  item.Color = (*block.Color)[i];
+  item.Kind = block.Kind[i] & ItemKindMask;
+  item.OwnColor = (block.Kind[i] & ikOwnColor) != 0;
   if (item.Kind == ikMark) item.Mark = block.Mark[i];
   if (item.Kind == ikLine) {
     const auto end = std::lower_bound(FLineEnds.begin(), FLineEnds.end(), index,
@@ -174,7 +214,11 @@ DataItem TDataList::operator[](std::size_t index) const {
 TDataList::TBlockView TDataList::Block(std::size_t block) const {
   const TBlock& b = *FBlocks[block];
   const std::size_t n = std::min(BlockSize, FSize - block * BlockSize);
-  return {{b.X.data(), n}, {b.Y.data(), n}, {b.Z.data(), n}, {b.Color.data(), n}, {b.Kind.data(), n}, {b.Mark.data(), n}};
+  return {{b.X.data(), n}, {b.Y.data(), n}, {b.Z.data(), n}, {b.Color->data(), n}, {b.Kind.data(), n}, {b.Mark.data(), n}};
+}
+
+std::shared_ptr<const TDataList::TColorColumn> TDataList::SharedColors(std::size_t block) const {
+  return FBlocks[block]->Color;
 }
 
 // ---- Removing ------------------------------------------------------------------------

@@ -175,4 +175,9 @@ void TRot3D::AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8
   FData.AddMarkedPoints(points, marks, colors);
 }
 
+void TRot3D::AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8_t> marks,
+                             TPointValues<double> values, const platform::TColorScale& scale) {
+  FData.AddMarkedPoints(points, marks, values, scale);
+}
+
 }  // namespace rot3d

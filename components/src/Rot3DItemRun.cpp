@@ -72,18 +72,27 @@ ROT3D_AVX2_CLONES void ProjectItems(const TItemProjection& project, const TDataL
 class TMarkPainter {
  public:
   TMarkPainter(const TDataLayerState& state, TCanvas& canvas, bool monochrome)
-      : FState(state), FCanvas(canvas), FView(canvas.View()) {
+      : FState(state), FCanvas(canvas), FView(canvas.View()), FMonochrome(monochrome) {
     for (std::size_t i = 0; i < FColors.size(); ++i) {
       FColors[i] = monochrome ? platform::clBlack : state.ColorTable[i];
       FPixels[i] = platform::ColorToPixel(FColors[i]);
     }
   }
 
-  TColor Color(std::uint8_t flags) const { return FColors[flags & ColorIndexMask]; }
+  // The colour of item k with these flags, and its pixel.
+  TColor Color(std::uint8_t flags, std::size_t k) const {
+    if (!(flags & OwnColorFlag)) return FColors[flags & ColorIndexMask];
+    return FMonochrome ? platform::clBlack : OwnColor(k);
+  }
+  std::uint32_t Pixel(std::uint8_t flags, std::size_t k) const {
+    if (!(flags & OwnColorFlag)) return FPixels[flags & ColorIndexMask];
+    if (FMonochrome) return 0;
+    const TColor color = OwnColor(k);
+    return color >= 0 ? platform::RGBToPixel(color) : platform::ColorToPixel(color);
+  }
 
   // A mark that is no character: a glyph, or one pixel.
-  void Shape(std::uint8_t code, TPoint p, std::uint8_t flags) {
-    const std::uint32_t pixel = FPixels[flags & ColorIndexMask];
+  void Shape(std::uint8_t code, TPoint p, std::uint32_t pixel) {
     const TPoint b{p.X + FView.Origin.X, p.Y + FView.Origin.Y};
     if (code >= FirstGlyph && code <= LastGlyph) {
       PutGlyph(FView, code - FirstGlyph, b, pixel);
@@ -94,11 +103,11 @@ class TMarkPainter {
 
   // The character centred on p (halves truncated), without a background; the text output
   // leaves the pen just right of the cell's top-right pixel.
-  void Character(std::uint8_t code, TPoint p, std::uint8_t flags) {
+  void Character(std::uint8_t code, TPoint p, TColor color) {
     platform::TFont& font = FCanvas.Font;
     font.SetStyle(FState.TextFontStyle);
     font.SetSize(FState.TextMarkSize);
-    font.SetColor(Color(flags));
+    font.SetColor(color);
     const std::string text(1, static_cast<char>(code));
     const platform::TSize extent = FCanvas.TextExtent(text);
     FCanvas.Brush.SetStyle(TBrushStyle::bsClear);
@@ -106,9 +115,12 @@ class TMarkPainter {
   }
 
  private:
+  TColor OwnColor(std::size_t k) const { return FState.OwnColors[k / OwnColorBlock][k % OwnColorBlock]; }
+
   const TDataLayerState& FState;
   TCanvas& FCanvas;
   const TPixelView FView;
+  const bool FMonochrome;
   std::array<TColor, 32> FColors{};
   std::array<std::uint32_t, 32> FPixels{};
 };
@@ -156,18 +168,18 @@ class TRunPainter {
               const TPoint from = PenBefore(k);
               FCanvas.MoveTo(from.X, from.Y);
             }
-            FCanvas.Pen.Color = FPainter.Color(f);
+            FCanvas.Pen.Color = FPainter.Color(f, k);
             FCanvas.LineTo(p.X, p.Y);
             effects.PenColor = effects.PenMoved = penKnown = true;
             break;
           case dkMark:
-            FCanvas.Pen.Color = FPainter.Color(f);
+            FCanvas.Pen.Color = FPainter.Color(f, k);
             effects.PenColor = true;
             if (IsCharacter(marks[k])) [[unlikely]] {
-              FPainter.Character(marks[k], p, f);
+              FPainter.Character(marks[k], p, FCanvas.Pen.Color);
               effects.Character = effects.PenMoved = penKnown = true;
             } else {
-              FPainter.Shape(marks[k], p, f);
+              FPainter.Shape(marks[k], p, FPainter.Pixel(f, k));
             }
             break;
           default:

@@ -130,6 +130,7 @@ TDataLayerState TRot3D::DataLayerState() const {
       .ItemFlags = std::span(FItemFlags).first(n),
       .ItemMark = std::span(FItemMark).first(n),
       .ColorTable = FColorTable,
+      .OwnColors = FOwnColors,
       .RotMatrix = FRotMatrix,
       .ViewDistance = FViewDistance,
       .CentX = FCentX,

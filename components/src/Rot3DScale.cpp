@@ -213,6 +213,8 @@ double Mean(const TDataList& data, std::span<const std::uint8_t> scalable, const
 
 void TRot3D::MakeVisible() {
   const std::size_t n = FData.Size();
+  FOwnColorColumns.clear();
+  FOwnColors.clear();
   if (FItemX.size() != n) {
     // The old arrays go first: should an allocation fail, the chart is left with empty
     // arrays rather than arrays of different lengths.
@@ -236,6 +238,7 @@ void TRot3D::MakeVisible() {
   // Pass two: conversion, block by block. An item that cannot be scaled stays at the
   // origin with no draw kind and no colour, so it is kept but never drawn.
   TColorIndex colorIndex(FColorTable);
+  bool ownColors = false;
   ForEachBlock(FData, [&](const TBlockScan& scan) {
     const TDataList::TBlockView& items = scan.Items;
     std::int16_t* const x = FItemX.data() + scan.First;
@@ -247,16 +250,24 @@ void TRot3D::MakeVisible() {
     scaleY.Convert(items.Y, y);
     scaleZ.Convert(items.Z, z);
     for (std::size_t i = 0; i < items.X.size(); ++i) {
-      const std::uint8_t kind = items.Kind[i];
+      const std::uint8_t kind = items.Kind[i] & ItemKindMask;
       if (!flags[i]) {
         x[i] = y[i] = z[i] = 0;
         marks[i] = 0;
         continue;
       }
-      flags[i] = static_cast<std::uint8_t>(colorIndex(items.Color[i]) | DrawKinds[kind]);
+      const bool own = items.Kind[i] & ikOwnColor;
+      ownColors |= own;
+      flags[i] = static_cast<std::uint8_t>((own ? OwnColorFlag : colorIndex(items.Color[i])) | DrawKinds[kind]);
       marks[i] = kind == ikMark ? items.Mark[i] : std::uint8_t{0};
     }
   });
+  if (!ownColors) return;
+  static_assert(TDataList::BlockSize == OwnColorBlock);
+  for (std::size_t b = 0; b < FData.BlockCount(); ++b) {
+    FOwnColorColumns.push_back(FData.SharedColors(b));
+    FOwnColors.push_back(FOwnColorColumns.back()->data());
+  }
 }
 
 }  // namespace rot3d

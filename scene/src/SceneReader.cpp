@@ -528,8 +528,8 @@ TSceneSettings ReadScene(std::istream& in, const TSceneItemSink& sink) {
 void AppendSceneItem(TRot3D& chart, const TSceneItem& item) {
   if (item.Color) chart.SetDataColor(*item.Color);
   switch (item.Kind) {
-    case ikMark:
-      chart.AddMarkedPoint(item.X, item.Y, item.Z, item.Mark);
+    case ikMark:  // a point keeps its own colour, as the points of every front end do
+      chart.AddMarkedPoints({1, {&item.X, 0}, {&item.Y, 0}, {&item.Z, 0}}, item.Mark);
       break;
     case ikMoveTo:
       chart.AddMoveTo(item.X, item.Y, item.Z);

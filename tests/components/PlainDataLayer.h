@@ -11,11 +11,14 @@ namespace rot3d::testing {
 
 inline void PlainDataLayer(const TRot3D& chart, platform::TCanvas& canvas, bool monochrome = false) {
   for (std::size_t k = 0; k < chart.ItemCount(); ++k) {
-    const TColor color = monochrome ? platform::clBlack : chart.ColorTable()[chart.ItemFlags()[k] & 0x1F];
+    const bool own = chart.ItemFlags()[k] & 0x80;  // the list's colour, else the table's
+    const TColor color = monochrome ? platform::clBlack
+                         : own      ? chart.DataList()[k].Color
+                                    : chart.ColorTable()[chart.ItemFlags()[k] & 0x1F];
     TPoint p = chart.ProjectPoint(chart.ItemX()[k], chart.ItemY()[k], chart.ItemZ()[k]);
     TRot3D::ClampScreenPoint(p.X, p.Y);
     const int m = chart.ItemMark()[k];
-    switch (chart.ItemFlags()[k] & 0xE0) {
+    switch (chart.ItemFlags()[k] & 0x60) {
       case 0x20: canvas.MoveTo(p.X, p.Y); break;
       case 0x40: canvas.Pen.Color = color; canvas.LineTo(p.X, p.Y); break;
       case 0x60:

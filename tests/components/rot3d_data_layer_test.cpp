@@ -219,6 +219,30 @@ std::unique_ptr<TRot3D> EveryKindMixed() {
   return chart;
 }
 
+// Points in bulk, each in a colour of its own (system colours among them), between items
+// of the per-item calls, which share the colour table: glyphs, pixels, characters and lines.
+std::unique_ptr<TRot3D> OwnColoursAmongTableColours() {
+  auto chart = Chart(140, 100, 0.5);
+  chart->SetTextMarkSize(9);
+  TRandom random(10);
+  for (int run = 0; run < 6; ++run) {
+    std::vector<double> xyz;
+    std::vector<TColor> colors;
+    std::vector<std::uint8_t> marks;
+    for (int i = 0; i < 800; ++i) {
+      for (int axis = 0; axis < 3; ++axis) xyz.push_back(random.Real(-1, 1));
+      colors.push_back(i % 97 == 0 ? platform::clBtnFace : random.Integer(0, 0xFFFFFF));
+      marks.push_back(i % 50 == 0 ? random.CharacterCode() : random.ShapeCode());
+    }
+    chart->AddMarkedPoints(TPointArrays::Interleaved(xyz), std::span<const std::uint8_t>(marks), std::span<const TColor>(colors));
+    for (int i = 0; i < 100; ++i) {
+      chart->SetDataColor(random.Color());
+      chart->AddDrawTo(random.Real(-1, 1), random.Real(-1, 1), random.Real(-1, 1));
+    }
+  }
+  return chart;
+}
+
 struct ChartCase {
   const char* Name;
   std::function<std::unique_ptr<TRot3D>()> Make;
@@ -237,6 +261,8 @@ const ChartCase ChartCases[] = {
     {"NonFiniteItems", NonFiniteItems},
     {"EveryKindMixed", EveryKindMixed},
     {"EveryKindMixedInBlack", EveryKindMixed, true},
+    {"OwnColoursAmongTableColours", OwnColoursAmongTableColours},
+    {"OwnColoursInBlack", OwnColoursAmongTableColours, true},
 };
 
 // ---- Drawing and comparing ----

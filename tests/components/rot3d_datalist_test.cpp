@@ -175,7 +175,7 @@ TEST_P(BulkAppend, GivesTheItemsOfThePerPointCalls) {
         expected.AddMarkedPoint(cloud[i].X, cloud[i].Y, cloud[i].Z, perPoint ? colors[i] : clGreen,
                                 perPoint ? marks[i] : std::uint8_t{9});
       if (perPoint)
-        bulk.AddMarkedPoints(layout.Points, std::span(marks), std::span(colors));
+        bulk.AddMarkedPoints(layout.Points, std::span<const std::uint8_t>(marks), std::span<const TColor>(colors));
       else
         bulk.AddMarkedPoints(layout.Points, 9, clGreen);
       EXPECT_TRUE(SameList(bulk, expected)) << n << " points, per point " << perPoint;
@@ -361,12 +361,14 @@ TEST(DataList, ChartBulkAppendUsesDataColorOnlyWhenNoColoursAreGiven) {
   EXPECT_EQ(list[3].Mark, 8);
 }
 
-// A chart given its points in bulk, or a list moved in, shows the picture of the chart
-// given them one by one, and holds the same item arrays and colour table.
+// A chart given its points in bulk, or a list moved in, holds the item arrays of the chart
+// given them one by one, each point marked as keeping its own colour; with no more colours
+// than the table holds, the pictures are the same.
 TEST(DataList, BulkAndMovedInListsShowThePictureOfPerPointCalls) {
   const std::size_t n = 3000;
   const auto cloud = Cloud(n);
-  const auto colors = Colors(n);
+  std::vector<TColor> colors(n);
+  for (std::size_t i = 0; i < n; ++i) colors[i] = static_cast<TColor>((i % 16) * 0x0F0B07);
   const auto marks = Marks(n);
   const Layout layout = Columns(cloud);
 
@@ -375,9 +377,9 @@ TEST(DataList, BulkAndMovedInListsShowThePictureOfPerPointCalls) {
     perPoint.SetDataColor(colors[i]);
     perPoint.AddMarkedPoint(cloud[i].X, cloud[i].Y, cloud[i].Z, marks[i]);
   }
-  bulk.AddMarkedPoints(layout.Points, std::span(marks), std::span(colors));
+  bulk.AddMarkedPoints(layout.Points, std::span<const std::uint8_t>(marks), std::span<const TColor>(colors));
   TDataList list;
-  list.AddMarkedPoints(layout.Points, std::span(marks), std::span(colors));
+  list.AddMarkedPoints(layout.Points, std::span<const std::uint8_t>(marks), std::span<const TColor>(colors));
   movedIn.AddMarkedPoint(1e6, 1e6, 1e6, 1);  // replaced with the rest of the list
   movedIn.SetDataList(std::move(list));
 
@@ -385,8 +387,9 @@ TEST(DataList, BulkAndMovedInListsShowThePictureOfPerPointCalls) {
   for (TRot3D* chart : {&bulk, &movedIn}) {
     chart->MakeVisible();
     EXPECT_EQ(chart->ItemX(), perPoint.ItemX());
-    EXPECT_EQ(chart->ItemFlags(), perPoint.ItemFlags());
-    EXPECT_EQ(chart->ColorTable(), perPoint.ColorTable());
+    for (std::size_t i = 0; i < n; ++i)
+      ASSERT_EQ(chart->ItemFlags()[i], perPoint.ItemFlags()[i] ? (perPoint.ItemFlags()[i] & DrawKindMask) | OwnColorFlag : 0)
+          << i;
     EXPECT_TRUE(chart->DrawPicture().Pixels() == expected);
   }
 }

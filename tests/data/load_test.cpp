@@ -278,8 +278,9 @@ TEST_F(ChartLoadTest, PointsAppendedToAChartScaleAsThoseGivenOneByOne) {
   EXPECT_EQ(loaded.ItemX(), byHand.ItemX());
   EXPECT_EQ(loaded.ItemY(), byHand.ItemY());
   EXPECT_EQ(loaded.ItemZ(), byHand.ItemZ());
-  EXPECT_EQ(loaded.ItemFlags(), byHand.ItemFlags());
   EXPECT_EQ(loaded.ItemMark(), byHand.ItemMark());
+  for (std::size_t i = 0; i < 4; ++i)  // the loaded points keep their own colour
+    EXPECT_EQ(loaded.ItemFlags()[i], i == 0 ? byHand.ItemFlags()[i] : (dkMark | OwnColorFlag)) << i;
 }
 
 TEST_F(ChartLoadTest, AFailedLoadLeavesTheChartsListAsItWas) {

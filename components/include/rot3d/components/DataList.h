@@ -2,14 +2,18 @@
 // TDataList: a chart's data items in the caller's units, in append order. Items are
 // appended one at a time or, for marked points, in bulk from arrays in memory; they are
 // read back as DataItem records by index or by iteration.
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include <rot3d/platform/Color.h>
+#include <rot3d/platform/ColorMap.h>
 
 namespace rot3d {
 
@@ -17,12 +21,18 @@ using platform::TColor;
 
 // Item kinds of the data list.
 enum TItemKind : std::uint8_t { ikEnd = 0, ikMark = 1, ikDrawTo = 2, ikLine = 3, ikMoveTo = 4 };
+// Set in a stored kind (TBlockView::Kind) for an item that keeps its own colour in every
+// picture: the points of AddMarkedPoints. The items of the per-item calls take the
+// chart's colour table instead, which holds 32 colours (TRot3D::MakeVisible).
+inline constexpr std::uint8_t ikOwnColor = 0x80;
+inline constexpr std::uint8_t ItemKindMask = 0x07;
 
 // One data item, in the caller's units.
 struct DataItem {
   double X = 0, Y = 0, Z = 0;
   TColor Color = 0;
   std::uint8_t Kind = ikEnd;
+  bool OwnColor = false;  // drawn in Color whatever the chart's colour table holds
   union {
     std::uint8_t Mark;                  // ikMark
     struct { double X2, Y2, Z2; } End;  // ikLine: the second end point
@@ -92,6 +102,12 @@ class TDataList {
   // std::length_error for a count beyond any memory), it appends nothing and keeps none
   // of the memory it took.
   void AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8_t> marks, TPointValues<TColor> colors);
+  // The same, coloured by value: point i takes scale(values[i]). Errors as above, and when
+  // values are not exactly one for each point.
+  void AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8_t> marks, TPointValues<double> values,
+                       const platform::TColorScale& scale);
+  // Replaces the colour c of every item from index `first` on by recolor(c).
+  void Recolor(std::size_t first, const std::function<TColor(TColor)>& recolor);
 
   std::size_t Size() const { return FSize; }
   bool Empty() const { return FSize == 0; }
@@ -108,10 +124,11 @@ class TDataList {
   // The storage, for passes over the whole list: items in blocks of BlockSize (the last one
   // partly filled), and the second end points of the ikLine items in item order.
   static constexpr std::size_t BlockSize = 8192;
+  using TColorColumn = std::array<TColor, BlockSize>;
   struct TBlockView {
     std::span<const double> X, Y, Z;
     std::span<const TColor> Color;
-    std::span<const std::uint8_t> Kind, Mark;
+    std::span<const std::uint8_t> Kind, Mark;  // Kind as stored: TItemKind, with ikOwnColor
   };
   struct TLineEnd {
     std::size_t Index;
@@ -119,6 +136,10 @@ class TDataList {
   };
   std::size_t BlockCount() const { return (FSize + BlockSize - 1) / BlockSize; }
   TBlockView Block(std::size_t block) const;
+  // The colours of a block, shared with the list: they stay as they are for whoever holds
+  // them, as the list copies a shared column before it changes it. So a picture can draw
+  // the colours of the list as it was, however the list changes after.
+  std::shared_ptr<const TColorColumn> SharedColors(std::size_t block) const;
   std::span<const TLineEnd> LineEnds() const { return FLineEnds; }
 
  private:
@@ -127,6 +148,10 @@ class TDataList {
   void Grow(std::size_t n);
   void Put(std::size_t index, double x, double y, double z, TColor color, TItemKind kind, std::uint8_t mark);
   void Append(double x, double y, double z, TColor color, TItemKind kind, std::uint8_t mark);
+  // The colours of a block to write into, a column of its own.
+  static TColor* Colors(TBlock& block);
+  template <class FillColors>
+  void AppendMarks(const TPointArrays& points, const TPointValues<std::uint8_t>& marks, FillColors fill);
 
   std::vector<std::unique_ptr<TBlock>> FBlocks;
   std::size_t FSize = 0;

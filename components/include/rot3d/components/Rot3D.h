@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,18 +124,23 @@ class TRot3D : public platform::TGraphicControl {
   void AddMoveTo(double x, double y, double z);
   void AddDrawTo(double x, double y, double z);
   void AddLine(double x1, double y1, double z1, double x2, double y2, double z2);
-  // The same items as one AddMarkedPoint per point. The first form colours them with
-  // DataColor; the second with the colours given, and neither reads nor changes DataColor.
-  // Errors as TDataList::AddMarkedPoints.
+  // Marked points in bulk, each keeping its own colour in every picture, however many
+  // colours there are (the per-item calls share the 32 entries of ColorTable instead).
+  // The first form colours them with DataColor; the second with the colours given; the
+  // third by value, point i in scale(values[i]). None reads or changes DataColor. Errors
+  // as TDataList::AddMarkedPoints.
   void AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8_t> marks);
   void AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8_t> marks, TPointValues<TColor> colors);
+  void AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8_t> marks, TPointValues<double> values,
+                       const platform::TColorScale& scale);
   // Replaces the whole list by one built elsewhere (a reader on another thread, say).
   void SetDataList(TDataList list) { FData = std::move(list); }
   // Hands the whole list out, leaving the chart's empty (to be filled and set back, say).
   TDataList TakeDataList() { return std::exchange(FData, TDataList()); }
   void ClearData() { FData.Clear(); }
   const TDataList& DataList() const { return FData; }
-  // Rebuilds the item arrays and ColorTable entries 16..31 from the whole list. No repaint.
+  // Rebuilds the item arrays and ColorTable entries 16..31 from the whole list, and holds
+  // the list's own colours as they are now for the pictures until the next call. No repaint.
   // (Rot3DScale.cpp)
   void MakeVisible();
 
@@ -250,6 +256,9 @@ class TRot3D : public platform::TGraphicControl {
   std::vector<std::int16_t> FItemX, FItemY, FItemZ;
   std::vector<std::uint8_t> FItemFlags;
   std::vector<std::uint8_t> FItemMark;
+  // The list's colour columns as of the last MakeVisible, when an item has its own colour.
+  std::vector<std::shared_ptr<const TDataList::TColorColumn>> FOwnColorColumns;
+  std::vector<const TColor*> FOwnColors;
   TFontStyles FTextFontStyle;
   std::uint8_t FTextMarkSize = 8;
   std::int16_t FMouseStartX = 0, FMouseStartY = 0;

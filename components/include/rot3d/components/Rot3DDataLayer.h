@@ -17,12 +17,18 @@
 
 namespace rot3d {
 
-// Draw kinds in bits 5..7 of ItemFlags; bits 0..4 hold the ColorTable index.
+// Draw kinds in bits 5..6 of ItemFlags; bits 0..4 hold the ColorTable index, unless bit 7
+// (OwnColorFlag) is set: such an item is drawn in its own colour, the list's (items that
+// AddMarkedPoints appended), and its bits 0..4 are 0.
 inline constexpr std::uint8_t dkMoveTo = 0x20;
 inline constexpr std::uint8_t dkLineTo = 0x40;
 inline constexpr std::uint8_t dkMark = 0x60;
-inline constexpr std::uint8_t DrawKindMask = 0xE0;
+inline constexpr std::uint8_t DrawKindMask = 0x60;
+inline constexpr std::uint8_t OwnColorFlag = 0x80;
 inline constexpr std::uint8_t ColorIndexMask = 0x1F;
+
+// The items' own colours are read in blocks of this many, as the data list holds them.
+inline constexpr std::size_t OwnColorBlock = 8192;
 
 // The 25 built-in 7 x 7 glyphs, mark codes 1..25: seven row bytes each, top row first,
 // bit 6 the leftmost column. Codes from 33 on are characters; every other code is one pixel.
@@ -55,12 +61,14 @@ inline constexpr std::array<std::array<std::uint8_t, 7>, 25> MarkGlyphs = {{
 }};
 
 // Everything the data layer reads of a chart (TRot3D::DataLayerState): the item arrays of
-// the last MakeVisible, the colour table, the projection and the font of character marks.
+// the last MakeVisible, the colour table and the items' own colours, the projection and the font of character marks.
 // The spans point into the chart and stay valid until its next MakeVisible.
 struct TDataLayerState {
   std::span<const std::int16_t> ItemX, ItemY, ItemZ;
   std::span<const std::uint8_t> ItemFlags, ItemMark;
   std::array<platform::TColor, 32> ColorTable{};
+  // The colour of item k with OwnColorFlag: OwnColors[k / OwnColorBlock][k % OwnColorBlock].
+  std::span<const platform::TColor* const> OwnColors;
   // ProjectPoint's inputs: the first two rows of RotMatrix are used.
   std::array<std::int32_t, 9> RotMatrix{};
   std::int32_t ViewDistance = 1;
