@@ -59,6 +59,15 @@ const TClassInfo& TRot3D::StaticClassInfo() {
           props::Float("ViewAngleX", &C::ViewAngleX, &C::SetViewAngleX),
           props::Float("ViewAngleY", &C::ViewAngleY, &C::SetViewAngleY),
           props::Float("ViewAngleZ", &C::ViewAngleZ, &C::SetViewAngleZ),
+          props::String("Title", &C::Title, &C::SetTitle),
+          props::Boolean("ShowAxisTitles", &C::ShowAxisTitles, &C::SetShowAxisTitles),
+          props::String("AxisTitleX", &C::AxisTitleX, &C::SetAxisTitleX),
+          props::String("AxisTitleY", &C::AxisTitleY, &C::SetAxisTitleY),
+          props::String("AxisTitleZ", &C::AxisTitleZ, &C::SetAxisTitleZ),
+          props::Boolean("ShowTicks", &C::ShowTicks, &C::SetShowTicks),
+          props::Boolean("BoxFitsData", &C::BoxFitsData, &C::SetBoxFitsData),
+          props::Enumeration("Aspect", &C::Aspect, &C::SetAspect),
+          props::Enumeration("DrawOrder", &C::DrawOrder, &C::SetDrawOrder),
       }};
   return info;
 }
@@ -74,7 +83,7 @@ void TRot3D::StoreAndRepaint(T& field, T value) {
 }
 
 template <class T>
-void TRot3D::ChangeAndRepaint(T& field, T value) {
+void TRot3D::ChangeAndRepaint(T& field, const T& value) {
   if (value == field) return;
   field = value;
   Repaint();
@@ -112,6 +121,33 @@ void TRot3D::SetAxSize(std::int16_t value) { ClampAndRepaint(FAxSize, value, Max
 void TRot3D::SetViewAngleX(double value) { ChangeAngle(FViewAngleX, value); }
 void TRot3D::SetViewAngleY(double value) { ChangeAngle(FViewAngleY, value); }
 void TRot3D::SetViewAngleZ(double value) { ChangeAngle(FViewAngleZ, value); }
+
+void TRot3D::SetTitle(const std::string& value) { ChangeAndRepaint(FTitle, value); }
+void TRot3D::SetShowAxisTitles(bool value) { ChangeAndRepaint(FShowAxisTitles, value); }
+void TRot3D::SetAxisTitleX(const std::string& value) { ChangeAndRepaint(FAxisTitles[0], value); }
+void TRot3D::SetAxisTitleY(const std::string& value) { ChangeAndRepaint(FAxisTitles[1], value); }
+void TRot3D::SetAxisTitleZ(const std::string& value) { ChangeAndRepaint(FAxisTitles[2], value); }
+void TRot3D::SetShowTicks(bool value) { ChangeAndRepaint(FShowTicks, value); }
+void TRot3D::SetDrawOrder(TDrawOrder value) { ChangeAndRepaint(FDrawOrder, value); }
+
+std::string TRot3D::AxisTitle(int axis) const {
+  const std::string& title = FAxisTitles.at(static_cast<std::size_t>(axis));
+  return title.empty() ? std::string(1, static_cast<char>('x' + axis)) : title;
+}
+
+void TRot3D::SetBoxFitsData(bool value) {
+  if (value == FBoxFitsData) return;
+  FBoxFitsData = value;
+  CalcBoxCorners();
+  Repaint();
+}
+
+void TRot3D::SetAspect(TAspect value) {
+  if (value == FAspect) return;
+  FAspect = value;
+  MakeVisible();
+  Repaint();
+}
 
 void TRot3D::SetBoundBoxSize(std::int16_t value) {
   if (value == BoundBoxSize()) return;

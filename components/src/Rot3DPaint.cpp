@@ -85,11 +85,14 @@ void DrawFrontFaces(const TRot3D& chart, TCanvas& canvas, const TBoxView& box) {
 
 // The positive half-axes z, y, x: inside the box in the hidden-line colour, beyond it in
 // the frame colour.
+// The box's positive end on each axis is that of the cube, or of the data for a box that
+// fits it.
 void DrawAxes(const TRot3D& chart, TCanvas& canvas) {
-  const std::int32_t inner = std::min(chart.HalfBoxSize(), chart.AxSize());
+  const TPoint3& boxEnd = chart.BoxCorners()[7];
   const std::int32_t outer = chart.AxSize();
   static constexpr std::array<TPoint3, 3> Units = {{{0, 0, 1}, {0, 1, 0}, {1, 0, 0}}};
   for (const TPoint3& e : Units) {
+    const std::int32_t inner = std::min(e.X * boxEnd.X + e.Y * boxEnd.Y + e.Z * boxEnd.Z, outer);
     canvas.Pen.Color = chart.ColorCubeHidLin();
     canvas.MoveTo(chart.CentX(), chart.CentY());
     const TPoint split = chart.ProjectPoint(inner * e.X, inner * e.Y, inner * e.Z);
@@ -143,6 +146,7 @@ TDataLayerState TRot3D::DataLayerState() const {
 const TBitmap& TRot3D::DrawPicture() {
   ClearChart();
   DrawChart(false);
+  DrawAnnotations();
   DrawFrame();
   return FChartBitmap;
 }

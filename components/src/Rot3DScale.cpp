@@ -62,8 +62,13 @@ class TAxisScale {
  public:
   TAxisScale(const TAxisStats& stats, double mean) : FHalfMean(mean / 2) {
     const double halfRange = std::fabs(stats.Max / 2 - stats.Min / 2);
-    FScale = halfRange > DegenerateRange / 2 ? ScaledRange / halfRange : 2.0;
+    FDegenerate = !(halfRange > DegenerateRange / 2);
+    FScale = FDegenerate ? 2.0 : ScaledRange / halfRange;
   }
+  bool Degenerate() const { return FDegenerate; }
+  double Scale() const { return FScale; }
+  void SetScale(double scale) { FScale = scale; }
+  TAxisMap Map(const TAxisStats& stats) const { return {stats.Min, stats.Max, FHalfMean, FScale}; }
   std::int16_t operator()(double v) const {
     const double scaled = std::clamp((v / 2 - FHalfMean) * FScale, -ScaledRange, ScaledRange);
     return static_cast<std::int16_t>(RoundHalfEven(scaled));
@@ -95,7 +100,18 @@ class TAxisScale {
 
   double FHalfMean;
   double FScale;
+  bool FDegenerate;
 };
+
+// Equal aspect: every axis takes the smallest scale of the axes that have a range, the
+// one of the largest range.
+void EqualizeScales(std::array<TAxisScale*, 3> scales) {
+  double common = 0;
+  for (const TAxisScale* s : scales)
+    if (!s->Degenerate()) common = common == 0 ? s->Scale() : std::min(common, s->Scale());
+  if (common == 0) return;
+  for (TAxisScale* s : scales) s->SetScale(common);
+}
 
 // One block of the data list as the rescaling passes read it: its items and the second
 // ends of its ikLine items.
@@ -231,9 +247,12 @@ void TRot3D::MakeVisible() {
   const auto scale = [&](const TAxisStats& axis, std::span<const double> TDataList::TBlockView::*values) {
     return TAxisScale(axis, Mean(FData, FItemFlags, axis, stats.Scalable, values));
   };
-  const TAxisScale scaleX = scale(stats.X, &TDataList::TBlockView::X);
-  const TAxisScale scaleY = scale(stats.Y, &TDataList::TBlockView::Y);
-  const TAxisScale scaleZ = scale(stats.Z, &TDataList::TBlockView::Z);
+  TAxisScale scaleX = scale(stats.X, &TDataList::TBlockView::X);
+  TAxisScale scaleY = scale(stats.Y, &TDataList::TBlockView::Y);
+  TAxisScale scaleZ = scale(stats.Z, &TDataList::TBlockView::Z);
+  if (FAspect == TAspect::asEqual) EqualizeScales({&scaleX, &scaleY, &scaleZ});
+  FAxisMaps = {scaleX.Map(stats.X), scaleY.Map(stats.Y), scaleZ.Map(stats.Z)};
+  CalcBoxCorners();
 
   // Pass two: conversion, block by block. An item that cannot be scaled stays at the
   // origin with no draw kind and no colour, so it is kept but never drawn.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -39,11 +40,20 @@ void TRot3D::CalcRotMatrix() {
   };
 }
 
-// Bit value 4 of the index gives the sign of x, 2 of y, 1 of z (set: plus).
+// Bit value 4 of the index gives the sign of x, 2 of y, 1 of z (set: plus). A box that
+// fits the data spans each axis's range of the scaled items instead, and the cube's on an
+// axis without a range (or without data).
 void TRot3D::CalcBoxCorners() {
-  const std::int32_t h = FHalfBoxSize;
+  std::array<std::int32_t, 3> low{}, high{};
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    const TAxisMap& map = FAxisMaps[axis];
+    const bool fitted = FBoxFitsData && map.HasData() && map.Min < map.Max;
+    const auto model = [&](double v) { return RoundHalfEven(std::clamp(map.ToModel(v), -1000.0, 1000.0)); };
+    low[axis] = fitted ? model(map.Min) : -FHalfBoxSize;
+    high[axis] = fitted ? model(map.Max) : FHalfBoxSize;
+  }
   for (std::size_t i = 0; i < FBoxCorners.size(); ++i) {
-    FBoxCorners[i] = {(i & 4) ? h : -h, (i & 2) ? h : -h, (i & 1) ? h : -h};
+    FBoxCorners[i] = {(i & 4) ? high[0] : low[0], (i & 2) ? high[1] : low[1], (i & 1) ? high[2] : low[2]};
   }
 }
 

@@ -48,6 +48,14 @@ class BoundingBox(str, enum.Enum):
     bbFrame = "bbFrame"
     bbFaces = "bbFaces"
 
+class Aspect(str, enum.Enum):
+    asPerAxis = "asPerAxis"
+    asEqual = "asEqual"
+
+class DrawOrder(str, enum.Enum):
+    doList = "doList"
+    doNearestInFront = "doNearestInFront"
+
 class Chart:
     """A 3D rotation chart with no window, width x height pixels (1..32767 each).
 
@@ -75,6 +83,9 @@ class Chart:
         drawn in the colour of the row it ends at."""
     def make_visible(self) -> None:
         """Rescales everything appended so far into the chart's model space, for drawing."""
+    def fit_view(self) -> None:
+        """Sets the magnification and the centre that make the box (without a box, the
+        points) fill the chart with a small margin and room for ticks and titles."""
     def clear(self) -> None:
         """Removes every data item, and with them their points from the picture; the properties stay."""
     def render(self) -> npt.NDArray[np.uint8]:
@@ -124,6 +135,15 @@ class Chart:
     view_angle_x: float
     view_angle_y: float
     view_angle_z: float
+    title: str
+    show_axis_titles: bool
+    axis_title_x: str
+    axis_title_y: str
+    axis_title_z: str
+    show_ticks: bool
+    box_fits_data: bool
+    aspect: Union[Aspect, str]
+    draw_order: Union[DrawOrder, str]
 
 # View and show are Python (__init__.py), whose docstrings editors read.
 class View(NamedTuple):

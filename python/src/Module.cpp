@@ -215,6 +215,9 @@ PYBIND11_MODULE(_rot3d, m) {
            "drawn in the colour of the row it ends at. Colours as for add_points.")
       .def("make_visible", Unlocked([](rot3d::TRot3D& chart) { chart.MakeVisible(); }),
            "Rescales everything appended so far into the chart's model space, for drawing.")
+      .def("fit_view", Unlocked([](rot3d::TRot3D& chart) { chart.FitView(); }),
+           "Sets the magnification and the centre that make the box (without a box, the\n"
+           "points) fill the chart with a small margin and room for ticks and titles.")
       .def("clear",
            Unlocked([](rot3d::TRot3D& chart) {
              chart.ClearData();

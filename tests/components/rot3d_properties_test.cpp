@@ -349,7 +349,10 @@ TEST(Rot3DPublished, PropertiesInTypeDataOrder) {
       "ColorCubeFrame", "ColorCubeHidLin", "ColorCubeFaceLow",  "ColorCubeFaceHigh",
       "FrameStyle",     "Magnification",   "MouseAction",       "BoundBoxStyle", "BoundBoxSize",
       "AxSize",         "ShowAxes",        "TextFontStyle",     "TextMarkSize",  "ViewAngleX",
-      "ViewAngleY",     "ViewAngleZ"};
+      "ViewAngleY",     "ViewAngleZ",
+      // the chart's own options after those of the type data
+      "Title", "ShowAxisTitles", "AxisTitleX", "AxisTitleY", "AxisTitleZ", "ShowTicks", "BoxFitsData", "Aspect",
+      "DrawOrder"};
   const TClassInfo& info = TRot3D::StaticClassInfo();
   EXPECT_EQ(info.Name, "TRot3D");
   EXPECT_EQ(info.Parent, &TGraphicControl::StaticClassInfo());

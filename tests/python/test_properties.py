@@ -136,7 +136,8 @@ def test_enumerations_are_enums_of_their_value_names():
             assert getattr(rot3d, enum.__name__) is enum
     named = {p["name"]: rot3d._ENUM_OF[p["name"]].__name__ for p in TABLE if p["name"] in rot3d._ENUM_OF}
     assert named == {"Font.Style": "FontStyle", "TextFontStyle": "FontStyle", "ColorScheme": "ColorScheme",
-                     "FrameStyle": "FrameStyle", "MouseAction": "MouseActMode", "BoundBoxStyle": "BoundingBox"}
+                     "FrameStyle": "FrameStyle", "MouseAction": "MouseActMode", "BoundBoxStyle": "BoundingBox",
+                     "Aspect": "Aspect", "DrawOrder": "DrawOrder"}
 
 
 def test_defaults_are_those_of_a_new_chart():

@@ -38,6 +38,39 @@ constexpr platform::TEnumNames<5> EnumNames(MouseActMode) {
   return {"MouseActMode", {"maNone", "maRotate", "maZoom", "maRotAndZoom", "maPan"}};
 }
 
+// How MakeVisible scales the three axes: each range on its own to 1000 units (the
+// default), or all by the one scale that brings the largest range to 1000 units.
+enum class TAspect : std::uint8_t { asPerAxis, asEqual };
+constexpr platform::TEnumNames<2> EnumNames(TAspect) { return {"TAspect", {"asPerAxis", "asEqual"}}; }
+// The order the data items are drawn in: the list's (the default), or nearest in front.
+enum class TDrawOrder : std::uint8_t { doList, doNearestInFront };
+constexpr platform::TEnumNames<2> EnumNames(TDrawOrder) { return {"TDrawOrder", {"doList", "doNearestInFront"}}; }
+
+// How one axis of the data maps to the model space of the item arrays, as of the last
+// MakeVisible: model = (v / 2 - HalfMean) * Scale, before rounding and holding.
+struct TAxisMap {
+  double Min = 0, Max = 0;  // the range of the items that took part; Min > Max for none
+  double HalfMean = 0;
+  double Scale = 2;
+  bool HasData() const { return Min <= Max; }
+  double ToModel(double v) const { return (v / 2 - HalfMean) * Scale; }
+  double ToData(double model) const { return 2 * (model / Scale + HalfMean); }
+};
+
+// The parts of the chart that its own annotations take (TRot3D::Layout): the title band
+// along the top, empty without a title, and the plot, the rest, in which the box, the
+// data, the ticks and the axis titles are drawn and which FitView fills.
+struct TChartLayout {
+  platform::TRect Title;
+  platform::TRect Plot;
+};
+
+// A view that fills the plot (TRot3D::Fitting).
+struct TFit {
+  double Magnification = 1;
+  std::int16_t CentX = 0, CentY = 0;
+};
+
 // Limits of the magnification, 2000 / ViewDistance, for the property and the zoom drag.
 inline constexpr double MinMagnification = 0.1;
 inline constexpr double MaxMagnification = 5.0;
@@ -115,6 +148,46 @@ class TRot3D : public platform::TGraphicControl {
 
   // Sets all three angles with one matrix computation and one repaint (none when all equal).
   void SetViewAngles(double ax, double ay, double az);
+
+  // Annotations, all off in a new chart. Texts are in the code page of the canvas's text.
+  const std::string& Title() const { return FTitle; }
+  void SetTitle(const std::string& value);  // a line above the plot when not empty; repaints when changed
+  // The name at the positive end of each axis: AxisTitleX, Y, Z, or "x", "y", "z" for an
+  // empty one.
+  bool ShowAxisTitles() const { return FShowAxisTitles; }
+  void SetShowAxisTitles(bool value);  // repaints when changed
+  const std::string& AxisTitleX() const { return FAxisTitles[0]; }
+  void SetAxisTitleX(const std::string& value);  // repaints when changed
+  const std::string& AxisTitleY() const { return FAxisTitles[1]; }
+  void SetAxisTitleY(const std::string& value);  // repaints when changed
+  const std::string& AxisTitleZ() const { return FAxisTitles[2]; }
+  void SetAxisTitleZ(const std::string& value);  // repaints when changed
+  // The title the chart shows for axis 0, 1 or 2.
+  std::string AxisTitle(int axis) const;
+  // Ticks with values in data units along three edges of the box (or, without a box,
+  // along the positive axes).
+  bool ShowTicks() const { return FShowTicks; }
+  void SetShowTicks(bool value);  // repaints when changed
+  // The box spans the data's range on each axis instead of the cube of BoundBoxSize.
+  bool BoxFitsData() const { return FBoxFitsData; }
+  void SetBoxFitsData(bool value);  // recomputes the box corners, repaints when changed
+  TAspect Aspect() const { return FAspect; }
+  void SetAspect(TAspect value);  // rescales (MakeVisible) and repaints when changed
+  TDrawOrder DrawOrder() const { return FDrawOrder; }
+  void SetDrawOrder(TDrawOrder value);  // repaints when changed
+
+  // Layout and fitting. The fit makes the projected box (with a box shown, else the drawn
+  // items, else the cube) fill the plot less a margin of 4 % of its smaller side and the
+  // room tick labels and axis titles need, centred in it; the magnification is held to
+  // 0.1..5.0. It depends on the size, the angles, the box, the data and the annotations.
+  TChartLayout Layout() const;
+  TFit Fitting() const;
+  double FittingMagnification() const { return Fitting().Magnification; }
+  // Sets the fitting magnification and centre with one repaint.
+  void FitView();
+
+  // The map of axis 0, 1 or 2 from data units to model units, as of the last MakeVisible.
+  const TAxisMap& AxisMap(int axis) const { return FAxisMaps.at(static_cast<std::size_t>(axis)); }
 
   // Data list. Changing it neither rescales nor repaints: the picture follows at the next
   // MakeVisible. Each per-item append gives its item the colour DataColor.
@@ -209,7 +282,7 @@ class TRot3D : public platform::TGraphicControl {
   template <class T>
   void StoreAndRepaint(T& field, T value);
   template <class T>
-  void ChangeAndRepaint(T& field, T value);
+  void ChangeAndRepaint(T& field, const T& value);
   void ClampAndRepaint(std::int16_t& field, std::int16_t value, int upper);
   void ChangeAngle(double& field, double value);
 
@@ -217,6 +290,7 @@ class TRot3D : public platform::TGraphicControl {
   void ClearChart();
   void DrawChart(bool monochrome);
   void DrawFrame();
+  void DrawAnnotations();  // Rot3DAnnotation.cpp
 
   // Mouse actions (Rot3DMouse.cpp).
   void MouseRotate(int x, int y);
@@ -263,6 +337,14 @@ class TRot3D : public platform::TGraphicControl {
   std::uint8_t FTextMarkSize = 8;
   std::int16_t FMouseStartX = 0, FMouseStartY = 0;
   TDataLayer FDataLayer;
+  std::string FTitle;
+  bool FShowAxisTitles = false;
+  std::array<std::string, 3> FAxisTitles;
+  bool FShowTicks = false;
+  bool FBoxFitsData = false;
+  TAspect FAspect = TAspect::asPerAxis;
+  TDrawOrder FDrawOrder = TDrawOrder::doList;
+  std::array<TAxisMap, 3> FAxisMaps{};
 };
 
 }  // namespace rot3d
