@@ -19,15 +19,15 @@ struct TRank {
   friend auto operator<=>(const TRank&, const TRank&) = default;
 };
 
-TPoint ScreenOf(const TRot3D& chart, std::size_t item) {
+bool IsMark(std::uint8_t flags) { return (flags & DrawKindMask) == dkMark; }
+
+}  // namespace
+
+TPoint TPointPicker::ScreenPosition(const TRot3D& chart, std::size_t item) {
   TPoint p = chart.ProjectPoint(chart.ItemX()[item], chart.ItemY()[item], chart.ItemZ()[item]);
   TRot3D::ClampScreenPoint(p.X, p.Y);
   return p;
 }
-
-bool IsMark(std::uint8_t flags) { return (flags & DrawKindMask) == dkMark; }
-
-}  // namespace
 
 TPointPicker::TViewKey TPointPicker::KeyOf(const TRot3D& chart) {
   return {chart.RotMatrix(), chart.ViewDistance(), chart.CentX(),    chart.CentY(),
@@ -56,7 +56,7 @@ void TPointPicker::Index(const TRot3D& chart) {
   const std::vector<std::uint8_t>& flags = chart.ItemFlags();
   for (std::size_t i = 0; i < count; ++i) {
     if (!IsMark(flags[i])) continue;
-    const std::int64_t cell = CellOf(ScreenOf(chart, i));
+    const std::int64_t cell = CellOf(ScreenPosition(chart, i));
     if (cell < 0) continue;
     cellOfItem[i] = static_cast<std::uint32_t>(cell);
     ++FCellStart[cell + 1];
@@ -89,7 +89,7 @@ std::optional<std::size_t> TPointPicker::Pick(const TRot3D& chart, int x, int y,
       const std::size_t cell = static_cast<std::size_t>(row * FColumns + column);
       for (std::uint32_t k = FCellStart[cell]; k < FCellStart[cell + 1]; ++k) {
         const std::size_t item = FItems[k];
-        const TPoint p = ScreenOf(chart, item);
+        const TPoint p = ScreenPosition(chart, item);
         const std::int64_t dx = p.X - std::int64_t{x}, dy = p.Y - std::int64_t{y};
         const TRank rank{dx * dx + dy * dy, chart.Depth(chart.ItemX()[item], chart.ItemY()[item], chart.ItemZ()[item]),
                          ~item};

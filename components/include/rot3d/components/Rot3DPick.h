@@ -28,6 +28,10 @@ class TPointPicker {
   // outside the chart finds nothing.
   std::optional<std::size_t> Pick(const TRot3D& chart, int x, int y, int radius);
 
+  // Where an item's mark is drawn, in pixels of the chart: its projection, clamped as
+  // the picture clamps it.
+  static TPoint ScreenPosition(const TRot3D& chart, std::size_t item);
+
   // The item arrays changed (a MakeVisible): the next look-up indexes them afresh.
   void Reset() { FKey.reset(); }
 
