@@ -106,7 +106,7 @@ TViewerWindow::TViewerWindow(QWidget* parent) : QMainWindow(parent) {
   // What was under the pointer has moved away.
   connect(FView, &Rot3DWidget::viewAnglesChanged, FIdentify, &QLabel::clear);
   connect(FView, &Rot3DWidget::magnificationChanged, FIdentify, &QLabel::clear);
-  connect(FView, &Rot3DWidget::centreChanged, FIdentify, &QLabel::clear);
+  connect(FView, &Rot3DWidget::centerChanged, FIdentify, &QLabel::clear);
   // The chart tells every mouse move before it acts on it: a move without buttons asks
   // what is under the pointer, any drag ends the automatic rotation.
   FView->chart().OnMouseMove = [this](platform::TObject*, platform::TShiftState shift, int x, int y) {
@@ -372,7 +372,7 @@ void TViewerWindow::ResetView() {
   FView->Timed([&] {
     FView->setViewAngles(fresh.ViewAngleX(), fresh.ViewAngleY(), fresh.ViewAngleZ());
     FView->setMagnification(FittingMagnification(width, height));
-    FView->setCentre({width / 2, height / 2});
+    FView->setCenter({width / 2, height / 2});
   });
 }
 

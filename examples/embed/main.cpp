@@ -1,6 +1,7 @@
 // The chart widget in a QMainWindow, beside Qt controls bound to it through signals and
-// slots. Drag over the chart to turn it; the slider and the chart keep each other's
-// magnification. --screenshot FILE saves the window's picture and quits.
+// slots. Drag over the chart to turn it, wheel to zoom, click a point to select it, Home
+// to return to the first view; the slider, the check box and the box list keep each
+// other's values with the chart. --screenshot FILE saves the window's picture and quits.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,19 +13,21 @@
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVector3D>
 #include <cmath>
 
 #include <rot3d/Version.h>
 #include <rot3d/widgets/Rot3DWidget.h>
 
-// A helix of 400 points, coloured by height.
-void AddHelix(rot3d::TRot3D& chart) {
+// A helix of 400 points, its lower half blue and its upper half red.
+void AddHelix(rot3d::Rot3DWidget& chart) {
+  QList<QVector3D> lower, upper;
   for (int i = 0; i < 400; ++i) {
-    const double t = i * 0.05;
-    chart.SetDataColor(i < 200 ? rot3d::platform::clBlue : rot3d::platform::clRed);
-    chart.AddMarkedPoint(300 * std::cos(t), 300 * std::sin(t), i * 1.5 - 300, 10);
+    const float t = i * 0.05f;
+    (i < 200 ? lower : upper).append({300 * std::cos(t), 300 * std::sin(t), i * 1.5f - 300});
   }
-  chart.MakeVisible();
+  chart.setPoints(lower, Qt::blue, 10);
+  chart.addPoints(upper, Qt::red, 10);
 }
 
 int main(int argc, char** argv) {
@@ -42,7 +45,7 @@ int main(int argc, char** argv) {
   auto* layout = new QHBoxLayout(central);
   auto* chart = new rot3d::Rot3DWidget;
   chart->setStandardContextMenu(true);
-  AddHelix(chart->chart());
+  AddHelix(*chart);
   layout->addWidget(chart, 1);
 
   auto* side = new QVBoxLayout;
@@ -69,10 +72,17 @@ int main(int argc, char** argv) {
   QObject::connect(chart, &rot3d::Rot3DWidget::viewAnglesChanged, angles, showAngles);
   QObject::connect(chart, &rot3d::Rot3DWidget::magnificationChanged, zoom,
                    [zoom](double magnification) { zoom->setValue(qRound(magnification * 100)); });
-  QObject::connect(zoom, &QSlider::valueChanged, chart, [chart](int value) { chart->setMagnification(value / 100.0); });
+  // The slider shows hundredths: it writes only a value that it does not already show, so
+  // that its rounding never moves the chart.
+  QObject::connect(zoom, &QSlider::valueChanged, chart, [chart](int value) {
+    if (value != qRound(chart->magnification() * 100)) chart->setMagnification(value / 100.0);
+  });
   QObject::connect(axes, &QCheckBox::toggled, chart, &rot3d::Rot3DWidget::setShowAxes);
+  QObject::connect(chart, &rot3d::Rot3DWidget::showAxesChanged, axes, &QCheckBox::setChecked);
   QObject::connect(box, &QComboBox::currentIndexChanged, chart,
                    [chart](int index) { chart->setBoundBoxStyle(static_cast<rot3d::Rot3DWidget::BoundingBox>(index)); });
+  QObject::connect(chart, &rot3d::Rot3DWidget::boundBoxStyleChanged, box,
+                   [box](rot3d::Rot3DWidget::BoundingBox style) { box->setCurrentIndex(style); });
   QObject::connect(copy, &QPushButton::clicked, chart, &rot3d::Rot3DWidget::copyToClipboard);
   showAngles(chart->viewAngleX(), chart->viewAngleY(), chart->viewAngleZ());
 

@@ -152,14 +152,14 @@ TEST_F(Viewing, ResetViewTurnsBackAndFillsTheChartWithTheCloud) {
   ASSERT_TRUE(WaitLoaded());
   TChartView& view = window->View();
   view.setViewAngles(1, 2, 3);
-  view.setCentre({10, 20});
+  view.setCenter({10, 20});
   view.setMagnification(5);
   Action("Reset View")->trigger();
   EXPECT_EQ(view.viewAngleX(), 60);
   EXPECT_EQ(view.viewAngleY(), 45);
   EXPECT_EQ(view.viewAngleZ(), 15);
   const TRot3D& chart = view.chart();
-  EXPECT_EQ(view.centre(), QPoint(chart.Width() / 2, chart.Height() / 2));
+  EXPECT_EQ(view.center(), QPoint(chart.Width() / 2, chart.Height() / 2));
   const int half = std::min(chart.Width(), chart.Height()) / 2;
   for (const auto& [ax, ay, az] : {std::tuple{60.0, 45.0, 15.0}, {0.0, 0.0, 0.0}, {35.26, 45.0, 0.0}, {90.0, 30.0, 70.0}}) {
     view.setViewAngles(ax, ay, az);
@@ -191,7 +191,7 @@ TEST_F(Viewing, HoveringShowsTheRowAndValuesOfTheMarkUnderThePointer) {
   TChartView& view = window->View();
   view.setViewAngles(0, 0, 0);
   view.setMagnification(2000.0 / 3000);
-  view.setCentre({200, 150});
+  view.setCenter({200, 150});
   struct Case {
     QPoint At;
     QString Shows;
@@ -225,7 +225,7 @@ TEST_F(Viewing, TheHoveredPointsPlaceIsItsLineInTheFileOrItsRowInTheArray) {
   const auto show = [&] {  // x -1000 and 1000 at 200 -+ 83, truncated
     view.setViewAngles(0, 0, 0);
     view.setMagnification(2000.0 / 3000);
-    view.setCentre({200, 150});
+    view.setCenter({200, 150});
   };
   show();
   QTest::mouseMove(&view, QPoint(117, 150));

@@ -44,7 +44,7 @@ inline QImage ChartPicture(int width, int height, QPoint centre, double ax, doub
 
 inline QImage ChartPicture(const rot3d::Rot3DWidget& widget) {
   const rot3d::TRot3D& chart = widget.chart();
-  return ChartPicture(chart.Width(), chart.Height(), widget.centre(), widget.viewAngleX(), widget.viewAngleY(),
+  return ChartPicture(chart.Width(), chart.Height(), widget.center(), widget.viewAngleX(), widget.viewAngleY(),
                       widget.viewAngleZ());
 }
 
@@ -55,6 +55,16 @@ inline QImage Blocks(const QImage& picture, int block) {
     for (int x = 0; x < blocks.width(); ++x) blocks.setPixel(x, y, picture.pixel(x / block, y / block));
   return blocks;
 }
+
+// Counts the paint events of the widget it filters.
+class PaintCounter : public QObject {
+ public:
+  int Paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    Paints += event->type() == QEvent::Paint;
+    return false;
+  }
+};
 
 inline QImage Grab(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
@@ -76,17 +86,25 @@ class ShownWidget : public ::testing::Test {
     return screen.copy(QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size()));
   }
 
+ public:
   // A mouse event as the window system delivers it, in the widget's coordinates.
-  void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+  void Mouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, modifiers);
     QApplication::sendEvent(widget, &event);
   }
-  void Move(QPoint at, Qt::MouseButtons held = Qt::NoButton) { Mouse(QEvent::MouseMove, at, Qt::NoButton, held); }
-  void Press(QPoint at, Qt::MouseButton button = Qt::LeftButton) { Mouse(QEvent::MouseButtonPress, at, button, button); }
-  void Release(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+  void Move(QPointF at, Qt::MouseButtons held = Qt::NoButton) { Mouse(QEvent::MouseMove, at, Qt::NoButton, held); }
+  void Press(QPointF at, Qt::MouseButton button = Qt::LeftButton) { Mouse(QEvent::MouseButtonPress, at, button, button); }
+  void Release(QPointF at, Qt::MouseButton button = Qt::LeftButton) {
     Mouse(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
   }
+  // A left click, with Ctrl when asked.
+  void Click(QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
+    Mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
+  }
 
+ protected:
   std::unique_ptr<QWidget> window;
   rot3d::Rot3DWidget* widget = nullptr;
 };

@@ -48,7 +48,7 @@ TEST(DesignerForm, LoadsTheChartWithItsProperties) {
   same.setFrameStyle(rot3d::Rot3DWidget::fsRaised);
   same.setShowAxes(false);
   same.setColorChart(QColor(255, 255, 200));
-  same.setCentre(chart->property("centre").toPoint());
+  same.setCenter(chart->property("centre").toPoint());
   EXPECT_EQ(Grab(*chart), Grab(same));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QSlider>
 #include <string>
 #include <utility>
 
@@ -36,15 +37,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WidgetPicture,
                          rot3d::testing::CaseName);
 
 // Counts the paint events a widget receives.
-class PaintCounter : public QObject {
- public:
-  int Paints = 0;
-  bool eventFilter(QObject*, QEvent* event) override {
-    Paints += event->type() == QEvent::Paint;
-    return false;
-  }
-};
-
 struct LargeCase {
   std::string Name;
   QSize Size, Chart;
@@ -90,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WidgetSizeLimit,
 TEST_F(ShownWidget, StartsAtItsSizeHintWithTheOriginAtTheMiddle) {
   EXPECT_EQ(widget->sizeHint(), QSize(457, 345));
   EXPECT_EQ(widget->size(), QSize(457, 345));
-  EXPECT_EQ(widget->centre(), QPoint(228, 172));  // 225 / 450 and 150 / 300 of the size, halves to even
+  EXPECT_EQ(widget->center(), QPoint(228, 172));  // 225 / 450 and 150 / 300 of the size, halves to even
 }
 
 // The origin keeps its place relative to the widget through any number of resizes.
@@ -103,12 +95,12 @@ TEST_F(ShownWidget, OriginScalesWithTheSizeWithoutDrifting) {
   for (const Step& step : steps) {
     window->resize(step.Size);
     QApplication::processEvents();
-    EXPECT_EQ(widget->centre(), step.Centre) << step.Size.width() << " x " << step.Size.height();
+    EXPECT_EQ(widget->center(), step.Centre) << step.Size.width() << " x " << step.Size.height();
   }
-  widget->setCentre({100, 300});
+  widget->setCenter({100, 300});
   window->resize(914, 690);
   QApplication::processEvents();
-  EXPECT_EQ(widget->centre(), QPoint(200, 600));
+  EXPECT_EQ(widget->center(), QPoint(200, 600));
 }
 
 TEST_F(ShownWidget, OriginPannedOutsideIsHeldToTheNewSize) {
@@ -121,10 +113,10 @@ TEST_F(ShownWidget, OriginPannedOutsideIsHeldToTheNewSize) {
   Press({10, 10});
   Move({400, 10}, Qt::LeftButton);
   Release({400, 10});
-  ASSERT_EQ(widget->centre(), QPoint(228 + 2 * 390, 172));
+  ASSERT_EQ(widget->center(), QPoint(228 + 2 * 390, 172));
   window->resize(600, 345);
   QApplication::processEvents();
-  EXPECT_EQ(widget->centre(), QPoint(600, 172));
+  EXPECT_EQ(widget->center(), QPoint(600, 172));
 }
 
 // Counts of each change signal.
@@ -141,7 +133,7 @@ class Spies {
   explicit Spies(rot3d::Rot3DWidget& widget)
       : FAngles(&widget, &rot3d::Rot3DWidget::viewAnglesChanged),
         FMagnification(&widget, &rot3d::Rot3DWidget::magnificationChanged),
-        FCentre(&widget, &rot3d::Rot3DWidget::centreChanged) {}
+        FCentre(&widget, &rot3d::Rot3DWidget::centerChanged) {}
   Signals Counts() const {
     return {static_cast<int>(FAngles.count()), static_cast<int>(FMagnification.count()),
             static_cast<int>(FCentre.count())};
@@ -190,12 +182,12 @@ INSTANTIATE_TEST_SUITE_P(
                     w.setMagnification(0);
                   },
                   {0, 1, 0}},
-        WriteCase{"SameCentre", [](W& w) { w.setCentre({228, 172}); }, {}},
-        WriteCase{"NewCentreBothCoordinates", [](W& w) { w.setCentre({10, 20}); }, {0, 0, 1}},
+        WriteCase{"SameCentre", [](W& w) { w.setCenter({228, 172}); }, {}},
+        WriteCase{"NewCentreBothCoordinates", [](W& w) { w.setCenter({10, 20}); }, {0, 0, 1}},
         WriteCase{"CentreHeldToTheWidth",
                   [](W& w) {
-                    w.setCentre({5000, 172});
-                    w.setCentre({457, 172});
+                    w.setCenter({5000, 172});
+                    w.setCenter({457, 172});
                   },
                   {0, 0, 1}},
         WriteCase{"LookWritesMoveNothing",
@@ -219,7 +211,7 @@ TEST_F(ShownWidget, SignalsCarryTheNewValues) {
   Spies spies(*widget);
   widget->setViewAngles(1, 2, 3);
   widget->setMagnification(0.8);
-  widget->setCentre({10, 20});
+  widget->setCenter({10, 20});
   ASSERT_EQ(spies.Counts(), (Signals{1, 1, 1}));
   EXPECT_EQ(spies.FAngles.at(0), (QVariantList{1.0, 2.0, 3.0}));
   EXPECT_EQ(spies.FMagnification.at(0).at(0).toDouble(), 0.8);
@@ -235,7 +227,7 @@ TEST_F(ShownWidget, ASlotThatChangesTheViewAgainLeavesNoStaleSignal) {
   QObject::connect(widget, &rot3d::Rot3DWidget::viewAnglesChanged, widget, [&] {
     if (!std::exchange(again, false)) return;
     widget->setMagnification(2);
-    widget->setCentre({5, 6});
+    widget->setCenter({5, 6});
   });
   widget->chart().SetViewAngleX(1);
   widget->chart().SetMagnification(0.8);
@@ -275,7 +267,7 @@ TEST_F(ShownWidget, ZoomDragSignalsTheMagnification) {
 }
 
 TEST_F(ShownWidget, PanDragSignalsTheCentre) {
-  widget->setCentre({100, 172});
+  widget->setCenter({100, 172});
   widget->setMouseAction(rot3d::Rot3DWidget::maPan);
   Spies spies(*widget);
   Move({50, 100});
@@ -283,7 +275,7 @@ TEST_F(ShownWidget, PanDragSignalsTheCentre) {
   Move({350, 80}, Qt::LeftButton);
   Release({350, 80});
   EXPECT_EQ(spies.Counts(), (Signals{0, 0, 1}));
-  EXPECT_EQ(widget->centre(), QPoint(400, 152));
+  EXPECT_EQ(widget->center(), QPoint(400, 152));
 }
 
 TEST_F(ShownWidget, RightDragZoomsWithoutTheStandardMenu) {
@@ -330,22 +322,29 @@ INSTANTIATE_TEST_SUITE_P(Keys, WidgetKey,
                                            KeyCase{"Minus", Qt::Key_Minus, {}, 60, 45, 3750}),
                          rot3d::testing::CaseName);
 
-TEST_F(ShownWidget, HomeReturnsToTheViewTheApplicationLastSet) {
+// The user's changes: a key, a rotation drag and a pan drag.
+void UserMovesTheView(ShownWidget& test, rot3d::Rot3DWidget& widget) {
+  widget.setFocus();
+  QTest::keyClick(&widget, Qt::Key_Right);
+  QTest::keyClick(&widget, Qt::Key_Plus);
+  const auto drag = [&](QPoint from, QPoint to) {
+    test.Move(from);
+    test.Press(from);
+    test.Move(to, Qt::LeftButton);
+    test.Release(to);
+  };
+  drag({300, 300}, {310, 290});
+  widget.setMouseAction(rot3d::Rot3DWidget::maPan);
+  drag({300, 300}, {320, 280});
+}
+
+TEST_F(ShownWidget, HomeReturnsToTheViewTheApplicationMadeHome) {
   widget->setViewAngles(10, 20, 30);
   widget->setMagnification(0.8);
-  widget->setCentre({100, 50});
-  widget->setFocus();
-  QTest::keyClick(widget, Qt::Key_Right);
-  QTest::keyClick(widget, Qt::Key_Plus);
-  Move({300, 300});
-  Press({300, 300});
-  Move({310, 290}, Qt::LeftButton);
-  Release({310, 290});
-  widget->setMouseAction(rot3d::Rot3DWidget::maPan);
-  Move({300, 300});
-  Press({300, 300});
-  Move({320, 280}, Qt::LeftButton);
-  Release({320, 280});
+  widget->setCenter({100, 50});
+  widget->setHomeView();
+  UserMovesTheView(*this, *widget);
+  widget->setViewAngleX(77);  // a program write after setHomeView moves no home
   Spies spies(*widget);
   QTest::keyClick(widget, Qt::Key_Home);
   EXPECT_EQ(spies.Counts(), (Signals{1, 1, 1}));
@@ -353,13 +352,37 @@ TEST_F(ShownWidget, HomeReturnsToTheViewTheApplicationLastSet) {
   EXPECT_EQ(widget->viewAngleY(), 20);
   EXPECT_EQ(widget->viewAngleZ(), 30);
   EXPECT_EQ(widget->chart().ViewDistance(), 2500);
-  EXPECT_EQ(widget->centre(), QPoint(100, 50));
+  EXPECT_EQ(widget->center(), QPoint(100, 50));
   QTest::keyClick(widget, Qt::Key_Home);
   EXPECT_EQ(spies.Counts(), (Signals{1, 1, 1}));
 }
 
+// The example's binding: a slider shows the magnification in hundredths, and a move of
+// the slider that says another value writes it. Home returns to the view of the first
+// show, whatever the slider wrote meanwhile.
+TEST_F(ShownWidget, HomeIsTheFirstShownViewWhateverABoundControlWritesBack) {
+  auto* zoom = new QSlider(Qt::Horizontal, window.get());
+  zoom->setRange(10, 500);
+  zoom->setValue(qRound(widget->magnification() * 100));
+  QObject::connect(widget, &rot3d::Rot3DWidget::magnificationChanged, zoom,
+                   [zoom](double magnification) { zoom->setValue(qRound(magnification * 100)); });
+  QObject::connect(zoom, &QSlider::valueChanged, widget, [this](int value) {
+    if (value != qRound(widget->magnification() * 100)) widget->setMagnification(value / 100.0);
+  });
+  const double firstX = widget->viewAngleX(), firstMagnification = widget->magnification();
+  const QPoint firstCenter = widget->center();
+  UserMovesTheView(*this, *widget);
+  zoom->setValue(150);  // the user moves the slider: the program writes the magnification
+  ASSERT_NE(widget->magnification(), firstMagnification);
+  QTest::keyClick(widget, Qt::Key_Home);
+  EXPECT_EQ(widget->viewAngleX(), firstX);
+  EXPECT_EQ(widget->magnification(), firstMagnification);
+  EXPECT_EQ(widget->center(), firstCenter);
+}
+
 TEST_F(ShownWidget, HomeFollowsTheResizedOrigin) {
-  widget->setCentre({100, 50});
+  widget->setCenter({100, 50});
+  widget->setHomeView();
   window->resize(914, 690);
   QApplication::processEvents();
   widget->setFocus();
@@ -369,7 +392,7 @@ TEST_F(ShownWidget, HomeFollowsTheResizedOrigin) {
   Move({320, 280}, Qt::LeftButton);
   Release({320, 280});
   QTest::keyClick(widget, Qt::Key_Home);
-  EXPECT_EQ(widget->centre(), QPoint(200, 100));
+  EXPECT_EQ(widget->center(), QPoint(200, 100));
 }
 
 TEST_F(ShownWidget, ChangingDataThroughTheChartShowsAfterAnUpdate) {

@@ -73,7 +73,7 @@ ChartWindow::ChartWindow(const ChartWindowOptions& options) : FParts(std::make_u
   widget.setWindowTitle(QString::fromStdString(options.Title));
   widget.resize(options.Width, options.Height);
   // Through the widget, so that its chart takes the new size before anything is written.
-  widget.setCentre({options.Width / 2, options.Height / 2});
+  widget.setCenter({options.Width / 2, options.Height / 2});
 }
 
 ChartWindow::~ChartWindow() = default;

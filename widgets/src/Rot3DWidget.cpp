@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -27,18 +29,39 @@ std::int16_t ToInt16(double value) {
 
 std::int16_t ToInt16(int value) { return ToInt16(static_cast<double>(value)); }
 
+// The chart's colours in the order of TState::Colors, with the signal of each.
+struct TColorProperty {
+  TColor (TRot3D::*Get)() const;
+  void (Rot3DWidget::*Changed)(const QColor&);
+};
+constexpr std::array<TColorProperty, 6> ColorProperties{{
+    {&TRot3D::ColorChart, &Rot3DWidget::colorChartChanged},
+    {&TRot3D::ColorFrame, &Rot3DWidget::colorFrameChanged},
+    {&TRot3D::ColorCubeFrame, &Rot3DWidget::colorCubeFrameChanged},
+    {&TRot3D::ColorCubeHidLin, &Rot3DWidget::colorCubeHidLinChanged},
+    {&TRot3D::ColorCubeFaceLow, &Rot3DWidget::colorCubeFaceLowChanged},
+    {&TRot3D::ColorCubeFaceHigh, &Rot3DWidget::colorCubeFaceHighChanged},
+}};
+
+// Whole device pixel ratios show each chart pixel as an exact block through Qt's own
+// integer scaling.
+bool IsWhole(double ratio) { return ratio == std::round(ratio); }
+
+// The chart pixel shown at a device pixel: the one whose area holds the device pixel's
+// middle.
+int ChartPixelOfDevice(int device, double ratio) { return int(std::floor((device + 0.5) / ratio)); }
+
 }  // namespace
 
 Rot3DWidget::Rot3DWidget(QWidget* parent) : TSurfaceWindow(parent), FChart(std::make_unique<TRot3D>(nullptr)) {
   setFocusPolicy(Qt::StrongFocus);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   qt::UseSystemClipboard();
-  FCentreFraction = {double(FChart->CentX()) / FChart->Width(), double(FChart->CentY()) / FChart->Height()};
+  FCenterFraction = {double(FChart->CentX()) / FChart->Width(), double(FChart->CentY()) / FChart->Height()};
   FChart->SetParent(this);
   resize(sizeHint());
   FollowSize();
-  FSeen = CurrentView();
-  FHome = {viewAngleX(), viewAngleY(), viewAngleZ(), magnification(), FCentreFraction};
+  FSeen = CurrentState();
 }
 
 Rot3DWidget::~Rot3DWidget() { FChart->SetParent(nullptr); }
@@ -53,38 +76,74 @@ QColor Rot3DWidget::colorCubeFaceLow() const { return qt::ToQColor(FChart->Color
 QColor Rot3DWidget::colorCubeFaceHigh() const { return qt::ToQColor(FChart->ColorCubeFaceHigh()); }
 
 void Rot3DWidget::setViewAngleX(double angle) {
-  Change(Source::Application, [&] { FChart->SetViewAngleX(angle); });
+  Change([&] { FChart->SetViewAngleX(angle); });
 }
 void Rot3DWidget::setViewAngleY(double angle) {
-  Change(Source::Application, [&] { FChart->SetViewAngleY(angle); });
+  Change([&] { FChart->SetViewAngleY(angle); });
 }
 void Rot3DWidget::setViewAngleZ(double angle) {
-  Change(Source::Application, [&] { FChart->SetViewAngleZ(angle); });
+  Change([&] { FChart->SetViewAngleZ(angle); });
 }
 void Rot3DWidget::setViewAngles(double x, double y, double z) {
-  Change(Source::Application, [&] { FChart->SetViewAngles(x, y, z); });
+  Change([&] { FChart->SetViewAngles(x, y, z); });
 }
 void Rot3DWidget::setMagnification(double magnification) {
-  Change(Source::Application, [&] { FChart->SetMagnification(magnification); });
+  Change([&] { FChart->SetMagnification(magnification); });
 }
-void Rot3DWidget::setCentre(const QPoint& centre) {
-  Change(Source::Application, [&] {
-    FChart->SetCentX(ToInt16(centre.x()));
-    FChart->SetCentY(ToInt16(centre.y()));
+void Rot3DWidget::setCenter(const QPoint& center) {
+  Change([&] {
+    FChart->SetCentX(ToInt16(center.x()));
+    FChart->SetCentY(ToInt16(center.y()));
   });
 }
-void Rot3DWidget::setMouseAction(MouseActMode action) { FChart->SetMouseAction(static_cast<rot3d::MouseActMode>(action)); }
-void Rot3DWidget::setBoundBoxStyle(BoundingBox style) { FChart->SetBoundBoxStyle(static_cast<TBoundingBox>(style)); }
-void Rot3DWidget::setBoundBoxSize(int size) { FChart->SetBoundBoxSize(ToInt16(size)); }
-void Rot3DWidget::setAxSize(int size) { FChart->SetAxSize(ToInt16(size)); }
-void Rot3DWidget::setShowAxes(bool show) { FChart->SetShowAxes(show); }
-void Rot3DWidget::setFrameStyle(FrameStyle style) { FChart->SetFrameStyle(static_cast<TFrameStyle>(style)); }
-void Rot3DWidget::setColorChart(const QColor& color) { FChart->SetColorChart(qt::FromQColor(color)); }
-void Rot3DWidget::setColorFrame(const QColor& color) { FChart->SetColorFrame(qt::FromQColor(color)); }
-void Rot3DWidget::setColorCubeFrame(const QColor& color) { FChart->SetColorCubeFrame(qt::FromQColor(color)); }
-void Rot3DWidget::setColorCubeHidLin(const QColor& color) { FChart->SetColorCubeHidLin(qt::FromQColor(color)); }
-void Rot3DWidget::setColorCubeFaceLow(const QColor& color) { FChart->SetColorCubeFaceLow(qt::FromQColor(color)); }
-void Rot3DWidget::setColorCubeFaceHigh(const QColor& color) { FChart->SetColorCubeFaceHigh(qt::FromQColor(color)); }
+void Rot3DWidget::setMouseAction(MouseActMode action) {
+  Change([&] { FChart->SetMouseAction(static_cast<rot3d::MouseActMode>(action)); });
+}
+void Rot3DWidget::setBoundBoxStyle(BoundingBox style) {
+  Change([&] { FChart->SetBoundBoxStyle(static_cast<TBoundingBox>(style)); });
+}
+void Rot3DWidget::setBoundBoxSize(int size) {
+  Change([&] { FChart->SetBoundBoxSize(ToInt16(size)); });
+}
+void Rot3DWidget::setAxSize(int size) {
+  Change([&] { FChart->SetAxSize(ToInt16(size)); });
+}
+void Rot3DWidget::setShowAxes(bool show) {
+  Change([&] { FChart->SetShowAxes(show); });
+}
+void Rot3DWidget::setFrameStyle(FrameStyle style) {
+  Change([&] { FChart->SetFrameStyle(static_cast<TFrameStyle>(style)); });
+}
+void Rot3DWidget::setColorChart(const QColor& color) {
+  Change([&] { FChart->SetColorChart(qt::FromQColor(color)); });
+}
+void Rot3DWidget::setColorFrame(const QColor& color) {
+  Change([&] { FChart->SetColorFrame(qt::FromQColor(color)); });
+}
+void Rot3DWidget::setColorCubeFrame(const QColor& color) {
+  Change([&] { FChart->SetColorCubeFrame(qt::FromQColor(color)); });
+}
+void Rot3DWidget::setColorCubeHidLin(const QColor& color) {
+  Change([&] { FChart->SetColorCubeHidLin(qt::FromQColor(color)); });
+}
+void Rot3DWidget::setColorCubeFaceLow(const QColor& color) {
+  Change([&] { FChart->SetColorCubeFaceLow(qt::FromQColor(color)); });
+}
+void Rot3DWidget::setColorCubeFaceHigh(const QColor& color) {
+  Change([&] { FChart->SetColorCubeFaceHigh(qt::FromQColor(color)); });
+}
+
+void Rot3DWidget::setStandardContextMenu(bool on) {
+  if (on == FStandardMenu) return;
+  FStandardMenu = on;
+  emit standardContextMenuChanged(on);
+}
+
+void Rot3DWidget::setHomeView() {
+  FollowSize();  // a hidden widget hears of its new size only when shown
+  FHome = {viewAngleX(), viewAngleY(), viewAngleZ(), magnification(), FCenterFraction};
+  FHomeSet = true;
+}
 
 void Rot3DWidget::copyToClipboard() {
   FollowSize();  // a hidden widget may not have heard of its new size yet
@@ -93,49 +152,55 @@ void Rot3DWidget::copyToClipboard() {
 
 // Change signals.
 
-void Rot3DWidget::Change(Source source, const std::function<void()>& call) {
+void Rot3DWidget::Change(const std::function<void()>& call) {
   FollowSize();  // a hidden widget hears of its new size only when shown
   call();
-  NoteChanges(source);
+  NoteChanges(TSource::Call);
 }
 
-Rot3DWidget::View Rot3DWidget::CurrentView() const {
-  return {FChart->ViewAngleX(), FChart->ViewAngleY(), FChart->ViewAngleZ(), FChart->Magnification(), centre()};
+Rot3DWidget::TState Rot3DWidget::CurrentState() const {
+  TState state{viewAngleX(),         viewAngleY(),       viewAngleZ(), magnification(), center(),
+               int(mouseAction()),   int(boundBoxStyle()), boundBoxSize(), axSize(),     int(frameStyle()),
+               showAxes(),           {}};
+  for (std::size_t i = 0; i < ColorProperties.size(); ++i) state.Colors[i] = ((*FChart).*ColorProperties[i].Get)();
+  return state;
 }
 
-void Rot3DWidget::NoteChanges(Source source) {
-  const View now = CurrentView();
-  // Exact comparisons, as the chart's own (which keeps every angle finite).
-  const bool angles = now.AngleX != FSeen.AngleX || now.AngleY != FSeen.AngleY || now.AngleZ != FSeen.AngleZ;
-  const bool distance = now.Magnification != FSeen.Magnification;
-  const bool moved = now.Centre != FSeen.Centre;
+void Rot3DWidget::NoteChanges(TSource source) {
+  const TState before = FSeen;
+  const TState now = CurrentState();
   FSeen = now;
-  if (moved && source != Source::Resize) {
-    if (FChart->Width() > 0) FCentreFraction.setX(double(now.Centre.x()) / FChart->Width());
-    if (FChart->Height() > 0) FCentreFraction.setY(double(now.Centre.y()) / FChart->Height());
+  if (now.Center != before.Center && source != TSource::Resize) {
+    if (FChart->Width() > 0) FCenterFraction.setX(double(now.Center.x()) / FChart->Width());
+    if (FChart->Height() > 0) FCenterFraction.setY(double(now.Center.y()) / FChart->Height());
   }
-  if (source == Source::Application) {
-    if (angles) FHome.AngleX = now.AngleX, FHome.AngleY = now.AngleY, FHome.AngleZ = now.AngleZ;
-    if (distance) FHome.Magnification = now.Magnification;
-    if (moved) FHome.CentreFraction = FCentreFraction;
+  // A slot may change the widget again, and that change is signalled at once: a value
+  // superseded so is not sent after it. Exact comparisons, as the chart's own (which
+  // keeps every angle finite).
+  const auto changed = [&](auto TState::*value) { return now.*value != before.*value && FSeen.*value == now.*value; };
+  if (now.AngleX != before.AngleX || now.AngleY != before.AngleY || now.AngleZ != before.AngleZ)
+    emit viewAnglesChanged(now.AngleX, now.AngleY, now.AngleZ);
+  if (changed(&TState::Magnification)) emit magnificationChanged(now.Magnification);
+  if (changed(&TState::Center)) {
+    emit centerChanged(now.Center);
+    emit centreChanged(now.Center);
   }
-  // A slot may change the view again, and that change is signalled at once: a value
-  // superseded so is not sent after it.
-  if (angles) emit viewAnglesChanged(now.AngleX, now.AngleY, now.AngleZ);
-  if (distance && FSeen.Magnification == now.Magnification) emit magnificationChanged(now.Magnification);
-  if (moved && FSeen.Centre == now.Centre) emit centreChanged(now.Centre);
+  if (changed(&TState::MouseAction)) emit mouseActionChanged(MouseActMode(now.MouseAction));
+  if (changed(&TState::BoxStyle)) emit boundBoxStyleChanged(BoundingBox(now.BoxStyle));
+  if (changed(&TState::BoxSize)) emit boundBoxSizeChanged(now.BoxSize);
+  if (changed(&TState::AxSize)) emit axSizeChanged(now.AxSize);
+  if (changed(&TState::ShowAxes)) emit showAxesChanged(now.ShowAxes);
+  if (changed(&TState::FrameStyle)) emit frameStyleChanged(FrameStyle(now.FrameStyle));
+  for (std::size_t i = 0; i < ColorProperties.size(); ++i)
+    if (now.Colors[i] != before.Colors[i] && FSeen.Colors[i] == now.Colors[i])
+      emit(this->*ColorProperties[i].Changed)(qt::ToQColor(now.Colors[i]));
 }
 
 // Size and device pixels.
 
-int Rot3DWidget::BlockSize() const { return std::max(1, qRound(devicePixelRatioF())); }
-
 // A widget larger than the largest chart shows the largest, at its top left.
 QSize Rot3DWidget::ChartSize() const {
-  const double ratio = devicePixelRatioF();
-  const int block = BlockSize();
-  const auto fit = [&](int size) { return std::min(int(size * ratio) / block, platform::MaxControlSize); };
-  return {fit(width()), fit(height())};
+  return {std::min(width(), platform::MaxControlSize), std::min(height(), platform::MaxControlSize)};
 }
 
 void Rot3DWidget::FollowSize() {
@@ -145,25 +210,28 @@ void Rot3DWidget::FollowSize() {
   Image().fill(qt::ToQColor(FChart->ColorChart()));
   const int flushes = FFlushes;
   FChart->SetBounds(0, 0, size.width(), size.height());
-  PlaceCentre(FCentreFraction);
+  PlaceCenter(FCenterFraction);
   if (FFlushes == flushes) FChart->Paint();
-  NoteChanges(Source::Resize);
+  NoteChanges(TSource::Resize);
 }
 
-void Rot3DWidget::PlaceCentre(QPointF fraction) {
+void Rot3DWidget::PlaceCenter(QPointF fraction) {
   FChart->SetCentX(ToInt16(fraction.x() * FChart->Width()));
   FChart->SetCentY(ToInt16(fraction.y() * FChart->Height()));
 }
 
+// At a fractional ratio a chart pixel may also show on a device pixel that reaches into
+// its neighbours.
 QRect Rot3DWidget::ToWidget(const QRect& chartArea) const {
-  const double scale = BlockSize() / devicePixelRatioF();
-  return QRectF(chartArea.x() * scale, chartArea.y() * scale, chartArea.width() * scale, chartArea.height() * scale)
-      .toAlignedRect();
+  return IsWhole(devicePixelRatioF()) ? chartArea : chartArea.adjusted(-1, -1, 1, 1);
 }
 
-QPoint Rot3DWidget::ToSurface(QPointF position) const {
-  const double scale = devicePixelRatioF() / BlockSize();
-  return {int(std::floor(position.x() * scale)), int(std::floor(position.y() * scale))};
+QPoint Rot3DWidget::ToSurface(QPointF position) const { return chartPixelAt(position); }
+
+QPoint Rot3DWidget::chartPixelAt(QPointF position) const {
+  const double ratio = devicePixelRatioF();
+  const auto pixel = [ratio](double at) { return ChartPixelOfDevice(int(std::floor(at * ratio)), ratio); };
+  return {pixel(position.x()), pixel(position.y())};
 }
 
 // The surface.
@@ -180,7 +248,7 @@ void Rot3DWidget::Flush(const platform::TRect& area) {
         this,
         [this] {
           FChecking = false;
-          NoteChanges(Source::Application);
+          NoteChanges(TSource::Call);
         },
         Qt::QueuedConnection);
   }
@@ -190,20 +258,51 @@ void Rot3DWidget::Invalidate(const platform::TRect& area) { update(ToWidget(qt::
 
 void Rot3DWidget::Redraw(const QRegion&) { FChart->Paint(); }
 
-// Each chart pixel becomes a block of BlockSize() x BlockSize() device pixels (Qt scales
-// by a whole factor without smoothing); what the picture does not cover (less than one
-// block at a fractional ratio) shows the window colour.
 void Rot3DWidget::DrawArea(QPainter& painter, const QRect& area) {
+  DrawPicture(painter, area);
+  DrawSelection(painter, area);
+  if (!FFocusFrame) return;
+  QStyleOptionFocusRect frame;
+  frame.initFrom(this);
+  frame.state |= QStyle::State_KeyboardFocusChange;  // only such focus shows the frame
+  frame.backgroundColor = colorChart();
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+}
+
+// Device pixel d (counted from the widget's left or top) shows chart pixel
+// floor((d + 1/2) / r) at the ratio r: at a whole ratio k each chart pixel is an exact
+// k x k block (Qt's own scaling); at a fractional one, blocks of the two nearest whole
+// sizes. The chart's last pixel also covers the device pixel that the widget's edge cuts;
+// beyond the largest chart the widget shows the window colour.
+void Rot3DWidget::DrawPicture(QPainter& painter, const QRect& area) {
+  const QImage& picture = Image();
   const double ratio = devicePixelRatioF();
-  const int block = BlockSize();
-  const double toChart = ratio / block;
-  const QRect source =
-      QRectF(area.x() * toChart, area.y() * toChart, area.width() * toChart, area.height() * toChart).toAlignedRect() &
-      Image().rect();
-  for (const QRect& uncovered : QRegion(area) - ToWidget(Image().rect())) painter.fillRect(uncovered, palette().window());
-  if (source.isEmpty()) return;
-  Image().setDevicePixelRatio(toChart);
-  painter.drawImage(QPointF(source.x() / toChart, source.y() / toChart), Image(), source);
+  for (const QRect& uncovered : QRegion(area) - QRect(QPoint(0, 0), picture.size()))
+    painter.fillRect(uncovered, palette().window());
+  if (IsWhole(ratio)) {
+    const QRect source = area & picture.rect();
+    if (!source.isEmpty()) painter.drawImage(source.topLeft(), picture, source);
+    return;
+  }
+  const QRect device(QPoint(int(std::floor(area.x() * ratio)), int(std::floor(area.y() * ratio))),
+                     QPoint(int(std::ceil((area.x() + area.width()) * ratio)) - 1,
+                            int(std::ceil((area.y() + area.height()) * ratio)) - 1));
+  const auto chartPixel = [ratio](int at, int size) {
+    const int pixel = ChartPixelOfDevice(at, ratio);
+    return pixel == size && size < platform::MaxControlSize ? size - 1 : pixel;
+  };
+  std::vector<int> columns(device.width());
+  for (int x = 0; x < device.width(); ++x) columns[x] = chartPixel(device.x() + x, picture.width());
+  QImage shown(device.size(), QImage::Format_RGB32);
+  const QRgb window = palette().window().color().rgb();
+  for (int y = 0; y < device.height(); ++y) {
+    const int row = chartPixel(device.y() + y, picture.height());
+    auto* out = reinterpret_cast<QRgb*>(shown.scanLine(y));
+    const auto* in = row < picture.height() ? reinterpret_cast<const QRgb*>(picture.constScanLine(row)) : nullptr;
+    for (int x = 0; x < device.width(); ++x) out[x] = in && columns[x] < picture.width() ? in[columns[x]] : window;
+  }
+  shown.setDevicePixelRatio(ratio);
+  painter.drawImage(QPointF(device.x() / ratio, device.y() / ratio), shown);
 }
 
 }  // namespace rot3d

@@ -1,11 +1,16 @@
 // The widget's mouse, keys, standard context menu and picture files.
 #include <QActionGroup>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <cmath>
 #include <exception>
+#include <utility>
 
 #include <rot3d/platform/Errors.h>
 #include <rot3d/platform/ImageFile.h>
@@ -29,17 +34,50 @@ bool Rot3DWidget::OpenMenu(platform::TGraphicControl&, QPoint screenPosition) {
   return true;
 }
 
-void Rot3DWidget::Deliver(const std::function<void()>& call) { Change(Source::User, call); }
+void Rot3DWidget::Deliver(const std::function<void()>& call) { Change(call); }
+
+void Rot3DWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    FLeftDown = true;
+    FPressedAt = event->position();
+  }
+  TSurfaceWindow::mousePressEvent(event);
+}
+
+void Rot3DWidget::mouseMoveEvent(QMouseEvent* event) {
+  TSurfaceWindow::mouseMoveEvent(event);
+  if (event->buttons() == Qt::NoButton) Hover(pointAt(event->position()));
+}
+
+// A left press and release at the same place, not a drag, selects.
+void Rot3DWidget::mouseReleaseEvent(QMouseEvent* event) {
+  TSurfaceWindow::mouseReleaseEvent(event);
+  if (event->button() != Qt::LeftButton || !std::exchange(FLeftDown, false)) return;
+  if ((event->position() - FPressedAt).manhattanLength() < QApplication::startDragDistance())
+    SelectAt(event->position(), event->modifiers() & Qt::ControlModifier);
+}
+
+void Rot3DWidget::leaveEvent(QEvent* event) {
+  TSurfaceWindow::leaveEvent(event);
+  Hover(-1);
+}
+
+void Rot3DWidget::wheelEvent(QWheelEvent* event) {
+  const double notches = event->angleDelta().y() / 120.0;
+  if (notches == 0) return QWidget::wheelEvent(event);
+  Change([&] { FChart->SetMagnification(magnification() * std::pow(ZoomStep, notches)); });
+  event->accept();
+}
 
 // Keys.
 
 void Rot3DWidget::keyPressEvent(QKeyEvent* event) {
   const double step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
   const auto turn = [&](double dx, double dy) {
-    Change(Source::User, [&] { FChart->SetViewAngles(viewAngleX() + dx, viewAngleY() + dy, viewAngleZ()); });
+    Change([&] { FChart->SetViewAngles(viewAngleX() + dx, viewAngleY() + dy, viewAngleZ()); });
   };
   const auto zoom = [&](double factor) {
-    Change(Source::User, [&] { FChart->SetMagnification(magnification() * factor); });
+    Change([&] { FChart->SetMagnification(magnification() * factor); });
   };
   switch (event->key()) {
     case Qt::Key_Left: turn(-step, 0); break;
@@ -56,13 +94,32 @@ void Rot3DWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void Rot3DWidget::GoHome() {
-  Change(Source::User, [&] {
+  Change([&] {
     FChart->SetViewAngles(FHome.AngleX, FHome.AngleY, FHome.AngleZ);
     if (TRot3D::ViewDistanceFor(FHome.Magnification) != FChart->ViewDistance())
       FChart->SetMagnification(FHome.Magnification);
-    PlaceCentre(FHome.CentreFraction);
+    PlaceCenter(FHome.CenterFraction);
   });
-  FCentreFraction = FHome.CentreFraction;
+  FCenterFraction = FHome.CenterFraction;
+}
+
+// Focus and the first show.
+
+void Rot3DWidget::focusInEvent(QFocusEvent* event) {
+  TSurfaceWindow::focusInEvent(event);
+  const auto reason = event->reason();
+  FFocusFrame = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+  if (FFocusFrame) update();
+}
+
+void Rot3DWidget::focusOutEvent(QFocusEvent* event) {
+  TSurfaceWindow::focusOutEvent(event);
+  if (std::exchange(FFocusFrame, false)) update();
+}
+
+void Rot3DWidget::showEvent(QShowEvent* event) {
+  TSurfaceWindow::showEvent(event);
+  if (!FHomeSet) setHomeView();
 }
 
 // The standard context menu.

@@ -2,31 +2,38 @@
 // Rot3DWidget: the 3D rotation chart as an ordinary Qt widget. It owns a TRot3D and is
 // its surface, so what it shows is the chart's own picture, pixel for pixel.
 //
-// Size: the chart's Width and Height follow the widget. On a resize from W x H to
-// W' x H' the model origin keeps its place relative to the widget: CentX becomes
-// f * W' with f = CentX / W as of the last time the origin was set (by a property, a
-// pan drag or Home), rounded to the nearest integer with halves to even, and then held
-// to 0..W' as the CentX property holds it; CentY likewise with the height. A new
-// widget is sizeHint() (457 x 345) large, its origin at (228, 172).
+// Size: the chart is as large as the widget in device-independent pixels (at most
+// 32767 on each side, the largest chart; the rest of a larger widget shows the window
+// colour). On a resize from W x H to W' x H' the model origin keeps its place relative
+// to the widget: center().x() becomes f * W' with f = x / W as of the last time the
+// origin was set (by a property, a pan drag or Home), rounded to the nearest integer
+// with halves to even, and then held to 0..W' as the CentX property holds it; y likewise
+// with the height. A new widget is sizeHint() (457 x 345) large, its origin at (228, 172).
 //
-// High DPI: at a device pixel ratio r every chart pixel is shown as an exact k x k
-// block of device pixels, k being r rounded to the nearest integer (at least 1), and
-// the chart is as large as the widget's device pixels divided by k, but at most 32767
-// on each side (the largest chart); the rest of a larger widget shows the window colour.
+// High DPI: at a device pixel ratio r, device pixel d (counted from the widget's left or
+// top) shows chart pixel floor((d + 1/2) / r), the last chart pixel also covering the
+// device pixel that the widget's edge cuts. At a whole ratio k each chart pixel is an
+// exact k x k block; at a fractional one, blocks of the two nearest whole sizes. Every
+// device pixel of the widget is painted.
 //
-// Signals: viewAnglesChanged, magnificationChanged and centreChanged fire once for
-// every change, whether it came from a setter, a drag, a key or a call on chart();
-// a write that changes nothing fires nothing. Changes made through chart() are
+// Signals: every property has a change signal, which fires once for every change,
+// whether it came from a setter, a drag, a key, the wheel, the context menu or a call on
+// chart(); a write that changes nothing fires nothing. Changes made through chart() are
 // signalled once control is back in the event loop, all others before the call returns.
 //
 // Everything here belongs to the GUI thread.
 #include <QColor>
 #include <QPoint>
 #include <QPointF>
+#include <QList>
+#include <QVector3D>
+#include <array>
 #include <functional>
 #include <memory>
+#include <span>
 
 #include <rot3d/components/Rot3D.h>
+#include <rot3d/components/Rot3DPick.h>
 #include <rot3d/qt/SurfaceWindow.h>
 
 namespace rot3d {
@@ -37,20 +44,24 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   Q_PROPERTY(double viewAngleY READ viewAngleY WRITE setViewAngleY NOTIFY viewAnglesChanged)
   Q_PROPERTY(double viewAngleZ READ viewAngleZ WRITE setViewAngleZ NOTIFY viewAnglesChanged)
   Q_PROPERTY(double magnification READ magnification WRITE setMagnification NOTIFY magnificationChanged)
-  Q_PROPERTY(QPoint centre READ centre WRITE setCentre NOTIFY centreChanged)
-  Q_PROPERTY(MouseActMode mouseAction READ mouseAction WRITE setMouseAction)
-  Q_PROPERTY(BoundingBox boundBoxStyle READ boundBoxStyle WRITE setBoundBoxStyle)
-  Q_PROPERTY(int boundBoxSize READ boundBoxSize WRITE setBoundBoxSize)
-  Q_PROPERTY(int axSize READ axSize WRITE setAxSize)
-  Q_PROPERTY(bool showAxes READ showAxes WRITE setShowAxes)
-  Q_PROPERTY(FrameStyle frameStyle READ frameStyle WRITE setFrameStyle)
-  Q_PROPERTY(QColor colorChart READ colorChart WRITE setColorChart)
-  Q_PROPERTY(QColor colorFrame READ colorFrame WRITE setColorFrame)
-  Q_PROPERTY(QColor colorCubeFrame READ colorCubeFrame WRITE setColorCubeFrame)
-  Q_PROPERTY(QColor colorCubeHidLin READ colorCubeHidLin WRITE setColorCubeHidLin)
-  Q_PROPERTY(QColor colorCubeFaceLow READ colorCubeFaceLow WRITE setColorCubeFaceLow)
-  Q_PROPERTY(QColor colorCubeFaceHigh READ colorCubeFaceHigh WRITE setColorCubeFaceHigh)
-  Q_PROPERTY(bool standardContextMenu READ standardContextMenu WRITE setStandardContextMenu)
+  Q_PROPERTY(QPoint center READ center WRITE setCenter NOTIFY centerChanged)
+  // The former name of center, kept for form files that still say it.
+  Q_PROPERTY(QPoint centre READ center WRITE setCenter NOTIFY centreChanged DESIGNABLE false)
+  Q_PROPERTY(MouseActMode mouseAction READ mouseAction WRITE setMouseAction NOTIFY mouseActionChanged)
+  Q_PROPERTY(BoundingBox boundBoxStyle READ boundBoxStyle WRITE setBoundBoxStyle NOTIFY boundBoxStyleChanged)
+  Q_PROPERTY(int boundBoxSize READ boundBoxSize WRITE setBoundBoxSize NOTIFY boundBoxSizeChanged)
+  Q_PROPERTY(int axSize READ axSize WRITE setAxSize NOTIFY axSizeChanged)
+  Q_PROPERTY(bool showAxes READ showAxes WRITE setShowAxes NOTIFY showAxesChanged)
+  Q_PROPERTY(FrameStyle frameStyle READ frameStyle WRITE setFrameStyle NOTIFY frameStyleChanged)
+  Q_PROPERTY(QColor colorChart READ colorChart WRITE setColorChart NOTIFY colorChartChanged)
+  Q_PROPERTY(QColor colorFrame READ colorFrame WRITE setColorFrame NOTIFY colorFrameChanged)
+  Q_PROPERTY(QColor colorCubeFrame READ colorCubeFrame WRITE setColorCubeFrame NOTIFY colorCubeFrameChanged)
+  Q_PROPERTY(QColor colorCubeHidLin READ colorCubeHidLin WRITE setColorCubeHidLin NOTIFY colorCubeHidLinChanged)
+  Q_PROPERTY(QColor colorCubeFaceLow READ colorCubeFaceLow WRITE setColorCubeFaceLow NOTIFY colorCubeFaceLowChanged)
+  Q_PROPERTY(
+      QColor colorCubeFaceHigh READ colorCubeFaceHigh WRITE setColorCubeFaceHigh NOTIFY colorCubeFaceHighChanged)
+  Q_PROPERTY(bool standardContextMenu READ standardContextMenu WRITE setStandardContextMenu NOTIFY
+                 standardContextMenuChanged)
 
  public:
   // The chart's enumerations, value for value, for Qt's property system.
@@ -64,7 +75,8 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   explicit Rot3DWidget(QWidget* parent = nullptr);
   ~Rot3DWidget() override;
 
-  // The chart itself: data, every property, export.
+  // The chart itself: every property, the data list, export. Data appended to it
+  // directly shows after its MakeVisible and update(); the data calls below do both.
   TRot3D& chart() { return *FChart; }
   const TRot3D& chart() const { return *FChart; }
 
@@ -74,7 +86,8 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   double viewAngleY() const { return FChart->ViewAngleY(); }
   double viewAngleZ() const { return FChart->ViewAngleZ(); }
   double magnification() const { return FChart->Magnification(); }
-  QPoint centre() const { return {FChart->CentX(), FChart->CentY()}; }
+  QPoint center() const { return {FChart->CentX(), FChart->CentY()}; }
+  [[deprecated("use center()")]] QPoint centre() const { return center(); }
   MouseActMode mouseAction() const { return static_cast<MouseActMode>(FChart->MouseAction()); }
   BoundingBox boundBoxStyle() const { return static_cast<BoundingBox>(FChart->BoundBoxStyle()); }
   int boundBoxSize() const { return FChart->BoundBoxSize(); }
@@ -89,10 +102,42 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   QColor colorCubeFaceHigh() const;
   bool standardContextMenu() const { return FStandardMenu; }
 
+  // Data. A colour is taken as Qt gives it (QColor, or a QRgb such as qRgb(255, 0, 0) or
+  // 0xFF0000), its alpha ignored; a mark is the chart's mark code, held to 0..255. Each
+  // call ends with the data rescaled into the picture (MakeVisible), one repaint and one
+  // dataChanged. A point list of doubles holds x, y, z for each point, one after another
+  // (std::invalid_argument, before anything changes, when its length is no multiple of 3).
+  void setPoints(const QList<QVector3D>& points, const QColor& color, int mark);
+  void setPoints(std::span<const QVector3D> points, const QColor& color, int mark);
+  void setPoints(std::span<const double> xyz, const QColor& color, int mark);
+  void addPoints(const QList<QVector3D>& points, const QColor& color, int mark);
+  void addPoints(std::span<const QVector3D> points, const QColor& color, int mark);
+  void addPoints(std::span<const double> xyz, const QColor& color, int mark);
+  void addLine(const QVector3D& from, const QVector3D& to, const QColor& color);
+  void clearData();
+
   // Writes the current picture to exactly this file, BMP or PNG by the name's extension
   // (either case), every pixel enlarged to scale x scale (1..16). On failure returns
   // false and, when asked, gives the reason, which names the file.
   bool saveImage(const QString& path, int scale = 1, QString* error = nullptr);
+
+  // Coordinates. The chart is as large as the widget in device-independent pixels, at
+  // every device pixel ratio, so center(), pointAt() and the mouse speak of the same
+  // pixels as the widget's own coordinates. The chart pixel under a position of the
+  // widget is the one the widget shows at the device pixel under it.
+  QPoint chartPixelAt(QPointF position) const;
+  // The item of chart().DataList() drawn as the mark nearest to a position of the widget
+  // within radius pixels (0..16), or -1: nearest on the screen, then nearest the viewer,
+  // then the later item.
+  qsizetype pointAt(QPointF position, int radius = 4) const;
+  // The item under the pointer (as pointHovered last said), or -1.
+  qsizetype hoveredPoint() const { return FHovered; }
+  // Items chosen by clicks: a click on a mark selects it alone, Ctrl+click adds it or
+  // takes it away, a click beside every mark clears the selection. Selected marks are
+  // drawn with a ring in the palette's highlight colour, on the screen only (not in
+  // saved or copied pictures). Replacing or clearing the data clears the selection.
+  QList<qsizetype> selectedPoints() const { return FSelected; }
+  void setSelectedPoints(const QList<qsizetype>& items);
 
  public slots:
   void setViewAngleX(double angle);
@@ -100,7 +145,8 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   void setViewAngleZ(double angle);
   void setViewAngles(double x, double y, double z);
   void setMagnification(double magnification);
-  void setCentre(const QPoint& centre);
+  void setCenter(const QPoint& center);
+  [[deprecated("use setCenter()")]] void setCentre(const QPoint& centre) { setCenter(centre); }
   void setMouseAction(MouseActMode action);
   void setBoundBoxStyle(BoundingBox style);
   void setBoundBoxSize(int size);
@@ -115,18 +161,41 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   void setColorCubeFaceHigh(const QColor& color);
   // A right press opens a menu with the demo's entries (Rotate, Zoom, Pan, copy to the
   // clipboard or to a file) instead of reaching the chart. Off by default.
-  void setStandardContextMenu(bool on) { FStandardMenu = on; }
+  void setStandardContextMenu(bool on);
+  // The view that Home returns to becomes the current one: angles, magnification and
+  // the origin's place relative to the widget. Until it is first called, Home returns to
+  // the view the widget had when it was first shown.
+  void setHomeView();
   // The picture as image/png and image/bmp, replacing what the clipboard held.
   void copyToClipboard();
 
  signals:
   void viewAnglesChanged(double x, double y, double z);
   void magnificationChanged(double magnification);
-  void centreChanged(const QPoint& centre);
+  void centerChanged(const QPoint& center);
+  void centreChanged(const QPoint& centre);  // deprecated: centerChanged, sent with it
+  void mouseActionChanged(Rot3DWidget::MouseActMode action);
+  void boundBoxStyleChanged(Rot3DWidget::BoundingBox style);
+  void boundBoxSizeChanged(int size);
+  void axSizeChanged(int size);
+  void showAxesChanged(bool show);
+  void frameStyleChanged(Rot3DWidget::FrameStyle style);
+  void colorChartChanged(const QColor& color);
+  void colorFrameChanged(const QColor& color);
+  void colorCubeFrameChanged(const QColor& color);
+  void colorCubeHidLinChanged(const QColor& color);
+  void colorCubeFaceLowChanged(const QColor& color);
+  void colorCubeFaceHighChanged(const QColor& color);
+  void standardContextMenuChanged(bool on);
+  // After each of the data calls.
+  void dataChanged();
+  // The pointer came over another mark (its item), or over none (-1).
+  void pointHovered(qsizetype item);
+  void selectedPointsChanged(const QList<qsizetype>& items);
 
  protected:
-  // The surface window: the chart draws anew, shows its picture in blocks of device
-  // pixels, follows the widget's size and takes the mouse in chart pixels.
+  // The surface window: the chart draws anew, its picture is shown at the device's
+  // resolution, it follows the widget's size and takes the mouse in chart pixels.
   void Redraw(const QRegion& area) override;
   void DrawArea(QPainter& painter, const QRect& area) override;
   void FollowSize() override;
@@ -134,26 +203,38 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   QPoint ToSurface(QPointF position) const override;
   bool OpenMenu(platform::TGraphicControl& control, QPoint screenPosition) override;
   void Deliver(const std::function<void()>& call) override;
+
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  // The wheel zooms by a factor of 1.25 a notch.
+  void wheelEvent(QWheelEvent* event) override;
   // With focus: arrows turn by 1 degree (Shift: 10), Left and Right ViewAngleX, Up and
-  // Down ViewAngleY; + and - zoom by a factor of 1.25; Home returns to the view the
-  // application last set (angles, magnification and origin).
+  // Down ViewAngleY; + and - zoom by a factor of 1.25; Home returns to the home view.
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // A focus frame shows while the widget has the focus that the keyboard gave it.
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
-  // Where a change came from: the user's changes do not move the Home view, and a
-  // resize keeps the origin's place relative to the widget.
-  enum class Source { Application, User, Resize };
-  struct View {
-    double AngleX = 0, AngleY = 0, AngleZ = 0;
-    double Magnification = 0;
-    QPoint Centre;
+  // What the widget signals: every property the chart keeps.
+  struct TState {
+    double AngleX = 0, AngleY = 0, AngleZ = 0, Magnification = 0;
+    QPoint Center;
+    int MouseAction = 0, BoxStyle = 0, BoxSize = 0, AxSize = 0, FrameStyle = 0;
+    bool ShowAxes = false;
+    std::array<platform::TColor, 6> Colors{};
   };
-  struct HomeView {
-    double AngleX = 0, AngleY = 0, AngleZ = 0;
-    double Magnification = 0;
-    QPointF CentreFraction;
+  struct THomeView {
+    double AngleX = 0, AngleY = 0, AngleZ = 0, Magnification = 0;
+    QPointF CenterFraction;
   };
+  // Where a change came from: a resize keeps the origin's place relative to the widget.
+  enum class TSource { Call, Resize };
 
   // The surface of the chart: Image() holds its pixels.
   platform::TPixelView Pixels() override;
@@ -161,26 +242,41 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   void Invalidate(const platform::TRect& area) override;
 
   // Runs a call into the chart, then signals what it changed.
-  void Change(Source source, const std::function<void()>& call);
-  void NoteChanges(Source source);
-  View CurrentView() const;
+  void Change(const std::function<void()>& call);
+  void NoteChanges(TSource source);
+  TState CurrentState() const;
 
-  int BlockSize() const;
   QSize ChartSize() const;
-  void PlaceCentre(QPointF fraction);
+  void PlaceCenter(QPointF fraction);
   QRect ToWidget(const QRect& chartArea) const;
+  void DrawPicture(QPainter& painter, const QRect& area);
+  void DrawSelection(QPainter& painter, const QRect& area);
+
+  // Data: the list changed, so rescale, repaint once and say so.
+  void ChangeData(const std::function<void()>& call, bool keepSelection);
+  void AppendPoints(std::span<const QVector3D> points, const QColor& color, int mark);
+  void Hover(qsizetype item);
+  void SelectAt(QPointF position, bool toggle);
+  QString PointText(qsizetype item) const;
 
   void GoHome();
   void ShowStandardMenu(const QPoint& screenPosition);
   void SaveWithDialog();
 
   std::unique_ptr<TRot3D> FChart;
-  View FSeen;          // as last signalled
-  HomeView FHome;      // as the application last set it
-  QPointF FCentreFraction;
+  mutable TPointPicker FPicker;
+  TState FSeen;       // as last signalled
+  THomeView FHome;    // where Home returns to
+  bool FHomeSet = false;  // by setHomeView or the first show
+  QPointF FCenterFraction;
   bool FStandardMenu = false;
+  bool FFocusFrame = false;
   bool FChecking = false;  // a check of chart() changes is queued
   int FFlushes = 0;
+  qsizetype FHovered = -1;
+  QList<qsizetype> FSelected;
+  QPointF FPressedAt;  // where the left button went down, for telling a click from a drag
+  bool FLeftDown = false;
 };
 
 }  // namespace rot3d

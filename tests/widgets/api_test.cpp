@@ -1,0 +1,196 @@
+// The widget as a Qt developer uses it: a change signal for every property, colours and
+// data in Qt's types, the wheel, the focus frame.
+#include <gtest/gtest.h>
+
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMetaProperty>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolTip>
+#include <QVector3D>
+#include <QWheelEvent>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <rot3d/components/Rot3DPick.h>
+
+#include "WidgetFixture.h"
+#include "../ParamName.h"
+
+namespace widgettest {
+namespace {
+
+using W = rot3d::Rot3DWidget;
+
+TEST(WidgetProperties, EachHasANotifySignalThatFiresOncePerChange) {
+  W widget;
+  const QMetaObject& meta = W::staticMetaObject;
+  int checked = 0;
+  for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+    const QMetaProperty property = meta.property(i);
+    SCOPED_TRACE(property.name());
+    ASSERT_TRUE(property.hasNotifySignal());
+    // Another value of the property's type, written twice: one signal.
+    const QVariant before = property.read(&widget);
+    QVariant other;
+    switch (before.typeId()) {
+      case QMetaType::Double: other = before.toDouble() == 1.5 ? 2.5 : 1.5; break;
+      case QMetaType::Int: other = before.toInt() == 300 ? 400 : 300; break;
+      case QMetaType::Bool: other = !before.toBool(); break;
+      case QMetaType::QPoint: other = before.toPoint() + QPoint(5, 7); break;
+      case QMetaType::QColor: other = QColor(12, 34, 56); break;
+      default:
+        ASSERT_TRUE(property.isEnumType());
+        other = (before.toInt() + 1) % property.enumerator().keyCount();
+    }
+    QSignalSpy spy(&widget, property.notifySignal());
+    ASSERT_TRUE(property.write(&widget, other));
+    ASSERT_TRUE(property.write(&widget, other));
+    QApplication::processEvents();
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_NE(property.read(&widget), before);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 19);
+}
+
+TEST(WidgetProperties, ChangesThroughTheChartAreSignalledToo) {
+  W widget;
+  QSignalSpy axes(&widget, &W::showAxesChanged), color(&widget, &W::colorFrameChanged);
+  widget.chart().SetShowAxes(false);
+  widget.chart().SetColorFrame(rot3d::platform::clRed);
+  QApplication::processEvents();
+  ASSERT_EQ(axes.count(), 1);
+  EXPECT_FALSE(axes.at(0).at(0).toBool());
+  ASSERT_EQ(color.count(), 1);
+  EXPECT_EQ(color.at(0).at(0).value<QColor>(), QColor(255, 0, 0));
+}
+
+// Colours as Qt gives them, for properties and data: qRgb's set alpha byte and a plain
+// 0xRRGGBB number mean the same colour.
+struct ColorCase {
+  std::string Name;
+  QColor Given;
+};
+
+class WidgetColors : public ShownWidget, public ::testing::WithParamInterface<ColorCase> {};
+
+TEST_P(WidgetColors, DataAndPropertiesAreDrawnAsGiven) {
+  widget->setColorChart(GetParam().Given);
+  EXPECT_EQ(widget->colorChart().rgb(), qRgb(255, 0, 0));
+  widget->setColorChart(Qt::white);
+  // A large square mark in the middle of an otherwise empty chart.
+  widget->setPoints(std::vector<double>{0, 0, 0}, GetParam().Given, 4);
+  const QImage shown = Grab(*widget);
+  const rot3d::TPoint at = rot3d::TPointPicker::ScreenPosition(widget->chart(), 0);
+  EXPECT_EQ(shown.pixel(at.X, at.Y), qRgb(255, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Colors, WidgetColors,
+                         ::testing::Values(ColorCase{"QColor", QColor(255, 0, 0)}, ColorCase{"QtRed", QColor(Qt::red)},
+                                           ColorCase{"qRgb", qRgb(255, 0, 0)}, ColorCase{"RgbNumber", 0xFF0000},
+                                           ColorCase{"Translucent", QColor(255, 0, 0, 10)}),
+                         rot3d::testing::CaseName);
+
+// The same three points from each container the data calls take.
+TEST_F(ShownWidget, TakesDataFromQtAndStandardContainersAlike) {
+  const QList<QVector3D> list{{1, 2, 3}, {-4, 5, 6}, {7, -8, 9}};
+  const std::vector<QVector3D> vectors(list.begin(), list.end());
+  const std::vector<double> doubles{1, 2, 3, -4, 5, 6, 7, -8, 9};
+  std::vector<QImage> pictures;
+  for (int way = 0; way < 4; ++way) {
+    if (way == 0) widget->setPoints(list, Qt::blue, 2);
+    if (way == 1) widget->setPoints(vectors, Qt::blue, 2);
+    if (way == 2) widget->setPoints(std::span<const double>(doubles), Qt::blue, 2);
+    if (way == 3) widget->setPoints(doubles, Qt::blue, 2);
+    ASSERT_EQ(widget->chart().DataList().Size(), 3u);
+    EXPECT_EQ(widget->chart().DataList()[1].X, -4);
+    pictures.push_back(Grab(*widget));
+  }
+  for (const QImage& picture : pictures) EXPECT_EQ(picture, pictures.front());
+  // The chart's own picture of the same items.
+  rot3d::TRot3D& chart = widget->chart();
+  chart.ClearData();
+  chart.SetDataColor(rot3d::platform::clBlue);
+  for (const QVector3D& p : list) chart.AddMarkedPoint(p.x(), p.y(), p.z(), 2);
+  chart.MakeVisible();
+  chart.Paint();
+  EXPECT_EQ(Grab(*widget), pictures.front());
+}
+
+TEST_F(ShownWidget, ReplacingOrClearingTheDataRepaintsOnceAndSignalsOnce) {
+  PaintCounter counter;
+  QSignalSpy data(widget, &W::dataChanged);
+  widget->addPoints(QList<QVector3D>{{1, 2, 3}}, Qt::red, 1);
+  widget->setSelectedPoints({0});
+  widget->installEventFilter(&counter);
+  widget->setPoints(QList<QVector3D>{{1, 1, 1}, {2, 2, 2}}, Qt::red, 1);
+  QApplication::processEvents();
+  EXPECT_EQ(counter.Paints, 1);
+  EXPECT_TRUE(widget->selectedPoints().isEmpty());
+  widget->addPoints(QList<QVector3D>{{3, 3, 3}}, Qt::red, 1);
+  EXPECT_EQ(widget->chart().DataList().Size(), 3u);
+  counter.Paints = 0;
+  widget->clearData();
+  QApplication::processEvents();
+  EXPECT_EQ(counter.Paints, 1);
+  EXPECT_TRUE(widget->chart().DataList().Empty());
+  EXPECT_EQ(data.count(), 4);
+}
+
+TEST_F(ShownWidget, RefusesAListOfDoublesThatIsNoListOfTriplesAndKeepsItsData) {
+  widget->setPoints(std::vector<double>{1, 2, 3}, Qt::red, 1);
+  EXPECT_THROW(widget->setPoints(std::vector<double>{1, 2, 3, 4}, Qt::red, 1), std::invalid_argument);
+  EXPECT_EQ(widget->chart().DataList().Size(), 1u);
+}
+
+TEST_F(ShownWidget, TheContextMenusModeReachesABoundControl) {
+  QSignalSpy spy(widget, &W::mouseActionChanged);
+  widget->setStandardContextMenu(true);
+  QTimer::singleShot(0, [] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    for (QAction* action : menu->actions())
+      if (action->text() == "Zoom") action->trigger();
+    menu->close();
+  });
+  Press({100, 100}, Qt::RightButton);
+  QTest::qWait(0);
+  ASSERT_EQ(spy.count(), 1);
+  EXPECT_EQ(spy.at(0).at(0).value<W::MouseActMode>(), W::maZoom);
+}
+
+TEST_F(ShownWidget, TheWheelZoomsByAQuarterANotch) {
+  const double before = widget->magnification();
+  QWheelEvent wheel(QPointF(50, 50), widget->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, 240), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(widget, &wheel);
+  EXPECT_EQ(widget->chart().ViewDistance(), rot3d::TRot3D::ViewDistanceFor(before * 1.25 * 1.25));
+}
+
+TEST_F(ShownWidget, ShowsAFocusFrameOnlyWhileTheKeyboardGaveItTheFocus) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  widget->clearFocus();
+  const QImage plain = Grab(*widget);
+  widget->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(widget->hasFocus());
+  EXPECT_NE(Grab(*widget), plain);
+  widget->clearFocus();
+  EXPECT_EQ(Grab(*widget), plain);
+  widget->setFocus(Qt::MouseFocusReason);
+  EXPECT_EQ(Grab(*widget), plain);
+}
+
+TEST_F(ShownWidget, TheToolTipOfAPointShowsItsValues) {
+  widget->setPoints(std::vector<double>{1.5, -2, 0.25}, Qt::red, 4);
+  const rot3d::TPoint at = rot3d::TPointPicker::ScreenPosition(widget->chart(), 0);
+  QHelpEvent help(QEvent::ToolTip, QPoint(at.X, at.Y), widget->mapToGlobal(QPoint(at.X, at.Y)));
+  QApplication::sendEvent(widget, &help);
+  EXPECT_EQ(QToolTip::text(), "Point 1: x 1.5, y -2, z 0.25");
+}
+
+}  // namespace
+}  // namespace widgettest

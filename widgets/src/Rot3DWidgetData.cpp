@@ -1,0 +1,159 @@
+// The widget's data calls, and the points under the pointer: hover, selection, tooltip.
+#include <QEvent>
+#include <QHelpEvent>
+#include <QLocale>
+#include <QPainter>
+#include <QToolTip>
+#include <algorithm>
+#include <vector>
+
+#include <rot3d/qt/Convert.h>
+#include <rot3d/widgets/Rot3DWidget.h>
+
+namespace rot3d {
+namespace {
+
+// Points go to the chart's bulk append in batches of this many, as doubles.
+constexpr std::size_t Batch = 8192;
+// The ring around a selected mark: its radius and pen width, in pixels of the widget.
+constexpr int RingRadius = 6;
+constexpr int RingWidth = 2;
+
+std::uint8_t MarkCode(int mark) { return static_cast<std::uint8_t>(std::clamp(mark, 0, 255)); }
+
+}  // namespace
+
+// Data.
+
+void Rot3DWidget::setPoints(const QList<QVector3D>& points, const QColor& color, int mark) {
+  setPoints(std::span<const QVector3D>(points.constData(), std::size_t(points.size())), color, mark);
+}
+void Rot3DWidget::setPoints(std::span<const QVector3D> points, const QColor& color, int mark) {
+  ChangeData(
+      [&] {
+        FChart->ClearData();
+        AppendPoints(points, color, mark);
+      },
+      false);
+}
+void Rot3DWidget::setPoints(std::span<const double> xyz, const QColor& color, int mark) {
+  const TPointArrays points = TPointArrays::Interleaved(xyz);  // refused before anything changes
+  ChangeData(
+      [&] {
+        FChart->ClearData();
+        FChart->AddMarkedPoints(points, MarkCode(mark), qt::FromQColor(color));
+      },
+      false);
+}
+void Rot3DWidget::addPoints(const QList<QVector3D>& points, const QColor& color, int mark) {
+  addPoints(std::span<const QVector3D>(points.constData(), std::size_t(points.size())), color, mark);
+}
+void Rot3DWidget::addPoints(std::span<const QVector3D> points, const QColor& color, int mark) {
+  ChangeData([&] { AppendPoints(points, color, mark); }, true);
+}
+void Rot3DWidget::addPoints(std::span<const double> xyz, const QColor& color, int mark) {
+  const TPointArrays points = TPointArrays::Interleaved(xyz);
+  ChangeData([&] { FChart->AddMarkedPoints(points, MarkCode(mark), qt::FromQColor(color)); }, true);
+}
+void Rot3DWidget::addLine(const QVector3D& from, const QVector3D& to, const QColor& color) {
+  ChangeData(
+      [&] {
+        FChart->SetDataColor(qt::FromQColor(color));
+        FChart->AddLine(from.x(), from.y(), from.z(), to.x(), to.y(), to.z());
+      },
+      true);
+}
+void Rot3DWidget::clearData() {
+  ChangeData([&] { FChart->ClearData(); }, false);
+}
+
+void Rot3DWidget::AppendPoints(std::span<const QVector3D> points, const QColor& color, int mark) {
+  std::vector<double> xyz;
+  xyz.reserve(3 * std::min(points.size(), Batch));
+  for (std::size_t start = 0; start < points.size(); start += Batch) {
+    xyz.clear();
+    for (const QVector3D& p : points.subspan(start, std::min(Batch, points.size() - start)))
+      xyz.insert(xyz.end(), {double(p.x()), double(p.y()), double(p.z())});
+    FChart->AddMarkedPoints(TPointArrays::Interleaved(xyz), MarkCode(mark), qt::FromQColor(color));
+  }
+}
+
+void Rot3DWidget::ChangeData(const std::function<void()>& call, bool keepSelection) {
+  FollowSize();
+  call();
+  FChart->MakeVisible();
+  FPicker.Reset();
+  if (!keepSelection) setSelectedPoints({});
+  Hover(-1);
+  FChart->Paint();
+  emit dataChanged();
+}
+
+// The points under the pointer.
+
+qsizetype Rot3DWidget::pointAt(QPointF position, int radius) const {
+  const QPoint at = chartPixelAt(position);
+  const auto item = FPicker.Pick(*FChart, at.x(), at.y(), radius);
+  return item ? qsizetype(*item) : -1;
+}
+
+void Rot3DWidget::Hover(qsizetype item) {
+  if (item == FHovered) return;
+  FHovered = item;
+  emit pointHovered(item);
+}
+
+void Rot3DWidget::setSelectedPoints(const QList<qsizetype>& items) {
+  if (items == FSelected) return;
+  FSelected = items;
+  update();
+  emit selectedPointsChanged(FSelected);
+}
+
+void Rot3DWidget::SelectAt(QPointF position, bool toggle) {
+  const qsizetype item = pointAt(position);
+  QList<qsizetype> selected = toggle ? FSelected : QList<qsizetype>();
+  if (item >= 0) {
+    if (!toggle || !selected.removeOne(item)) selected.append(item);
+  }
+  setSelectedPoints(selected);
+}
+
+void Rot3DWidget::DrawSelection(QPainter& painter, const QRect& area) {
+  if (FSelected.isEmpty()) return;
+  painter.save();
+  painter.setClipRect(area);
+  painter.setPen(QPen(palette().highlight().color(), RingWidth));
+  painter.setBrush(Qt::NoBrush);
+  for (const qsizetype item : FSelected) {
+    if (item < 0 || std::size_t(item) >= FChart->ItemCount()) continue;
+    const TPoint at = TPointPicker::ScreenPosition(*FChart, std::size_t(item));
+    painter.drawEllipse(QPointF(at.X + 0.5, at.Y + 0.5), RingRadius, RingRadius);
+  }
+  painter.restore();
+}
+
+// "Point 12: x 1.5, y -2, z 0.25", the item counted from 1 as a user counts.
+QString Rot3DWidget::PointText(qsizetype item) const {
+  const DataItem point = FChart->DataList()[std::size_t(item)];
+  return tr("Point %1: x %2, y %3, z %4")
+      .arg(item + 1)
+      .arg(point.X, 0, 'g', QLocale::FloatingPointShortest)
+      .arg(point.Y, 0, 'g', QLocale::FloatingPointShortest)
+      .arg(point.Z, 0, 'g', QLocale::FloatingPointShortest);
+}
+
+bool Rot3DWidget::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return TSurfaceWindow::event(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const qsizetype item = pointAt(help->pos());
+  if (item < 0) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), PointText(item), this);
+  }
+  return true;
+}
+
+}  // namespace rot3d
