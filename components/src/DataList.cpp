@@ -56,6 +56,7 @@ TDataList::~TDataList() = default;
 // Should an allocation fail, the blocks allocated here are given back, so that a list
 // that could not grow holds no more memory than before.
 void TDataList::Grow(std::size_t n) {
+  static_assert(3 * sizeof(TBlock::X) + 2 * sizeof(TBlock::Kind) + sizeof(TColorColumn) == BlockSize * ItemBytes);
   if (n > std::numeric_limits<std::size_t>::max() - BlockSize - FSize)
     throw std::length_error("data list: " + std::to_string(n) + " more items are more than a list can count");
   const std::size_t blocks = (FSize + n + BlockSize - 1) / BlockSize;

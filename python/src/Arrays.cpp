@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <unistd.h>
+
 #include "Values.h"
 
 namespace rot3d::python {
@@ -33,7 +35,20 @@ py::array AlignedArray(const py::array& a, const char* dtype) {
   return NumPy().attr("require")(a, dtype, "CA");
 }
 
+std::size_t PhysicalMemory() {
+  return static_cast<std::size_t>(::sysconf(_SC_PHYS_PAGES)) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
 }  // namespace
+
+void RefuseBeyondMemory(std::size_t count) {
+  if (count > PhysicalMemory() / TDataList::ItemBytes) RaiseNoMemory(count);
+}
+
+void RaiseNoMemory(std::size_t count) {
+  PyErr_SetString(PyExc_MemoryError, ("not enough memory for " + std::to_string(count) + " points").c_str());
+  throw py::error_already_set();
+}
 
 TPointArrays ReadPoints(py::handle xyz, const std::string& place, py::object& keep) {
   const std::string expected = "an array of shape (N, 3)";
@@ -45,6 +60,7 @@ TPointArrays ReadPoints(py::handle xyz, const std::string& place, py::object& ke
     throw py::value_error(place + ": float64 or float32 coordinates expected, not " + DType(a) +
                           " (convert with .astype(float))");
   if (a.ndim() != 2 || a.shape(1) != 3) throw py::value_error(place + ": " + expected + " expected, not " + Shape(a));
+  RefuseBeyondMemory(static_cast<std::size_t>(a.shape(0)));
   // The chart reads doubles at whole-double steps: anything else becomes such an array.
   constexpr auto DoubleSize = static_cast<py::ssize_t>(sizeof(double));
   const auto inDoubles = [&a](int axis) { return a.strides(axis) % DoubleSize == 0; };

@@ -19,6 +19,11 @@ namespace py = pybind11;
 // numbers are converted to float64 first. `keep` holds the array that the result reads.
 TPointArrays ReadPoints(py::handle xyz, const std::string& place, py::object& keep);
 
+// MemoryError "not enough memory for N points": refuses a count whose items the machine
+// cannot hold (TDataList::ItemBytes each) before anything is allocated for them.
+void RefuseBeyondMemory(std::size_t count);
+[[noreturn]] void RaiseNoMemory(std::size_t count);
+
 // None (black), one colour (an integer, a name or a tuple (r, g, b)), or one colour per
 // point: an integer array of shape (count,) of 0xRRGGBB or (count, 3) of r, g, b.
 PointColors ReadColors(py::handle color, std::size_t count, const std::string& place);

@@ -1,5 +1,8 @@
 #include "ChartInput.h"
 
+#include <new>
+#include <stdexcept>
+
 #include <rot3d/platform/Errors.h>
 #include <rot3d/platform/Properties.h>
 
@@ -13,12 +16,26 @@ namespace {
 // A mark code 0..255, or one character of such a code.
 std::uint8_t Mark(py::handle mark) {
   if (py::isinstance<py::str>(mark)) {
-    const auto text = mark.cast<std::u32string>();
-    if (text.size() == 1 && text[0] <= 255) return static_cast<std::uint8_t>(text[0]);
+    if (PyUnicode_GetLength(mark.ptr()) == 1 && PyUnicode_ReadChar(mark.ptr(), 0) <= 255)
+      return static_cast<std::uint8_t>(PyUnicode_ReadChar(mark.ptr(), 0));
     throw py::value_error("mark: a mark code 0..255 or one character of code 0..255 expected, not " +
                           py::repr(mark).cast<std::string>());
   }
   return static_cast<std::uint8_t>(Integer(mark, "mark", 0, 255));
+}
+
+// work() on the chart without Python's lock; running out of memory on the way is the
+// MemoryError of that many points.
+template <class F>
+void AppendUnlocked(std::size_t count, F&& work) {
+  try {
+    py::gil_scoped_release unlocked;
+    work();
+  } catch (const std::bad_alloc&) {
+    RaiseNoMemory(count);
+  } catch (const std::length_error&) {
+    RaiseNoMemory(count);
+  }
 }
 
 }  // namespace
@@ -47,8 +64,7 @@ void AddPoints(TRot3D& chart, py::handle xyz, py::handle mark, py::handle color)
   const TPointArrays points = ReadPoints(xyz, "xyz", keep);
   const std::uint8_t code = Mark(mark);
   const PointColors colors = ReadColors(color, points.Count, "color");
-  py::gil_scoped_release unlocked;
-  chart.AddMarkedPoints(points, code, colors.Values());
+  AppendUnlocked(points.Count, [&] { chart.AddMarkedPoints(points, code, colors.Values()); });
 }
 
 void AddPath(TRot3D& chart, py::handle xyz, py::handle color) {
@@ -56,16 +72,17 @@ void AddPath(TRot3D& chart, py::handle xyz, py::handle color) {
   const TPointArrays points = ReadPoints(xyz, "xyz", keep);
   const PointColors colors = ReadColors(color, points.Count, "color");
   const TPointValues<TColor> each = colors.Values();
-  py::gil_scoped_release unlocked;
-  const TColor before = chart.DataColor();
-  for (std::size_t i = 0; i < points.Count; ++i) {
-    chart.SetDataColor(each[i]);
-    if (i == 0)
-      chart.AddMoveTo(points.X[i], points.Y[i], points.Z[i]);
-    else
-      chart.AddDrawTo(points.X[i], points.Y[i], points.Z[i]);
-  }
-  chart.SetDataColor(before);
+  AppendUnlocked(points.Count, [&] {
+    const TColor before = chart.DataColor();
+    for (std::size_t i = 0; i < points.Count; ++i) {
+      chart.SetDataColor(each[i]);
+      if (i == 0)
+        chart.AddMoveTo(points.X[i], points.Y[i], points.Z[i]);
+      else
+        chart.AddDrawTo(points.X[i], points.Y[i], points.Z[i]);
+    }
+    chart.SetDataColor(before);
+  });
 }
 
 }  // namespace rot3d::python

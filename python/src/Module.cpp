@@ -115,7 +115,13 @@ py::array_t<std::uint8_t> Render(HeadlessChart& chart) {
 // A file name as the system spells it: str or os.PathLike, encoded as os.fsencode does.
 // The system would end the name at a NUL character and write another file.
 std::string FileName(py::handle path) {
-  const auto name = py::module_::import("os").attr("fsencode")(path).cast<std::string>();
+  std::string name;
+  try {
+    name = py::module_::import("os").attr("fsencode")(path).cast<std::string>();
+  } catch (py::error_already_set& e) {
+    if (!e.matches(PyExc_UnicodeEncodeError)) throw;
+    throw py::value_error("save: the file name " + py::repr(path).cast<std::string>() + " has no form in the system's encoding");
+  }
   if (name.find('\0') != std::string::npos)
     throw py::value_error("save: a file name with a NUL character cannot be written, not " + py::repr(path).cast<std::string>());
   return name;
@@ -144,10 +150,26 @@ py::object Png(HeadlessChart& chart) {
   return py::bytes(reinterpret_cast<const char*>(png.data()), png.size());
 }
 
-// A call that works on the chart alone, without Python's lock.
+// The chart of a Python Chart. Chart.__new__ alone makes an object whose chart was never
+// built (and pybind11 would hand its methods unbuilt memory): every method refuses it.
+HeadlessChart& ChartOf(py::handle self) {
+  if (!py::isinstance<HeadlessChart>(self)) throw py::type_error("a Chart expected, not " + TypeName(self));
+  const auto holder = reinterpret_cast<py::detail::instance*>(self.ptr())->get_value_and_holder();
+  if (holder.holder_constructed()) return *holder.value_ptr<HeadlessChart>();
+  throw py::type_error("a Chart made by Chart.__new__ without Chart.__init__ has no chart; make it with Chart(...)");
+}
+
+// A method of Chart: `method` on the chart of self.
+template <class R, class... A>
+auto OnChart(R (*method)(HeadlessChart&, A...)) {
+  return [method](py::handle self, A... args) -> R { return method(ChartOf(self), std::forward<A>(args)...); };
+}
+
+// A method that works on the chart alone, without Python's lock.
 template <class F>
 auto Unlocked(F&& work) {
-  return [work](HeadlessChart& chart) {
+  return [work](py::handle self) {
+    HeadlessChart& chart = ChartOf(self);
     const OneThread::Use use(chart.Users());
     py::gil_scoped_release unlocked;
     work(chart.Control());
@@ -180,25 +202,25 @@ PYBIND11_MODULE(_rot3d, m) {
            }),
            py::arg("width") = DefaultWidth, py::arg("height") = DefaultHeight)
       .def("set",
-           [](HeadlessChart& c, const std::string& name, py::handle v) {
+           OnChart(+[](HeadlessChart& c, py::handle name, py::handle v) {
              const OneThread::Use use(c.Users());
-             SetProperty(c.Control(), name, v);
-           },
+             SetProperty(c.Control(), StrArgument(name, "name"), v);
+           }),
            py::arg("name"), py::arg("value"),
            "Writes the published property `name` (\"ViewAngleX\") through its write rule.\n"
            "KeyError for an unknown name, ValueError for a value it cannot take.")
       .def("get",
-           [](HeadlessChart& c, const std::string& name) {
+           OnChart(+[](HeadlessChart& c, py::handle name) {
              const OneThread::Use use(c.Users());
-             return GetProperty(c.Control(), name);
-           },
+             return GetProperty(c.Control(), StrArgument(name, "name"));
+           }),
            py::arg("name"),
            "The value of the published property `name`; KeyError for an unknown name.")
       .def("add_points",
-           [](HeadlessChart& c, py::handle xyz, py::handle mark, py::handle color) {
+           OnChart(+[](HeadlessChart& c, py::handle xyz, py::handle mark, py::handle color) {
              const OneThread::Use use(c.Users());
              AddPoints(c.Control(), xyz, mark, color);
-           },
+           }),
            py::arg("xyz"), py::arg("mark") = 10, py::arg("color") = py::none(),
            "Appends one mark per row of `xyz`, an array of shape (N, 3), float64 or float32\n"
            "with any strides (lists of numbers are converted). `mark` is a mark code 0..255 or\n"
@@ -206,10 +228,10 @@ PYBIND11_MODULE(_rot3d, m) {
            "integers 0xRRGGBB of shape (N,) or r, g, b of shape (N, 3). The points show after\n"
            "the next make_visible().")
       .def("add_path",
-           [](HeadlessChart& c, py::handle xyz, py::handle color) {
+           OnChart(+[](HeadlessChart& c, py::handle xyz, py::handle color) {
              const OneThread::Use use(c.Users());
              AddPath(c.Control(), xyz, color);
-           },
+           }),
            py::arg("xyz"), py::arg("color") = py::none(),
            "Appends a path: a move to the first row of `xyz` and a line to each further row,\n"
            "drawn in the colour of the row it ends at. Colours as for add_points.")
@@ -224,17 +246,23 @@ PYBIND11_MODULE(_rot3d, m) {
              chart.MakeVisible();
            }),
            "Removes every data item, and with them their points from the picture; the properties stay.")
-      .def("render", &Render, "Draws the chart and returns the picture, shape (height, width, 3), RGB.")
-      .def("save", &Save, py::arg("path"), py::kw_only(), py::arg("scale") = 1,
+      .def("render", OnChart(&Render), "Draws the chart and returns the picture, shape (height, width, 3), RGB.")
+      .def("save", OnChart(&Save), py::arg("path"), py::kw_only(), py::arg("scale") = 1,
            "Draws the chart and writes it to `path` as PNG or BMP, by the extension (.png, .bmp,\n"
            "any case), each pixel enlarged to scale x scale (1..16). ValueError for another\n"
            "extension or scale, OSError when writing fails; a file already there stays as it was.")
-      .def("_repr_png_", &Png,
+      .def("_repr_png_", OnChart(&Png),
            "The picture as PNG bytes, for notebooks; None for a chart of no pixels.")
-      .def("mouse", &Mouse, py::arg("buttons"), py::arg("x"), py::arg("y"),
+      .def("mouse", OnChart(&Mouse), py::arg("buttons"), py::arg("x"), py::arg("y"),
            "One mouse move over the chart at (x, y) with the buttons held (\"left\", \"right\",\n"
            "a list of them, or None), as a drag replays it; what it does depends on mouse_action.")
       .def_static("_property_table", &PropertyTable);
-  m.def("_nearest_name", &rot3d::platform::NearestName, py::arg("name"), py::arg("candidates"),
+  m.def("_nearest_name",
+        [](const py::str& name, const std::vector<std::string>& candidates) {
+          // A lone surrogate, which no candidate holds, as '?'.
+          const auto utf8 = py::reinterpret_steal<py::bytes>(PyUnicode_AsEncodedString(name.ptr(), "utf-8", "replace"));
+          return rot3d::platform::NearestName(utf8.cast<std::string>(), candidates);
+        },
+        py::arg("name"), py::arg("candidates"),
         "The candidate that `name` most likely misspells, or \"\" when none is near.");
 }

@@ -83,6 +83,29 @@ bool IsCollection(py::handle value) {
 
 }  // namespace
 
+std::string StrValue(py::handle str) {
+  Py_ssize_t size = 0;
+  const char* utf8 = PyUnicode_AsUTF8AndSize(str.ptr(), &size);
+  if (!utf8) {
+    PyErr_Clear();
+    throw EPropertyError("a string of Unicode characters expected, not " + py::repr(str).cast<std::string>() +
+                         " (a lone surrogate has no UTF-8 form)");
+  }
+  return {utf8, static_cast<std::size_t>(size)};
+}
+
+std::string StrArgument(py::handle value, const std::string& place) {
+  if (!py::isinstance<py::str>(value)) throw py::type_error(place + ": a string expected, not " + TypeName(value));
+  return At(place, [&] { return StrValue(value); });
+}
+
+std::string TypeName(py::handle value) {
+  const auto type = py::type::of(value);
+  const auto module = type.attr("__module__").cast<std::string>();
+  const auto name = type.attr("__qualname__").cast<std::string>();
+  return module == "builtins" ? name : module + "." + name;
+}
+
 // NumPy arrays take __index__ too, but only a scalar is one integer.
 bool IsInteger(py::handle value) {
   return !IsBool(value) && !py::isinstance<py::array>(value) && PyIndex_Check(value.ptr());
@@ -97,7 +120,7 @@ std::int64_t IntegerValue(py::handle value, std::int64_t min, std::int64_t max) 
 TColor ColorValue(py::handle value) {
   const std::string expected = "a colour 0xRRGGBB, (r, g, b) or a colour name";
   if (py::isinstance<py::str>(value)) {
-    if (const auto color = platform::IdentToColor(value.cast<std::string>())) return *color;
+    if (const auto color = platform::IdentToColor(StrValue(value))) return *color;
     throw EPropertyError("unknown colour name " + py::repr(value).cast<std::string>());
   }
   if (IsInteger(value)) {
@@ -133,12 +156,12 @@ TPropValue ToPropValue(const TPropInfo& info, py::handle value) {
     Refuse(Expected(info), value);
   }
   if (IsNumber(value)) return py::float_(py::reinterpret_borrow<py::object>(value)).cast<double>();
-  if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+  if (py::isinstance<py::str>(value)) return StrValue(value);
   if (IsCollection(value)) {
     std::vector<std::string> names;
     for (const py::handle item : value) {
       if (!py::isinstance<py::str>(item)) Refuse(Expected(info), value);
-      names.push_back(item.cast<std::string>());
+      names.push_back(StrValue(item));
     }
     return names;
   }

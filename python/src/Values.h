@@ -16,6 +16,14 @@ namespace rot3d::python {
 
 namespace py = pybind11;
 
+// A str as UTF-8; EPropertyError for one holding lone surrogates, which UTF-8 cannot hold.
+std::string StrValue(py::handle str);
+// An argument that must be a str: TypeError naming `place` for another type, ValueError
+// for a str that UTF-8 cannot hold.
+std::string StrArgument(py::handle value, const std::string& place);
+// The name of a value's type, as Python's messages give it ("int", "numpy.ndarray").
+std::string TypeName(py::handle value);
+
 // Python's integers and NumPy's integer scalars, not bools.
 bool IsInteger(py::handle value);
 

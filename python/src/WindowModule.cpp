@@ -19,15 +19,15 @@ using namespace rot3d::python;
 // Fills a window's chart (the properties first, while it is empty), shows it until it is
 // closed and returns the view then: (ViewAngleX, ViewAngleY, ViewAngleZ, Magnification).
 py::tuple Show(py::handle xyz, py::handle mark, py::handle color, const py::list& properties, py::handle width,
-               py::handle height, const std::string& title, py::handle closeAfterMs) {
+               py::handle height, py::handle title, py::handle closeAfterMs) {
   rot3d::ChartWindowOptions options;
-  options.Title = title;
+  options.Title = StrArgument(title, "title");
   options.Width = static_cast<int>(Integer(width, "width", 1, rot3d::platform::MaxControlSize));
   options.Height = static_cast<int>(Integer(height, "height", 1, rot3d::platform::MaxControlSize));
   options.CloseAfterMs = static_cast<int>(Integer(closeAfterMs, "close_after", 0, INT_MAX));
   rot3d::ChartWindow window(options);
   for (const py::handle pair : properties)
-    SetProperty(window.Chart(), pair[py::int_(0)].cast<std::string>(), pair[py::int_(1)]);
+    SetProperty(window.Chart(), StrArgument(pair[py::int_(0)], "property name"), pair[py::int_(1)]);
   AddPoints(window.Chart(), xyz, mark, color);
   window.Chart().MakeVisible();
   rot3d::ChartView view;

@@ -118,6 +118,18 @@ def test_bad_coordinates_are_refused_by_name(xyz, message):
         chart.add_path(xyz)
 
 
+@pytest.mark.parametrize("dtype", [np.float64, np.float32])
+def test_a_count_beyond_the_machines_memory_is_refused_before_allocating(dtype):
+    # 10^12 rows that take no memory as a view: the chart would need 30 TB for them.
+    huge = np.broadcast_to(np.zeros(3, dtype=dtype), (10**12, 3))
+    chart = rot3d.Chart(width=200, height=150)
+    for add in (chart.add_points, chart.add_path):
+        with pytest.raises(MemoryError, match="^not enough memory for 1000000000000 points$"):
+            add(huge)
+    chart.make_visible()
+    np.testing.assert_array_equal(chart.render(), rot3d.Chart(width=200, height=150).render())
+
+
 def test_a_refused_call_appends_nothing(points):
     chart = rot3d.Chart(width=200, height=150)
     with pytest.raises(ValueError):

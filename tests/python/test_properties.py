@@ -226,7 +226,48 @@ BAD_VALUES = [
     pytest.param("Hint", None, "property Hint: a string expected, not None", id="a string given None"),
     pytest.param("ViewAngleY", {"a": 1}, "property ViewAngleY: a number expected, not {'a': 1}", id="a number given a dict"),
     pytest.param("PopupMenu", None, "property PopupMenu: a reference to another component cannot come from Python", id="a reference"),
+    pytest.param("Font.Name", "Arial\ud800", "property Font.Name: a string of Unicode characters expected, not 'Arial\\ud800'", id="a font name with a lone surrogate"),
+    pytest.param("ColorChart", "cl\udfffRed", "property ColorChart: a string of Unicode characters expected", id="a colour name with a lone surrogate"),
+    pytest.param("TextFontStyle", ["\ud800"], "property TextFontStyle: a string of Unicode characters expected", id="a set member with a lone surrogate"),
 ]
+
+
+def test_names_that_are_no_strings_or_hold_lone_surrogates_are_refused_by_argument():
+    chart = rot3d.Chart()
+    with pytest.raises(ValueError, match=r"^name: a string of Unicode characters expected, not 'View\\ud800'"):
+        chart.set("View\ud800", 1)
+    with pytest.raises(ValueError, match="^name: a string of Unicode characters expected"):
+        chart.get("\udc80")
+    with pytest.raises(TypeError, match="^name: a string expected, not int$"):
+        chart.get(5)
+    with pytest.raises(ValueError, match=r"^mark: a mark code 0..255 or one character of code 0..255 expected, not '\\ud800'$"):
+        chart.add_points([[0, 0, 0]], mark="\ud800")
+    with pytest.raises(AttributeError, match="^Chart has no attribute "):
+        getattr(chart, "view_\ud800")
+
+
+def test_a_chart_without_init_refuses_every_method():
+    for kind in (rot3d.Chart, rot3d._rot3d.Chart):
+        chart = kind.__new__(kind)
+        calls = {
+            "get": lambda: chart.get("ViewAngleX"),
+            "set": lambda: chart.set("ViewAngleX", 1),
+            "add_points": lambda: chart.add_points([[0, 0, 0]]),
+            "add_path": lambda: chart.add_path([[0, 0, 0]]),
+            "make_visible": chart.make_visible,
+            "clear": chart.clear,
+            "render": chart.render,
+            "save": lambda: chart.save("never.png"),
+            "_repr_png_": chart._repr_png_,
+            "mouse": lambda: chart.mouse("left", 1, 1),
+        }
+        if kind is rot3d.Chart:
+            calls["attribute"] = lambda: chart.view_angle_x
+        for name, call in calls.items():
+            with pytest.raises(TypeError, match="without Chart.__init__ has no chart"):
+                call()
+    with pytest.raises(TypeError, match="^a Chart expected, not int$"):
+        rot3d._rot3d.Chart.render(5)
 
 
 @pytest.mark.parametrize("name, value, message", BAD_VALUES)

@@ -124,6 +124,9 @@ class TDataList {
   // The storage, for passes over the whole list: items in blocks of BlockSize (the last one
   // partly filled), and the second end points of the ikLine items in item order.
   static constexpr std::size_t BlockSize = 8192;
+  // The bytes one item takes in its block: what a front end weighs a count against the
+  // machine's memory with before it appends that many.
+  static constexpr std::size_t ItemBytes = 3 * sizeof(double) + sizeof(TColor) + 2 * sizeof(std::uint8_t);
   using TColorColumn = std::array<TColor, BlockSize>;
   struct TBlockView {
     std::span<const double> X, Y, Z;
