@@ -226,7 +226,8 @@ std::optional<data::TFormat> TViewerWindow::Openable(const QString& path) {
 void TViewerWindow::Open(const QString& path) {
   const auto format = Openable(path);
   if (!format) return;
-  if (*format == data::TFormat::Npy) return Load(path, {});
+  // Arrays and point clouds say their own layout; only delimited text asks.
+  if (*format != data::TFormat::Text) return Load(path, {});
   if (const auto choice = FSettings.ImportChoice(path)) return LoadChosen(path, *choice);
   AskImport(path, TImportChoice{});
 }
@@ -384,9 +385,9 @@ void TViewerWindow::Identify(int x, int y) {
     return;
   }
   const DataItem point = chart.DataList()[*item];
-  // Where the user finds the point: the line of a text file, counting every line as an
-  // editor does, or the row of an array.
-  const QString place = FShown.Report.Format == data::TFormat::Text ? tr("Line %L1").arg(FShown.Report.LineOf(*item))
+  // Where the user finds the point: the line of a text file (a table, ascii PLY, OFF),
+  // counting every line as an editor does, or the row of an array or binary cloud.
+  const QString place = !FShown.Report.Lines.empty() ? tr("Line %L1").arg(FShown.Report.LineOf(*item))
                                                                      : tr("Row %L1").arg(*item + 1);
   QString text = tr("%1: x %2, y %3, z %4").arg(place, Number(point.X), Number(point.Y), Number(point.Z));
   const TColor classColor = FShown.ClassColors.empty() ? point.Color : FShown.ClassColors[*item];

@@ -119,21 +119,27 @@ class TDictParser {
   std::size_t FPos = 0;
 };
 
-constexpr const char* SupportedTypes = "an element type '<f8', '<f4', '<i4' or '<i8' (or '>' for big-endian)";
+constexpr const char* SupportedTypes =
+    "an element type of floats ('<f8', '<f4'), integers ('<i8', '<i4', '<i2', '|i1') or unsigned integers "
+    "('<u8', '<u4', '<u2', '|u1'), or '>' for big-endian";
 
 void ReadDescr(TDictParser& parser, TNpyHeader& header) {
   const std::uint64_t at = parser.Next();
   if (parser.Take('[')) parser.FailAt(at, SupportedTypes, "a structured type (a list of fields)");
   header.Descr = parser.String(SupportedTypes);
   const std::string& d = header.Descr;
-  const bool little = d.size() == 3 && (d[0] == '<' || (d[0] == '=' && std::endian::native == std::endian::little));
-  const bool big = d.size() == 3 && (d[0] == '>' || (d[0] == '=' && std::endian::native == std::endian::big));
-  const std::string type = d.size() == 3 ? d.substr(1) : "";
-  if (!(little || big) || (type != "f8" && type != "f4" && type != "i4" && type != "i8"))
-    parser.FailAt(at, SupportedTypes, "'" + d + "'");
-  header.Kind = type[0] == 'f' ? TElementKind::Float : TElementKind::Integer;
-  header.ItemSize = type[1] == '8' ? 8 : 4;
-  header.Swap = big != (std::endian::native == std::endian::big);
+  const char order = d.empty() ? ' ' : d[0];
+  const char kind = d.size() == 3 ? d[1] : ' ';
+  const std::size_t size = d.size() == 3 && d[2] >= '1' && d[2] <= '8' ? static_cast<std::size_t>(d[2] - '0') : 0;
+  const bool floating = kind == 'f' && (size == 4 || size == 8);
+  const bool integer = (kind == 'i' || kind == 'u') && (size == 1 || size == 2 || size == 4 || size == 8);
+  // '|' (no order) is what NumPy writes for one-byte types, which have none.
+  const bool orderKnown = order == '<' || order == '>' || order == '=' || (order == '|' && size == 1);
+  if (!orderKnown || !(floating || integer)) parser.FailAt(at, SupportedTypes, "'" + d + "'");
+  header.Kind = floating ? TElementKind::Float : kind == 'i' ? TElementKind::Signed : TElementKind::Unsigned;
+  header.ItemSize = size;
+  const bool big = order == '>' || (order == '=' && std::endian::native == std::endian::big);
+  header.Swap = size > 1 && order != '=' && order != '|' && big != (std::endian::native == std::endian::big);
 }
 
 // As Python writes a tuple: (5,) or (5, 2).

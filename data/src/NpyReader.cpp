@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <rot3d/data/Errors.h>
@@ -22,12 +23,17 @@ namespace {
 
 constexpr std::size_t WindowBytes = std::size_t{1} << 20;
 
+inline std::uint8_t ByteSwap(std::uint8_t v) { return v; }
+inline std::uint16_t ByteSwap(std::uint16_t v) { return __builtin_bswap16(v); }
 inline std::uint32_t ByteSwap(std::uint32_t v) { return __builtin_bswap32(v); }
 inline std::uint64_t ByteSwap(std::uint64_t v) { return __builtin_bswap64(v); }
 
 // One element type: Raw holds its bytes, Value is what they mean.
-template <class Raw, class Value, bool Swap>
+template <class Value, bool Swap>
 struct TElement {
+  using Raw = std::conditional_t<sizeof(Value) == 1, std::uint8_t,
+                                 std::conditional_t<sizeof(Value) == 2, std::uint16_t,
+                                                    std::conditional_t<sizeof(Value) == 4, std::uint32_t, std::uint64_t>>>;
   static Value Read(const char* p) {
     Raw raw;
     std::memcpy(&raw, p, sizeof raw);
@@ -43,29 +49,48 @@ struct TElement {
   }
 };
 
+template <class Value, class F>
+void WithOrder(bool swap, F&& f) {
+  swap ? f(TElement<Value, true>{}) : f(TElement<Value, false>{});
+}
+
 // Calls f with the element type of the header, so that f's loops are built for each type.
 template <class F>
 void WithElement(const TNpyHeader& header, F&& f) {
   const bool s = header.Swap;
-  if (header.Kind == TElementKind::Float && header.ItemSize == 8)
-    s ? f(TElement<std::uint64_t, double, true>{}) : f(TElement<std::uint64_t, double, false>{});
-  else if (header.Kind == TElementKind::Float)
-    s ? f(TElement<std::uint32_t, float, true>{}) : f(TElement<std::uint32_t, float, false>{});
-  else if (header.ItemSize == 8)
-    s ? f(TElement<std::uint64_t, std::int64_t, true>{}) : f(TElement<std::uint64_t, std::int64_t, false>{});
-  else
-    s ? f(TElement<std::uint32_t, std::int32_t, true>{}) : f(TElement<std::uint32_t, std::int32_t, false>{});
+  switch (header.Kind) {
+    case TElementKind::Float:
+      return header.ItemSize == 8 ? WithOrder<double>(s, f) : WithOrder<float>(s, f);
+    case TElementKind::Signed:
+      switch (header.ItemSize) {
+        case 1: return WithOrder<std::int8_t>(s, f);
+        case 2: return WithOrder<std::int16_t>(s, f);
+        case 4: return WithOrder<std::int32_t>(s, f);
+        default: return WithOrder<std::int64_t>(s, f);
+      }
+    case TElementKind::Unsigned:
+      switch (header.ItemSize) {
+        case 1: return WithOrder<std::uint8_t>(s, f);
+        case 2: return WithOrder<std::uint16_t>(s, f);
+        case 4: return WithOrder<std::uint32_t>(s, f);
+        default: return WithOrder<std::uint64_t>(s, f);
+      }
+  }
 }
 
 // The array's rows in windows of about WindowBytes: whole rows read one after another for
 // C order; for Fortran order, where each column lies in one piece, the used columns only.
 class TArrayWindows {
  public:
-  TArrayWindows(TFileReader& file, const TNpyHeader& header, std::vector<std::size_t> columns, std::uint64_t rows)
-      : FFile(file), FHeader(header), FColumns(std::move(columns)), FRowsWanted(rows) {
+  // The gate, when given, is passed after each column of a window that holds whole columns.
+  TArrayWindows(TFileReader& file, const TNpyHeader& header, std::vector<std::size_t> columns, std::uint64_t rows,
+                const TLoadGate* gate = nullptr)
+      : FFile(file), FHeader(header), FColumns(std::move(columns)), FRowsWanted(rows), FGate(gate) {
     const std::size_t perRow = header.FortranOrder ? FColumns.size() : static_cast<std::size_t>(header.Columns);
     FRowBytes = perRow * header.ItemSize;
-    FWindowRows = std::max<std::size_t>(1, WindowBytes / FRowBytes);
+    // Compressed data is read forwards only: there a window holds the used columns whole.
+    FWindowRows = header.FortranOrder && !file.Seekable() ? static_cast<std::size_t>(rows)
+                                                          : std::max<std::size_t>(1, WindowBytes / FRowBytes);
     FBuffer.resize((FWindowRows * FRowBytes + sizeof(double) - 1) / sizeof(double));
   }
 
@@ -82,8 +107,10 @@ class TArrayWindows {
                          "expected more array data, found the end of the file");
       return true;
     }
-    for (std::size_t slot = 0; slot < FColumns.size(); ++slot)
+    for (std::size_t slot = 0; slot < FColumns.size(); ++slot) {
       FFile.ReadAt(Offset(FColumns[slot], FFirstRow), Bytes() + slot * FWindowRows * size, FRows * size);
+      if (FGate && FRows == FRowsWanted) FGate->Pass(FFile.FileOffsetOf(FFile.BytesRead()), FFile.FileSize());
+    }
     return true;
   }
 
@@ -122,6 +149,7 @@ class TArrayWindows {
   const TNpyHeader& FHeader;
   std::vector<std::size_t> FColumns;  // 1-based, each once
   std::uint64_t FRowsWanted;
+  const TLoadGate* FGate;
   std::size_t FRowBytes = 0;
   std::size_t FWindowRows = 0;
   std::vector<double> FBuffer;  // doubles, so that native f8 values are aligned
@@ -133,6 +161,7 @@ std::vector<std::size_t> UsedColumns(const TColumnChoice& c) {
   std::vector<std::size_t> used;
   for (std::size_t column : {c.X, c.Y, c.Z, c.Class, c.Mark})
     if (column && std::find(used.begin(), used.end(), column) == used.end()) used.push_back(column);
+  std::sort(used.begin(), used.end());  // in file order, so that compressed data is read forwards
   return used;
 }
 
@@ -154,7 +183,7 @@ class TArrayLoad {
         FMarkRole(columns.Mark ? DescribeColumn("the mark", columns.Mark, {}) : "") {}
 
   void Run(TPointWriter& writer, TClassLegend& legend, TSkippedRows& skipped) {
-    TArrayWindows windows(FFile, FHeader, UsedColumns(FColumns), FHeader.Rows);
+    TArrayWindows windows(FFile, FHeader, UsedColumns(FColumns), FHeader.Rows, &FGate);
     const bool direct = FHeader.Kind == TElementKind::Float && FHeader.ItemSize == 8 && !FHeader.Swap &&
                         !FColumns.Class && !FColumns.Mark;
     WithElement(FHeader, [&](auto element) {
@@ -165,7 +194,7 @@ class TArrayLoad {
                            windows.Doubles(FColumns.Z), windows.DoubleStride());
         else
           for (std::size_t row = 0; row < windows.Rows(); ++row) Point<E>(windows, row, writer, legend, skipped);
-        FGate.Pass(windows.BytesDone(), FFile.Size());
+        FGate.Pass(FFile.FileOffsetOf(windows.BytesDone()), FFile.FileSize());
       }
     });
   }

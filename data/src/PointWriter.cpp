@@ -34,7 +34,7 @@ void TPointWriter::Flush() {
 }
 
 void TPointWriter::AddDirect(std::size_t count, const double* x, const double* y, const double* z,
-                             std::ptrdiff_t stride) {
+                             std::ptrdiff_t stride, std::span<const TColor> colors) {
   if (FCount) Flush();
   TPointBatch batch;
   batch.Count = count;
@@ -42,6 +42,7 @@ void TPointWriter::AddDirect(std::size_t count, const double* x, const double* y
   batch.Y = y;
   batch.Z = z;
   batch.Stride = stride;
+  batch.Colors = colors;
   Hand(batch);
 }
 

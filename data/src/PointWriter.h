@@ -53,8 +53,10 @@ class TPointWriter {
     if (++FCount == BatchSize) Flush();
   }
   // Hands count points that lie in memory already (as Stride-spaced values) straight to
-  // the sink, in the writer's one colour and mark, after the points added before them.
-  void AddDirect(std::size_t count, const double* x, const double* y, const double* z, std::ptrdiff_t stride);
+  // the sink, in the writer's one mark and in colors (or its one colour), after the points
+  // added before them.
+  void AddDirect(std::size_t count, const double* x, const double* y, const double* z, std::ptrdiff_t stride,
+                 std::span<const TColor> colors = {});
   void Finish();
 
   std::uint64_t Points() const { return FFlushed + FCount; }

@@ -2,9 +2,10 @@
 
 #include <rot3d/components/Rot3D.h>
 
+#include "CloudReaders.h"
+#include "Content.h"
 #include "FileReader.h"
 #include "LoadGate.h"
-#include "NpyHeader.h"
 #include "NpyReader.h"
 #include "PointWriter.h"
 #include "TextReader.h"
@@ -37,22 +38,39 @@ class TListSink : public TPointSink {
   std::size_t FStart;
 };
 
-TFormat FormatOf(TFileReader& file) {
-  return file.Peek(NpyMagic.size()) == NpyMagic ? TFormat::Npy : TFormat::Text;
+TCloudTable OpenCloud(TFileReader& file, TFormat format) {
+  if (format == TFormat::Ply) return OpenPly(file);
+  if (format == TFormat::Off) return OpenOff(file);
+  return OpenLas(file);
+}
+
+template <class Result>
+Result Told(Result result, const TContent& content) {
+  result.Gzip = content.Gzip;
+  result.Member = content.Member;
+  return result;
 }
 
 }  // namespace
 
 TFormat DetectFormat(const std::string& path) {
   TFileReader file(path);
-  return FormatOf(file);
+  return OpenContent(file, {}).Format;
 }
 
 TLoadReport ReadFile(const std::string& path, TDataList& list, const TReadOptions& options) {
   TFileReader file(path);
   const TLoadGate gate(path, options.Progress, options.Stop);
   TListSink sink(list);
-  return FormatOf(file) == TFormat::Npy ? ReadNpy(file, options, gate, sink) : ReadText(file, options, gate, sink);
+  const TContent content = OpenContent(file, options);
+  switch (content.Format) {
+    case TFormat::Text: return Told(ReadText(file, options, gate, sink), content);
+    case TFormat::Npy: return Told(ReadNpy(file, options, gate, sink), content);
+    default: {
+      TCloudTable table = OpenCloud(file, content.Format);
+      return Told(ReadTable(table.Schema, *table.Rows, file, options, gate, sink), content);
+    }
+  }
 }
 
 TLoadReport ReadFile(const std::string& path, TRot3D& chart, const TReadOptions& options) {
@@ -67,7 +85,26 @@ TLoadReport ReadFile(const std::string& path, TRot3D& chart, const TReadOptions&
 
 TPreview PreviewFile(const std::string& path, const TReadOptions& options, std::size_t rows) {
   TFileReader file(path);
-  return FormatOf(file) == TFormat::Npy ? PreviewNpy(file, options, rows) : PreviewText(file, options, rows);
+  const TContent content = OpenContent(file, options);
+  switch (content.Format) {
+    case TFormat::Text: return Told(PreviewText(file, options, rows), content);
+    case TFormat::Npy: return Told(PreviewNpy(file, options, rows), content);
+    default: {
+      TCloudTable table = OpenCloud(file, content.Format);
+      return Told(PreviewTable(table.Schema, *table.Rows, file, options, rows), content);
+    }
+  }
+}
+
+std::string_view FormatName(TFormat format) {
+  switch (format) {
+    case TFormat::Text: return "text";
+    case TFormat::Npy: return "npy";
+    case TFormat::Ply: return "ply";
+    case TFormat::Off: return "off";
+    case TFormat::Las: return "las";
+  }
+  return "text";
 }
 
 }  // namespace rot3d::data

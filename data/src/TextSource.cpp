@@ -6,7 +6,8 @@
 
 namespace rot3d::data {
 
-TTextSource::TTextSource(TFileReader& file, const TLoadGate* gate) : FFile(file), FGate(gate) {
+TTextSource::TTextSource(TFileReader& file, const TLoadGate* gate, std::uint64_t firstLine)
+    : FFile(file), FGate(gate), FLine(firstLine) {
   FBuffer.resize(TextBlockBytes);
   Refill();
   if (FEnd >= 3 && std::memcmp(FBuffer.data(), "\xEF\xBB\xBF", 3) == 0) FPos = 3;
@@ -35,7 +36,7 @@ void TTextSource::Refill() {
   FEnd += got;
   FEof = got < wanted;
   EndLoneCarriageReturns();
-  if (FGate) FGate->Pass(FFile.BytesRead(), FFile.Size());
+  if (FGate) FGate->Pass(FFile.FileOffsetOf(FFile.BytesRead()), FFile.FileSize());
 }
 
 // A carriage return that is the last byte read stays one until the next block shows

@@ -24,7 +24,8 @@ inline constexpr std::size_t MaxRecordBytes = std::size_t{64} << 20;
 
 class TTextSource {
  public:
-  TTextSource(TFileReader& file, const TLoadGate* gate);
+  // The text starts at the file's read position, on line firstLine.
+  TTextSource(TFileReader& file, const TLoadGate* gate, std::uint64_t firstLine = 1);
 
   // The first block of the file, after a UTF-8 byte order mark, for the detection; and
   // whether it is the whole file.

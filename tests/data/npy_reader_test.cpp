@@ -2,6 +2,7 @@
 // format version, and hand-made files for the faults, each named by its byte offset.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <limits>
 #include <cstring>
@@ -35,7 +36,7 @@ class NumPyFiles : public ::testing::Test {
 };
 
 struct ArrayCase {
-  std::string Kind;  // f8, f4, i4, i8
+  std::string Kind;  // f8, f4, i8 ... i1, u8 ... u1
   std::string ByteOrder;
   std::string Layout;  // C or F
   int Version;
@@ -46,7 +47,7 @@ void PrintTo(const ArrayCase& c, std::ostream* out) { *out << c.Name(); }
 
 std::vector<ArrayCase> ArrayCases() {
   std::vector<ArrayCase> cases;
-  for (const char* kind : {"f8", "f4", "i4", "i8"})
+  for (const char* kind : {"f8", "f4", "i8", "i4", "i2", "i1", "u8", "u4", "u2", "u1"})
     for (const char* order : {"little", "big"})
       for (const char* layout : {"C", "F"})
         for (int version : {1, 2, 3}) cases.push_back({kind, order, layout, version});
@@ -56,7 +57,10 @@ std::vector<ArrayCase> ArrayCases() {
 class NumPyArrayTest : public NumPyFiles, public ::testing::WithParamInterface<ArrayCase> {
  protected:
   // The value NumPy was given at row r, column c (both from 0).
-  double Value(int r, int c) const { return (4 * r + c - 7) * (GetParam().Kind[0] == 'f' ? 1.25 : 1.0); }
+  double Value(int r, int c) const {
+    const char kind = GetParam().Kind[0];
+    return (4 * r + c - 7) * (kind == 'f' ? 1.25 : 1.0) + (kind == 'u' ? 7 : 0);
+  }
 };
 
 TEST_P(NumPyArrayTest, GivesTheRowsAsPointsFromTheFirstThreeColumns) {
@@ -82,33 +86,79 @@ TEST_P(NumPyArrayTest, GivesTheColumnsChosenByNumber) {
 INSTANTIATE_TEST_SUITE_P(Written, NumPyArrayTest, ::testing::ValuesIn(ArrayCases()),
                          [](const auto& test) { return test.param.Name(); });
 
-// Arrays of many windows, in both orders; the columns skip one to catch a wrong stride.
-class LongArrayTest : public NumPyFiles, public ::testing::WithParamInterface<std::string> {};
+// Arrays of many windows, in both orders, plain, gzip-compressed and as members of .npz
+// archives (stored and deflated); the columns skip one to catch a wrong stride.
+struct LongCase {
+  std::string File, Array;
+};
+void PrintTo(const LongCase& c, std::ostream* out) { *out << c.File << " " << c.Array; }
+
+class LongArrayTest : public NumPyFiles, public ::testing::WithParamInterface<LongCase> {
+ protected:
+  TReadOptions Options() const {
+    TReadOptions options;
+    options.Array = GetParam().Array;
+    return options;
+  }
+};
 
 TEST_P(LongArrayTest, ReadsEveryRowOfEveryWindow) {
-  TReadOptions options;
+  TReadOptions options = Options();
   options.X = TColumn::AtIndex(5);
   options.Y = TColumn::AtIndex(1);
   options.Z = TColumn::AtIndex(3);
-  const data::TLoadReport report = data::ReadFile(PathOf("long_" + GetParam() + ".npy"), List, options);
+  const data::TLoadReport report = data::ReadFile(PathOf(GetParam().File), List, options);
   ASSERT_EQ(report.RowsRead, 300000u);
   std::vector<Point> expected;
   for (int r = 0; r < 300000; ++r) expected.push_back({r + 1.0, double(r), r + 0.5});
   EXPECT_EQ(Points(List), expected);
+  EXPECT_EQ(report.Gzip, GetParam().File.ends_with(".gz"));
+  EXPECT_EQ(report.Member, GetParam().Array.empty() ? "" : GetParam().Array + ".npy");
 }
 
 TEST_P(LongArrayTest, ACancelledLoadLeavesTheListAsItWas) {
   List.AddMarkedPoint(1, 2, 3, platform::clRed, 1);
   std::stop_source stop;
-  TReadOptions options;
+  TReadOptions options = Options();
   options.Stop = stop.get_token();
   options.Progress = [&](std::uint64_t, std::uint64_t) { stop.request_stop(); };
-  EXPECT_THROW(data::ReadFile(PathOf("long_" + GetParam() + ".npy"), List, options), data::ELoadCancelled);
+  EXPECT_THROW(data::ReadFile(PathOf(GetParam().File), List, options), data::ELoadCancelled);
   EXPECT_EQ(Points(List), (std::vector<Point>{{1, 2, 3}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Written, LongArrayTest, ::testing::Values("C", "F"),
-                         [](const auto& test) { return test.param == "C" ? "COrder" : "FortranOrder"; });
+INSTANTIATE_TEST_SUITE_P(Written, LongArrayTest,
+                         ::testing::Values(LongCase{"long_C.npy", ""}, LongCase{"long_F.npy", ""},
+                                           LongCase{"long_C.npy.gz", ""}, LongCase{"long_F.npy.gz", ""},
+                                           LongCase{"stored.npz", "long"}, LongCase{"deflated.npz", "long"}),
+                         [](const auto& test) {
+                           std::string name = test.param.File;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+// An archive's first member that holds points is read unless another is named; a name
+// that no member has lists those there are.
+TEST_F(NumPyFiles, AnArchiveGivesItsFirstArrayOfPointsOrTheOneNamed) {
+  for (const char* archive : {"stored.npz", "deflated.npz"}) {
+    SCOPED_TRACE(archive);
+    TDataList first, named;
+    const data::TLoadReport report = data::ReadFile(PathOf(archive), first);
+    EXPECT_EQ(report.Member, "points.npy");
+    std::vector<Point> expected;
+    for (int r = 0; r < 5; ++r) expected.push_back({(4 * r - 7) * 1.25, (4 * r - 6) * 1.25, (4 * r - 5) * 1.25});
+    EXPECT_EQ(Points(first), expected);
+    TReadOptions options;
+    options.Array = "long.npy";
+    EXPECT_EQ(data::ReadFile(PathOf(archive), named, options).RowsRead, 300000u);
+    options.Array = "nothing";
+    EXPECT_EQ(MessageOf<data::EDataError>([&] { data::ReadFile(PathOf(archive), named, options); }),
+              PathOf(archive) + ": expected an array named \"nothing\", found \"labels.npy\", \"points.npy\", \"long.npy\"");
+    options.Array = "labels";
+    EXPECT_EQ(MessageOf<data::EDataError>([&] { data::ReadFile(PathOf(archive), named, options); }),
+              PathOf(archive) + "/labels.npy: byte 60: expected a shape (rows, columns) with 3 to 1048576 columns, found (5,)");
+  }
+}
 
 // ---- Hand-made files -----------------------------------------------------------------
 
@@ -146,9 +196,11 @@ class NpyFaultTest : public DataFiles {
 };
 
 TEST_F(NpyFaultTest, HeaderFaultsNameTheirByte) {
-  const std::string types = "an element type '<f8', '<f4', '<i4' or '<i8' (or '>' for big-endian)";
+  const std::string types =
+      "an element type of floats ('<f8', '<f4'), integers ('<i8', '<i4', '<i2', '|i1') or unsigned integers "
+      "('<u8', '<u4', '<u2', '|u1'), or '>' for big-endian";
   const std::string structured = "{'descr': [('x', '<f8')], 'fortran_order': False, 'shape': (1,), }";
-  const std::string unsigned16 = Dictionary("<u2", "(1, 3)");
+  const std::string half = Dictionary("<f2", "(1, 3)");
   const std::string oneDimension = Dictionary("<f8", "(5,)");
   const std::string twoColumns = Dictionary("<f8", "(5, 2)");
   const std::string tooManyColumns = Dictionary("<f8", "(0, 4611686018427387904)");  // no data, rows of 2^65 bytes
@@ -163,8 +215,8 @@ TEST_F(NpyFaultTest, HeaderFaultsNameTheirByte) {
        "data.npy: byte 6: expected format version 1, 2 or 3, found version 4"},
       {NpyFile(1, structured, ""), "data.npy: byte " + std::to_string(OffsetIn(structured, "[")) + ": expected " +
                                        types + ", found a structured type (a list of fields)"},
-      {NpyFile(1, unsigned16, ""),
-       "data.npy: byte " + std::to_string(OffsetIn(unsigned16, "'<u2'")) + ": expected " + types + ", found '<u2'"},
+      {NpyFile(1, half, ""),
+       "data.npy: byte " + std::to_string(OffsetIn(half, "'<f2'")) + ": expected " + types + ", found '<f2'"},
       {NpyFile(1, oneDimension, ""), "data.npy: byte " + std::to_string(OffsetIn(oneDimension, "(5,)")) +
                                          ": expected a shape (rows, columns) with 3 to 1048576 columns, found (5,)"},
       {NpyFile(1, twoColumns, ""), "data.npy: byte " + std::to_string(OffsetIn(twoColumns, "(5, 2)")) +

@@ -62,6 +62,10 @@ struct TReadOptions {
   std::uint8_t DefaultMark = 0;              // the mark of every point without a mark column
   TColor DefaultColor = platform::clBlack;  // the colour of every point without a class column
 
+  // A .npz archive's member to read, by its name with or without ".npy"; empty: the first
+  // member that is an array of three or more columns.
+  std::string Array;
+
   // Delimited text only.
   TDelimiter Delimiter = TDelimiter::Auto;
   THeader Header = THeader::Auto;

@@ -3,13 +3,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <rot3d/data/Options.h>
 
 namespace rot3d::data {
 
-enum class TFormat : std::uint8_t { Text, Npy };
+// Delimited text, a NumPy .npy array (also from a .npz archive), a PLY, OFF or LAS point cloud.
+enum class TFormat : std::uint8_t { Text, Npy, Ply, Off, Las };
+
+// "text", "npy", "ply", "off", "las".
+std::string_view FormatName(TFormat format);
 
 // The 1-based columns a load takes; 0 where there is none.
 struct TColumnChoice {
@@ -39,6 +44,9 @@ inline constexpr std::size_t MaxReportedSkips = 5;
 
 struct TLoadReport {
   TFormat Format = TFormat::Text;
+  bool Gzip = false;   // the file was a gzip stream of the format
+  std::string Member;  // the array read from a .npz archive
+  bool HasColors = false;  // the points have the file's own colours (PLY, OFF, LAS)
   std::uint64_t RowsRead = 0;   // points appended
   std::uint64_t NonFinite = 0;  // of them, points with a NaN or infinite coordinate: kept, never drawn
   std::uint64_t RowsSkipped = 0;
@@ -66,6 +74,8 @@ struct TPreviewRow {
 
 struct TPreview {
   TFormat Format = TFormat::Text;
+  bool Gzip = false;
+  std::string Member;
   TDelimiter Delimiter = TDelimiter::Auto;
   bool HasHeader = false;
   std::vector<std::string> ColumnNames;

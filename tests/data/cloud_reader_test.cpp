@@ -1,0 +1,493 @@
+// Point clouds (PLY, OFF, LAS), gzip-compressed files and binary files that are no table:
+// small files written here from the formats' published descriptions, each with the points
+// and colours it must give, and every fault with its place.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <rot3d/data/ClassColors.h>
+
+#include "DataTest.h"
+
+namespace rot3d::testing {
+namespace {
+
+using data::TColumn;
+using data::TReadOptions;
+
+constexpr TColor Rgb(int r, int g, int b) { return r | g << 8 | b << 16; }
+
+// ---- Little writers ------------------------------------------------------------------
+
+// Appends a value of `bytes` bytes in little-endian order, or big-endian when big is set.
+template <class T>
+void Put(std::string& out, T value, bool big = false) {
+  char bytes[sizeof(T)];
+  std::memcpy(bytes, &value, sizeof(T));
+  if (big) std::reverse(bytes, bytes + sizeof(T));
+  out.append(bytes, sizeof(T));
+}
+
+struct PlyProperty {
+  std::string Type, Name;
+};
+
+// A PLY file of one element "vertex" (and optionally elements before and after it), in
+// the given format, its values converted to each property's type.
+std::string Ply(const std::string& format, const std::vector<PlyProperty>& properties,
+                const std::vector<std::vector<double>>& rows, bool otherElements = false) {
+  std::string text = "ply\nformat " + format + " 1.0\ncomment written by a test\n";
+  if (otherElements) text += "element camera 1\nproperty float view\nproperty list uchar int ids\n";
+  text += "element vertex " + std::to_string(rows.size()) + "\n";
+  for (const PlyProperty& p : properties) text += "property " + p.Type + " " + p.Name + "\n";
+  if (otherElements) text += "element face 1\nproperty list uchar int vertex_indices\n";
+  text += "end_header\n";
+  const bool ascii = format == "ascii", big = format == "binary_big_endian";
+  auto value = [&](const std::string& type, double v) {
+    if (ascii) {
+      std::string s = std::to_string(v);
+      if (type != "float" && type != "double") s = std::to_string(static_cast<long long>(v));
+      text += s + " ";
+    } else if (type == "float") Put(text, static_cast<float>(v), big);
+    else if (type == "double") Put(text, v, big);
+    else if (type == "uchar") Put(text, static_cast<std::uint8_t>(v), big);
+    else if (type == "ushort") Put(text, static_cast<std::uint16_t>(v), big);
+    else if (type == "int") Put(text, static_cast<std::int32_t>(v), big);
+    else if (type == "short") Put(text, static_cast<std::int16_t>(v), big);
+  };
+  auto end = [&] {
+    if (ascii) text.back() = '\n';
+  };
+  if (otherElements) {
+    value("float", 0.5);
+    value("uchar", 2);
+    value("int", 7);
+    value("int", 8);
+    end();
+  }
+  for (const auto& row : rows) {
+    for (std::size_t c = 0; c < properties.size(); ++c) value(properties[c].Type, row[c]);
+    end();
+  }
+  if (otherElements) {
+    value("uchar", 3);
+    for (int i : {0, 1, 2}) value("int", i);
+    end();
+  }
+  return text;
+}
+
+// A LAS file of version 1.minor, point format `format`, with one variable length record
+// before the points, from the published description of the public header block and the
+// point records.
+struct LasPoint {
+  std::int32_t X, Y, Z;
+  std::uint16_t Intensity;
+  int Return, Returns, Class;
+  std::uint16_t R, G, B;
+};
+
+std::string Las(int minor, int format, std::array<double, 3> scale, std::array<double, 3> offset,
+                const std::vector<LasPoint>& points) {
+  const std::size_t recordSizes[] = {20, 28, 26, 34, 57, 63, 30, 36, 38, 59, 67};
+  const std::size_t headerSize = minor <= 2 ? 227 : minor == 3 ? 235 : 375;
+  const std::string vlrPayload = "a record";
+  const std::size_t dataOffset = headerSize + 54 + vlrPayload.size();
+  std::string h = "LASF";
+  Put<std::uint16_t>(h, 0);  // file source
+  Put<std::uint16_t>(h, 0);  // global encoding
+  h.append(16, '\0');        // project id
+  h += char(1);
+  h += char(minor);
+  h.append(32, 's');
+  h.append(32, 'g');
+  Put<std::uint16_t>(h, 1);
+  Put<std::uint16_t>(h, 2027);
+  Put<std::uint16_t>(h, static_cast<std::uint16_t>(headerSize));
+  Put<std::uint32_t>(h, static_cast<std::uint32_t>(dataOffset));
+  Put<std::uint32_t>(h, 1);  // one VLR
+  h += char(format);
+  Put<std::uint16_t>(h, static_cast<std::uint16_t>(recordSizes[format]));
+  Put<std::uint32_t>(h, format >= 6 ? 0 : static_cast<std::uint32_t>(points.size()));  // legacy count
+  for (int i = 0; i < 5; ++i) Put<std::uint32_t>(h, 0);
+  for (double s : scale) Put(h, s);
+  for (double o : offset) Put(h, o);
+  for (int i = 0; i < 6; ++i) Put(h, 0.0);  // bounds, not read
+  if (minor >= 3) Put<std::uint64_t>(h, 0);  // waveform start
+  if (minor >= 4) {
+    Put<std::uint64_t>(h, 0);
+    Put<std::uint32_t>(h, 0);
+    Put<std::uint64_t>(h, points.size());
+    for (int i = 0; i < 15; ++i) Put<std::uint64_t>(h, 0);
+  }
+  EXPECT_EQ(h.size(), headerSize);
+  // The variable length record: reserved, user id (16), record id, length, description (32).
+  Put<std::uint16_t>(h, 0);
+  h.append("LASF_Projection\0", 16);
+  Put<std::uint16_t>(h, 1);
+  Put<std::uint16_t>(h, static_cast<std::uint16_t>(vlrPayload.size()));
+  h.append(32, 'd');
+  h += vlrPayload;
+  for (const LasPoint& p : points) {
+    std::string r;
+    Put(r, p.X);
+    Put(r, p.Y);
+    Put(r, p.Z);
+    Put(r, p.Intensity);
+    if (format < 6) {
+      r += char(p.Return | p.Returns << 3);
+      r += char(p.Class | 0x20);  // the synthetic flag above the class
+      r += char(-5);              // scan angle rank
+      r += char(9);               // user data
+      Put<std::uint16_t>(r, 4);   // point source
+      if (format == 1 || format == 3 || format == 4 || format == 5) Put(r, 1.5);
+    } else {
+      r += char(p.Return | p.Returns << 4);
+      r += char(0x40);  // scanner channel and flags
+      r += char(p.Class);
+      r += char(9);
+      Put<std::int16_t>(r, -300);
+      Put<std::uint16_t>(r, 4);
+      Put(r, 1.5);
+    }
+    const bool rgb = format == 2 || format == 3 || format == 5 || format == 7 || format == 8 || format == 10;
+    if (rgb) {
+      Put(r, p.R);
+      Put(r, p.G);
+      Put(r, p.B);
+    }
+    if (format == 8 || format == 10) Put<std::uint16_t>(r, 1000);
+    r.resize(recordSizes[format], '\0');
+    h += r;
+  }
+  return h;
+}
+
+std::string Gzip(const std::string& bytes) {
+  uLongf size = compressBound(static_cast<uLong>(bytes.size())) + 32;
+  std::string out(size, '\0');
+  z_stream stream{};
+  deflateInit2(&stream, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+class CloudFiles : public DataFiles {
+ protected:
+  data::TLoadReport LoadFile(const std::string& name, const std::string& bytes, const TReadOptions& options = {}) {
+    return data::ReadFile(Write(name, bytes), List, options);
+  }
+  std::string ErrorOf(const std::string& name, const std::string& bytes, const TReadOptions& options = {}) {
+    return Relative(MessageOf<data::EDataError>([&] { LoadFile(name, bytes, options); }));
+  }
+};
+
+// ---- PLY -----------------------------------------------------------------------------
+
+struct PlyCase {
+  std::string Name, Format;
+  std::vector<PlyProperty> Properties;
+  bool OtherElements;
+  std::vector<TColor> Colors;  // empty: the default colour
+};
+
+void PrintTo(const PlyCase& c, std::ostream* out) { *out << c.Name; }
+
+const std::vector<std::vector<double>> PlyRows = {
+    {1.5, -2.25, 3, 0, 0, 1, 255, 0, 16, 7},
+    {-4, 5.5, 6.125, 1, 0, 0, 0, 128, 255, 9},
+};
+
+std::vector<PlyCase> PlyCases() {
+  std::vector<PlyCase> cases;
+  for (const char* format : {"ascii", "binary_little_endian", "binary_big_endian"}) {
+    const std::string f = format;
+    cases.push_back({f + "_xyz", f, {{"float", "x"}, {"float", "y"}, {"float", "z"}}, false, {}});
+    cases.push_back({f + "_uchar_colours", f,
+                     {{"double", "x"}, {"double", "y"}, {"double", "z"}, {"float", "nx"}, {"float", "ny"},
+                      {"float", "nz"}, {"uchar", "red"}, {"uchar", "green"}, {"uchar", "blue"}, {"int", "quality"}},
+                     true, {Rgb(255, 0, 16), Rgb(0, 128, 255)}});
+    // Normals first: x, y and z are found by name, not by place.
+    cases.push_back({f + "_normals_first", f,
+                     {{"float", "nx"}, {"float", "ny"}, {"float", "nz"}, {"float", "x"}, {"float", "y"},
+                      {"float", "z"}},
+                     true, {}});
+  }
+  return cases;
+}
+
+class PlyTest : public CloudFiles, public ::testing::WithParamInterface<PlyCase> {};
+
+TEST_P(PlyTest, GivesTheVerticesWithTheirColours) {
+  const PlyCase& c = GetParam();
+  std::vector<std::vector<double>> rows;
+  for (const auto& row : PlyRows) {
+    std::vector<double> values;
+    for (const PlyProperty& p : c.Properties) {
+      const char* names[] = {"x", "y", "z", "nx", "ny", "nz", "red", "green", "blue", "quality"};
+      const auto at = std::find(std::begin(names), std::end(names), p.Name) - std::begin(names);
+      values.push_back(row[static_cast<std::size_t>(at)]);
+    }
+    rows.push_back(values);
+  }
+  const data::TLoadReport report = LoadFile("cloud.ply", Ply(c.Format, c.Properties, rows, c.OtherElements));
+  EXPECT_EQ(report.Format, data::TFormat::Ply);
+  EXPECT_EQ(Points(List), (std::vector<Point>{{1.5, -2.25, 3}, {-4, 5.5, 6.125}}));
+  EXPECT_EQ(Colors(List), c.Colors.empty() ? std::vector<TColor>(2, platform::clBlack) : c.Colors);
+  EXPECT_EQ(report.HasColors, !c.Colors.empty());
+  EXPECT_EQ(report.ColumnNames.size(), c.Properties.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PlyTest, ::testing::ValuesIn(PlyCases()),
+                         [](const auto& test) { return test.param.Name; });
+
+TEST_F(CloudFiles, PlyColoursAsFloatsOrShortsAreScaledAndAnyPropertyCanBeTheClass) {
+  const std::vector<PlyProperty> floats = {{"float", "x"},     {"float", "y"},    {"float", "z"},
+                                           {"float", "red"},   {"float", "green"}, {"float", "blue"},
+                                           {"ushort", "label"}};
+  const std::vector<std::vector<double>> rows = {{1, 2, 3, 1, 0.5, 0, 4}, {4, 5, 6, 0, 0.25, 1, 4}, {7, 8, 9, 0, 0, 0, 2}};
+  LoadFile("floats.ply", Ply("binary_little_endian", floats, rows));
+  EXPECT_EQ(Colors(List), (std::vector<TColor>{Rgb(255, 128, 0), Rgb(0, 64, 255), Rgb(0, 0, 0)}));
+
+  TDataList byClass;
+  TReadOptions options;
+  options.Class = TColumn::Named("label");
+  const auto report = data::ReadFile(Dir / "floats.ply", byClass, options);
+  EXPECT_EQ(Colors(byClass), (std::vector<TColor>{data::ClassPalette[0], data::ClassPalette[0], data::ClassPalette[1]}));
+  ASSERT_EQ(report.Legend.size(), 2u);
+  EXPECT_EQ(report.Legend[0].Value, "4");
+  EXPECT_FALSE(report.HasColors);
+
+  const std::vector<PlyProperty> shorts = {{"float", "x"}, {"float", "y"}, {"float", "z"},
+                                           {"ushort", "red"}, {"ushort", "green"}, {"ushort", "blue"}};
+  TDataList wide;
+  WriteText(Dir / "shorts.ply", Ply("ascii", shorts, {{0, 0, 0, 65535, 32896, 0}}));
+  data::ReadFile(Dir / "shorts.ply", wide);
+  EXPECT_EQ(Colors(wide), (std::vector<TColor>{Rgb(255, 128, 0)}));
+}
+
+TEST_F(CloudFiles, PlyFaultsNameTheirPlace) {
+  const std::string body = "element vertex 1\nproperty float x\nproperty float y\nproperty float z\nend_header\n";
+  struct {
+    std::string Bytes, Message;
+  } cases[] = {
+      {"ply\nformat binary 1.0\n" + body,
+       "data.ply:2:8: expected format ascii 1.0, format binary_little_endian 1.0 or format binary_big_endian 1.0, "
+       "found \"binary\""},
+      {"ply\nformat ascii 1.0\nelement vertex 1\nproperty long x\nend_header\n1\n",
+       "data.ply:4:10: expected a property type (char, uchar, short, ushort, int, uint, float, double), found \"long\""},
+      {"ply\nformat ascii 1.0\nproperty float x\nend_header\n",
+       "data.ply:3:1: expected an element before its properties, found a property"},
+      {"ply\nformat ascii 1.0\nelement vertex many\n", "data.ply:3:16: expected the element's count (a whole number), found \"many\""},
+      {"ply\nformat ascii 1.0\nelement face 0\nproperty list uchar int vertex_indices\nend_header\n",
+       "data.ply:5:1: expected an element \"vertex\", found \"face\""},
+      {"ply\nformat ascii 1.0\n" + body, "data.ply:8:1: expected 1 point, found the end of the file after 0 points"},
+      {"ply\nformat ascii 1.0\n" + body + "1 2\n", "data.ply:8:4: expected 3 numbers for a point, found 2"},
+      {"ply\nformat ascii 1.0\n" + body + "1 two 3\n", "data.ply:8:3: expected a number, found \"two\""},
+      // The header's 115 bytes, then 10 of the point's 12.
+      {"ply\nformat binary_little_endian 1.0\n" + body + std::string(10, '\0'),
+       "data.ply: byte 125: expected 1 point, found the end of the file after 0 points"},
+      {"ply\nformat ascii 1.0\nelement vertex 1\nproperty float y\nproperty float z\nend_header\n1 2\n",
+       "data.ply: expected a numeric column for x, found none left (the numeric columns are 1, 2)"},
+      {"ply\nformat ascii 1.0\ncomment no end\n", "data.ply:4:1: expected end_header, found the end of the file"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorOf("data.ply", c.Bytes), c.Message);
+}
+
+// ---- OFF -----------------------------------------------------------------------------
+
+TEST_F(CloudFiles, OffGivesTheVerticesOnlyWithTheirColours) {
+  struct {
+    std::string Name, Text;
+    std::vector<TColor> Colors;
+  } cases[] = {
+      {"counts on their own line, comments, faces", "OFF\n# a cube's corner\n3 1 0\n1 2 3\n\n4.5 5 6\n-7 8 9e1\n3 0 1 2\n", {}},
+      {"counts on the keyword's line", "OFF 3 1 3\n1 2 3\n4.5 5 6\n-7 8 9e1\n3 0 1 2\n", {}},
+      {"colours 0..255 with alpha", "COFF\n3 1 0\n1 2 3 255 0 0 255\n4.5 5 6 0 255 0 255\n-7 8 9e1 0 0 255 255\n3 0 1 2\n",
+       {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255)}},
+      {"colours 0..1", "COFF\n3 0 0\n1 2 3 1.0 0.5 0.0 1.0\n4.5 5 6 0 0 1.0 1\n-7 8 9e1 0.25 0.25 0.25 1\n",
+       {Rgb(255, 128, 0), Rgb(0, 0, 255), Rgb(64, 64, 64)}},
+      {"normals", "NOFF\n3 0 0\n1 2 3 0 0 1\n4.5 5 6 0 1 0\n-7 8 9e1 1 0 0\n", {}},
+      {"normals and colours", "CNOFF\n3 0 0\n1 2 3 0 0 1 10 20 30\n4.5 5 6 0 1 0 10 20 30\n-7 8 9e1 1 0 0 10 20 30\n",
+       {Rgb(10, 20, 30), Rgb(10, 20, 30), Rgb(10, 20, 30)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDataList list;
+    const auto report = data::ReadFile(Write("mesh.off", c.Text), list);
+    EXPECT_EQ(report.Format, data::TFormat::Off);
+    EXPECT_EQ(Points(list), (std::vector<Point>{{1, 2, 3}, {4.5, 5, 6}, {-7, 8, 90}}));
+    EXPECT_EQ(Colors(list), c.Colors.empty() ? std::vector<TColor>(3, platform::clBlack) : c.Colors);
+  }
+}
+
+TEST_F(CloudFiles, OffFaultsNameTheirPlace) {
+  EXPECT_EQ(ErrorOf("a.off", "OFF\n3 0 0\n1 2 3\n4 5 6\n"), "a.off:5:1: expected 3 points, found the end of the file after 2 points");
+  EXPECT_EQ(ErrorOf("a.off", "OFF\nthree 0 0\n"), "a.off:2:1: expected the number of vertices (a whole number), found \"three\"");
+  EXPECT_EQ(ErrorOf("a.off", "OFF\n"), "a.off:2:1: expected the numbers of vertices, faces and edges, found the end of the file");
+  EXPECT_EQ(ErrorOf("a.off", "COFF\n1 0 0\n1 2 3 4\n"), "a.off:3:8: expected 6 numbers for a point, found 4");
+  EXPECT_EQ(ErrorOf("a.off", "4OFF\n1 0 0\n1 2 3 1\n"),
+            "a.off:1:1: expected OFF, COFF, NOFF or CNOFF, found \"4OFF\" (homogeneous coordinates are not read)");
+}
+
+// ---- LAS -----------------------------------------------------------------------------
+
+struct LasCase {
+  int Minor, Format;
+};
+void PrintTo(const LasCase& c, std::ostream* out) { *out << "1." << c.Minor << " format " << c.Format; }
+
+class LasTest : public CloudFiles, public ::testing::WithParamInterface<LasCase> {};
+
+const std::vector<LasPoint> LasPoints = {
+    {1000, -2000, 300, 17, 1, 2, 2, 65535, 0, 32896},
+    {-5, 7, 123456, 900, 2, 2, 6, 256, 65280, 0},
+};
+
+TEST_P(LasTest, GivesTheScaledPointsTheirColoursAndAttributes) {
+  const auto [minor, format] = GetParam();
+  const std::array<double, 3> scale = {0.01, 0.001, 0.25}, offset = {500000, 4e6, -10};
+  const auto report = LoadFile("cloud.las", Las(minor, format, scale, offset, LasPoints));
+  std::vector<Point> expected;
+  for (const LasPoint& p : LasPoints)
+    expected.push_back({p.X * scale[0] + offset[0], p.Y * scale[1] + offset[1], p.Z * scale[2] + offset[2]});
+  EXPECT_EQ(Points(List), expected);
+  const bool rgb = format == 2 || format == 3 || format == 7 || format == 8;
+  const std::vector<TColor> colors = {Rgb(255, 0, 128), Rgb(1, 254, 0)};
+  EXPECT_EQ(Colors(List), rgb ? colors : std::vector<TColor>(2, platform::clBlack));
+  EXPECT_EQ(report.Format, data::TFormat::Las);
+
+  // Classification, intensity and return number are columns like any other.
+  TReadOptions options;
+  options.Class = TColumn::Named("classification");
+  TDataList byClass;
+  const auto classes = data::ReadFile(Dir / "cloud.las", byClass, options);
+  ASSERT_EQ(classes.Legend.size(), 2u);
+  EXPECT_EQ(classes.Legend[0].Value, "2");
+  EXPECT_EQ(classes.Legend[1].Value, "6");
+  const auto preview = data::PreviewFile(Dir / "cloud.las");
+  auto field = [&](std::size_t row, const char* name) {
+    const auto at = std::find(preview.ColumnNames.begin(), preview.ColumnNames.end(), name);
+    EXPECT_NE(at, preview.ColumnNames.end()) << name;
+    return preview.Rows.at(row).Fields.at(static_cast<std::size_t>(at - preview.ColumnNames.begin()));
+  };
+  EXPECT_EQ(field(0, "intensity"), "17");
+  EXPECT_EQ(field(1, "return_number"), "2");
+  EXPECT_EQ(field(0, "number_of_returns"), "2");
+  EXPECT_EQ(field(1, "classification"), "6");
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, LasTest,
+                         ::testing::Values(LasCase{0, 0}, LasCase{2, 0}, LasCase{2, 2}, LasCase{3, 3}, LasCase{4, 1},
+                                           LasCase{4, 6}, LasCase{4, 7}, LasCase{4, 8}),
+                         [](const auto& test) {
+                           return "v1" + std::to_string(test.param.Minor) + "_format" + std::to_string(test.param.Format);
+                         });
+
+TEST_F(CloudFiles, LasFaultsNameTheirByte) {
+  const std::string good = Las(2, 0, {1, 1, 1}, {0, 0, 0}, LasPoints);
+  std::string laz = good;
+  laz[104] = char(0x80 | 3);
+  std::string future = good;
+  future[25] = 5;
+  std::string shortRecords = good;
+  shortRecords[105] = 19;
+  EXPECT_EQ(ErrorOf("a.las", laz),
+            "a.las: byte 104: expected uncompressed LAS points, found compressed ones (LAZ); decompress the file to LAS first");
+  EXPECT_EQ(ErrorOf("a.las", future), "a.las: byte 24: expected LAS version 1.0 to 1.4, found 1.5");
+  EXPECT_EQ(ErrorOf("a.las", shortRecords),
+            "a.las: byte 105: expected records of at least 20 bytes for point format 0, found 19");
+  EXPECT_EQ(ErrorOf("a.las", good.substr(0, good.size() - 3)),
+            "a.las: byte 326: expected 2 points, found the end of the file after 1 point");
+  EXPECT_EQ(ErrorOf("a.las", good.substr(0, 100)), "a.las: byte 100: expected a LAS header of 227 bytes or more, found the end of the file");
+}
+
+// ---- Compressed and binary files -------------------------------------------------------
+
+TEST_F(CloudFiles, AGzipFileGivesWhatItsContentGives) {
+  const std::string csv = "x,y,z\n1,2,3\n4,5,6\n";
+  const std::string ply = Ply("binary_big_endian", {{"float", "x"}, {"float", "y"}, {"float", "z"}}, {{1, 2, 3}, {4, 5, 6}});
+  const std::string las = Las(4, 7, {1, 1, 1}, {0, 0, 0}, {{1, 2, 3, 0, 1, 1, 1, 0, 0, 0}, {4, 5, 6, 0, 1, 1, 1, 0, 0, 0}});
+  for (const auto& [name, bytes] : {std::pair{"csv", csv}, {"ply", ply}, {"las", las}, {"off", std::string("OFF\n2 0 0\n1 2 3\n4 5 6\n")}}) {
+    SCOPED_TRACE(name);
+    TDataList list;
+    const auto report = data::ReadFile(Write(std::string("cloud.") + name + ".gz", Gzip(bytes)), list);
+    EXPECT_TRUE(report.Gzip);
+    EXPECT_EQ(Points(list), (std::vector<Point>{{1, 2, 3}, {4, 5, 6}}));
+  }
+  // Two members, as `cat a.gz b.gz` makes, are one stream.
+  LoadFile("two.csv.gz", Gzip("x,y,z\n1,2,3\n") + Gzip("4,5,6\n"));
+  EXPECT_EQ(Points(List), (std::vector<Point>{{1, 2, 3}, {4, 5, 6}}));
+  EXPECT_EQ(data::PreviewFile(Dir / "two.csv.gz").Rows.size(), 2u);
+}
+
+TEST_F(CloudFiles, ABrokenGzipFileIsAnErrorAtItsByte) {
+  std::string packed = Gzip(std::string(100000, '1') + "\n");
+  std::string corrupt = packed;
+  corrupt[20] = char(corrupt[20] ^ 0x55);
+  EXPECT_EQ(ErrorOf("cut.gz", packed.substr(0, packed.size() / 2)),
+            "cut.gz: byte " + std::to_string(packed.size() / 2) + ": expected more compressed data, found the end of the file");
+  EXPECT_NE(ErrorOf("bad.gz", corrupt).find("bad.gz: byte "), std::string::npos);
+  EXPECT_NE(ErrorOf("bad.gz", corrupt).find(": expected gzip data, found a fault in it ("), std::string::npos);
+}
+
+TEST_F(CloudFiles, ABinaryFileIsNotATextTable) {
+  EXPECT_EQ(ErrorOf("picture.csv", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)),
+            "picture.csv: byte 0: not a text table: it starts with the bytes 89 50 4E 47 0D 0A 1A 0A (a PNG image)");
+  EXPECT_EQ(ErrorOf("data.bin", std::string("\x01\x02\x00\x00xyz", 7)),
+            "data.bin: byte 0: not a text table: it starts with the bytes 01 02 00 00 78 79 7A");
+  EXPECT_EQ(ErrorOf("notes.npz", std::string("PK\x05\x06", 4) + std::string(18, '\0')),
+            "notes.npz: byte 0: not a text table: it starts with the bytes 50 4B 05 06 00 00 00 00 (an empty zip archive)");
+  EXPECT_THROW(data::PreviewFile(Write("x.dat", std::string("BZh91AY&SY", 10))), data::EDataError);
+}
+
+// ---- A file that changes while it is read ----------------------------------------------
+
+// The file is cut short, or grows, at the first progress report of its load: the load gives
+// an error or the points it read, and never crashes.
+TEST_F(CloudFiles, AFileThatChangesWhileItIsReadGivesAnErrorOrAConsistentResult) {
+  std::string csv = "x,y,z\n";
+  for (int i = 0; i < 200000; ++i) csv += std::to_string(i) + ",1,2\n";
+  std::vector<std::vector<double>> rows(200000, {1, 2, 3});
+  const std::string ply = Ply("binary_little_endian", {{"float", "x"}, {"float", "y"}, {"float", "z"}}, rows);
+  for (const auto& [name, bytes] : {std::pair{"cloud.csv", csv}, {"cloud.ply", ply}, {"cloud.csv.gz", Gzip(csv)}}) {
+    for (const bool grow : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (grow ? " grows" : " shrinks"));
+      const std::string path = Write(name, bytes);
+      TReadOptions options;
+      bool changed = false;
+      options.Progress = [&](std::uint64_t, std::uint64_t) {
+        if (changed) return;
+        changed = true;
+        if (grow) WriteText(path, bytes + bytes);
+        else ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(bytes.size() / 3)), 0);
+      };
+      TDataList list;
+      try {
+        const auto report = data::ReadFile(path, list, options);
+        EXPECT_EQ(report.RowsRead, list.Size());
+        for (const Point& p : Points(list)) EXPECT_TRUE(std::isfinite(p.X));
+      } catch (const data::EDataError& e) {
+        EXPECT_EQ(list.Size(), 0u) << e.what();
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rot3d::testing
