@@ -449,6 +449,9 @@ TEST_F(CloudFiles, ABrokenGzipFileIsAnErrorAtItsByte) {
 TEST_F(CloudFiles, ABinaryFileIsNotATextTable) {
   EXPECT_EQ(ErrorOf("picture.csv", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)),
             "picture.csv: byte 0: not a text table: it starts with the bytes 89 50 4E 47 0D 0A 1A 0A (a PNG image)");
+  // A file of zeros, as a preallocated or unwritten file holds, is no header line either.
+  EXPECT_EQ(ErrorOf("zeros.txt", std::string(4096, '\0')),
+            "zeros.txt: byte 0: not a text table: it starts with the bytes 00 00 00 00 00 00 00 00");
   EXPECT_EQ(ErrorOf("data.bin", std::string("\x01\x02\x00\x00xyz", 7)),
             "data.bin: byte 0: not a text table: it starts with the bytes 01 02 00 00 78 79 7A");
   EXPECT_EQ(ErrorOf("notes.npz", std::string("PK\x05\x06", 4) + std::string(18, '\0')),

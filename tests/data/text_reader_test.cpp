@@ -143,7 +143,6 @@ TEST_F(TextReportTest, AFileWithoutDataRowsIsRefusedUnlessEmptyIsAllowed) {
       {"x,y,z\n", "data.txt:1:6: expected a data row after the header line, found the end of the file"},
       {"x,y,z\r\n\n  \n", "data.txt:1:6: expected a data row after the header line, found the end of the file"},
       {"{\"width\": 100, \"items\": []}", "data.txt:1:28: expected a data row after the header line, found the end of the file"},
-      {std::string(4096, '\0'), "data.txt:1:4097: expected a data row after the header line, found the end of the file"},
   };
   TReadOptions allowEmpty;
   allowEmpty.AllowEmpty = true;
