@@ -25,6 +25,7 @@
 #include <rot3d/platform/Text.h>
 #include <rot3d/scene/SceneReader.h>
 
+#include "AnimationOutput.h"
 #include "DataInput.h"
 #include "PhaseStats.h"
 #include "PropertyText.h"
@@ -40,6 +41,9 @@ constexpr const char* Usage =
     "rot3d-render [SCENE.json] OUT.{png,bmp} [--data FILE]... [--x COL --y COL --z COL]\n"
     "                    [--class COL] [--mark N] [--size WxH] [--scale N] [--angles AX,AY,AZ]\n"
     "                    [--set NAME=VALUE]... [--format png|bmp] [--stats] [--threads N]\n"
+    "       rot3d-render [SCENE.json] OUT.{gif,webp,mp4}|FOLDER/ [...] [--turn AXIS:DEGREES\n"
+    "                    | --path \"AX,AY,AZ,MAG; ...\" | --auto-rotation] [--frames N] [--fps F]\n"
+    "                    [--loop N] [--quality Q]\n"
     "       rot3d-render --list-properties | --help | --version";
 
 constexpr const char* Footer = R"(The picture is written to exactly OUT, replacing an existing file; nothing is
@@ -47,6 +51,24 @@ written unless every step succeeded. Its format is --format if given, else OUT's
 extension: .png or .bmp in any letter case (any other name is refused). OUT "-"
 writes the picture to standard output, as PNG unless --format bmp. SCENE "-"
 reads the scene from standard input.
+
+An animation is written when OUT ends in .gif, .webp or .mp4 (or --format says
+gif, webp or mp4), or in "/" for a folder of PNG frames (frame0001.png, ...;
+the folder must be new or empty). Its frames are views of the chart built as
+below, each drawn exactly as a still of that view:
+  --turn AXIS:DEGREES  a turn about the data's x, y or z axis or the screen's
+                       vertical (screen), from the chart's view; a whole number
+                       of turns loops seamlessly (the default: --turn screen:360)
+  --path "AX,AY,AZ,MAG; ..."  the view angles and magnification interpolated
+                       from key view to key view, first key to last
+  --auto-rotation      the demo's automatic rotation, from angles 0, 0, 90
+--frames N (default 120) frames at --fps F (default 30) frames a second; GIF
+and WebP loop --loop N times (0, the default, for ever). A GIF is lossless when
+all frames together hold at most 256 colours, else one palette of 256 serves
+them all; a WebP is lossless unless --quality Q (0..100) asks for lossy; an MP4
+is H.264 of quality --quality (default 75) and needs an even width and height.
+For example, a turntable of a data file:
+  rot3d-render --data cloud.csv spin.gif --size 800x600 --turn z:360 --frames 120
 
 The chart is built in this order: the scene's items are appended as they are
 read; the size is set (--size, else the scene's, else 450x300); with --size the
@@ -128,6 +150,7 @@ struct TOptions {
   bool ListProperties = false;
   int Threads = -1;  // unset: the chart's own choice
   TDataOptions Data;
+  TAnimationArgs Animation;
 };
 
 void Describe(CLI::App& app, TOptions& o) {
@@ -145,9 +168,10 @@ void Describe(CLI::App& app, TOptions& o) {
       ->allow_extra_args(false)
       ->type_name("NAME=VALUE");
   app.add_option("--format", o.Format, "the picture's format, whatever OUT's name")
-      ->check(CLI::IsMember({"png", "bmp"}).description(""))
-      ->type_name("png|bmp");
+      ->check(CLI::IsMember({"png", "bmp", "gif", "webp", "mp4"}).description(""))
+      ->type_name("png|bmp|gif|webp|mp4");
   DescribeDataOptions(app, o.Data);
+  DescribeAnimationOptions(app, o.Animation);
   app.add_flag("--stats", o.Stats, "print the time and peak memory of each phase to stderr");
   app.add_option("--threads", o.Threads, "threads a picture may draw with (0 or more than the machine has: all)")
       ->check(CLI::Range(0, std::numeric_limits<int>::max()).description(""))
@@ -197,10 +221,26 @@ TAngles ParseAngles(const std::string& text) {
 struct TOutput {
   std::string Path;  // "-" for standard output
   TImageFormat Format = TImageFormat::ifPng;
+  std::optional<animation::TAnimationFormat> Animation;
 };
 
+std::optional<animation::TAnimationFormat> AnimationFormatOf(const TOptions& o) {
+  if (o.Format.empty()) return animation::AnimationFormatOfName(o.Files.back());
+  if (o.Format == "gif") return animation::TAnimationFormat::Gif;
+  if (o.Format == "webp") return animation::TAnimationFormat::WebP;
+  if (o.Format == "mp4") return animation::TAnimationFormat::Mp4;
+  return std::nullopt;
+}
+
 TOutput OutputOf(const TOptions& o) {
-  TOutput out{o.Files.back()};
+  TOutput out{o.Files.back(), TImageFormat::ifPng, AnimationFormatOf(o)};
+  if (out.Animation) {
+    if (out.Path == "-" && out.Animation == animation::TAnimationFormat::PngFrames)
+      throw EUsageError("-: a folder of frames cannot go to standard output");
+    return out;
+  }
+  if (o.Animation.ChoosesViews())
+    throw EUsageError("--turn, --path and --auto-rotation make an animation: OUT ends in .gif, .webp, .mp4 or /");
   if (!o.Format.empty()) {
     out.Format = o.Format == "bmp" ? TImageFormat::ifBmp : TImageFormat::ifPng;
   } else if (out.Path != "-") {
@@ -361,6 +401,13 @@ int Run(const TOptions& options, std::istream& in, std::ostream& out, std::ostre
   if (options.Files.empty()) throw EUsageError("the picture to write is missing (rot3d-render --help)");
   const TOutput output = OutputOf(options);
   TRender render(options, in, err);
+  if (output.Animation) {
+    TRot3D& chart = render.Build();
+    WriteAnimationOutput(chart, options.Animation, *output.Animation, options.Scale, output.Path, out, err,
+                         render.Stats());
+    if (options.Stats) render.Stats().Print(err);
+    return ExitOk;
+  }
   const std::vector<std::uint8_t> picture = render.Picture(output.Format);
   render.Stats().Time("write", [&] { Write(output, picture, out); });
   if (options.Stats) render.Stats().Print(err);
