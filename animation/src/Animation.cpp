@@ -140,7 +140,10 @@ std::unique_ptr<TFrameEncoder> MakeEncoder(TAnimationFormat format, TFrameSize s
 class TPngFolderEncoder : public TFrameEncoder {
  public:
   explicit TPngFolderEncoder(std::filesystem::path folder) : FFolder(std::move(folder)) {
-    FPartial = FFolder.parent_path() / ("." + FFolder.filename().string() + ".partial");
+    std::string hidden = ".";  // built piece by piece: GCC 12 takes "." + name for an overlapping copy
+    hidden += FFolder.filename().string();
+    hidden += ".partial";
+    FPartial = FFolder.parent_path() / hidden;
     std::error_code ignored;
     std::filesystem::remove_all(FPartial, ignored);
     std::error_code error;

@@ -30,7 +30,7 @@ struct TAnimationOptions {
   int Scale = 1;                // every pixel enlarged to Scale x Scale, 1..platform::MaxImageScale
   // MP4: 0..100, higher is better (the H.264 constant rate factor 51 * (100 - Quality) / 100);
   // WebP: lossy at this quality when given, lossless otherwise; GIF and PNG: unused.
-  std::optional<int> Quality;
+  std::optional<int> Quality{};
 };
 inline constexpr int DefaultMp4Quality = 75;
 
