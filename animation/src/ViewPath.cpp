@@ -37,7 +37,8 @@ double Distance(const TView& a, const TView& b) {
 }
 
 void RequireFrames(int frames, int least) {
-  if (frames < least) throw std::invalid_argument("at least " + std::to_string(least) + " frames expected");
+  if (frames < least)
+    throw std::invalid_argument("frames: at least " + std::to_string(least) + " expected, not " + std::to_string(frames));
 }
 
 }  // namespace

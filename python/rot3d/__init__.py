@@ -20,10 +20,11 @@ import re as _re
 import threading as _threading
 import typing as _typing
 
-from . import _rot3d
+from . import _animation, _rot3d
 
 __version__ = _rot3d.__version__
-__all__ = ["Chart", "View", "show"]
+__all__ = ["Animation", "Chart", "View", "show"]
+Animation = _animation.Animation
 
 
 def _snake_case(name):
@@ -123,6 +124,7 @@ def _attach_properties():
 
 
 _attach_properties()
+Chart.animate = _animation.animate
 
 _PUBLISHED_OF = {attribute: name for name, attribute in _ATTRIBUTE_OF.items()}
 

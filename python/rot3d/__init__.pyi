@@ -2,7 +2,7 @@
 
 import enum
 import os
-from typing import Any, Iterable, Literal, NamedTuple, Tuple, Union
+from typing import Any, Iterable, List, Literal, NamedTuple, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -56,6 +56,22 @@ class DrawOrder(str, enum.Enum):
     doList = "doList"
     doNearestInFront = "doNearestInFront"
 
+class Animation:
+    """A sequence of views of a chart, each frame drawn as the chart's still of that view."""
+
+    views: List[Tuple[float, float, float, float]]
+    fps: float
+    loop: int
+    scale: int
+    def __len__(self) -> int: ...
+    def save(self, path: Union[str, os.PathLike[str]], format: Optional[str] = None, *,
+             quality: Optional[int] = None) -> None:
+        """Writes a GIF, WebP or MP4 (by the extension or `format`), or a folder of PNG frames
+        for a name ending in "/"."""
+    def to_bytes(self, format: str = "gif", *, quality: Optional[int] = None) -> bytes: ...
+    def frames(self) -> npt.NDArray[np.uint8]:
+        """Every frame, shape (frames, height, width, 3), RGB."""
+
 class Chart:
     """A 3D rotation chart with no window, width x height pixels (1..32767 each).
 
@@ -99,6 +115,12 @@ class Chart:
     def mouse(self, buttons: Union[None, Button, Iterable[Button]], x: int, y: int) -> None:
         """One mouse move over the chart at (x, y), with the buttons held, as a drag replays
         it: what it does depends on mouse_action."""
+    def animate(self, turn: Tuple[str, float] = ("screen", 360), frames: int = 120, fps: float = 30, *,
+                path: Optional[Sequence[Tuple[float, float, float, float]]] = None, auto_rotation: bool = False,
+                loop: int = 0, scale: int = 1) -> Animation:
+        """An Animation of this chart from its current view: a turn (axis "x", "y", "z" or
+        "screen", degrees), a path through key views (angle_x, angle_y, angle_z,
+        magnification), or the demo's automatic rotation."""
     # Published properties (chart.set("ViewAngleX", v) is chart.view_angle_x = v).
     name: str
     tag: int

@@ -10,13 +10,14 @@
 #include <pybind11/stl.h>
 
 #include <rot3d/Version.h>
-#include <rot3d/platform/Avx2Clones.h>
 #include <rot3d/platform/Errors.h>
 #include <rot3d/platform/ImageFile.h>
 #include <rot3d/platform/Text.h>
 
+#include "Animation.h"
 #include "ChartInput.h"
 #include "HeadlessChart.h"
+#include "Pixels.h"
 #include "Values.h"
 
 namespace rot3d::python {
@@ -86,15 +87,6 @@ void Mouse(HeadlessChart& chart, py::handle buttons, py::handle x, py::handle y)
   const int atX = at(x, "x"), atY = at(y, "y");
   py::gil_scoped_release unlocked;
   chart.Control().MouseMove(shift, atX, atY);
-}
-
-// Pixels 0x00RRGGBB as bytes R, G, B; with AVX2 the compiler turns the loop into shuffles.
-ROT3D_AVX2_CLONES void CopyRgb(const std::uint32_t* in, std::size_t count, std::uint8_t* out) {
-  for (std::size_t i = 0; i < count; ++i, out += 3) {
-    out[0] = static_cast<std::uint8_t>(in[i] >> 16);
-    out[1] = static_cast<std::uint8_t>(in[i] >> 8);
-    out[2] = static_cast<std::uint8_t>(in[i]);
-  }
 }
 
 // The picture as rows of RGB bytes, the one copy it takes from the chart's bitmap, which
@@ -257,6 +249,7 @@ PYBIND11_MODULE(_rot3d, m) {
            "One mouse move over the chart at (x, y) with the buttons held (\"left\", \"right\",\n"
            "a list of them, or None), as a drag replays it; what it does depends on mouse_action.")
       .def_static("_property_table", &PropertyTable);
+  DefineAnimation(m);
   m.def("_nearest_name",
         [](const py::str& name, const std::vector<std::string>& candidates) {
           // A lone surrogate, which no candidate holds, as '?'.

@@ -1,0 +1,136 @@
+#include "Animation.h"
+
+#include <Python.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <rot3d/animation/Animation.h>
+
+#include "HeadlessChart.h"
+#include "Pixels.h"
+
+namespace rot3d::python {
+namespace {
+
+namespace py = pybind11;
+using animation::TView;
+using TViewTuple = std::tuple<double, double, double, double>;
+
+std::vector<TViewTuple> Tuples(const std::vector<TView>& views) {
+  std::vector<TViewTuple> tuples;
+  for (const TView& v : views) tuples.emplace_back(v.AngleX, v.AngleY, v.AngleZ, v.Magnification);
+  return tuples;
+}
+
+std::vector<TView> Views(const std::vector<TViewTuple>& tuples) {
+  std::vector<TView> views;
+  for (const auto& [x, y, z, m] : tuples) views.push_back({x, y, z, m});
+  return views;
+}
+
+// Runs `work` without Python's lock on a chart that one thread holds; the work is
+// cancelled as soon as Python has a signal to raise (Ctrl+C), which it then raises.
+template <class F>
+auto Interruptible(HeadlessChart& chart, F&& work) {
+  const OneThread::Use use(chart.Users());
+  bool interrupted = false;
+  const animation::TProgress progress = [&](int, int) {
+    const py::gil_scoped_acquire locked;
+    interrupted = PyErr_CheckSignals() != 0;
+    if (interrupted) PyErr_Clear();  // raised again below, once the lock is released and retaken
+    return !interrupted;
+  };
+  try {
+    const py::gil_scoped_release unlocked;
+    return work(progress);
+  } catch (const animation::ECancelled&) {
+    if (interrupted) PyErr_SetInterrupt();
+    PyErr_CheckSignals();
+    throw py::error_already_set();
+  } catch (const animation::EAnimationError& e) {
+    throw py::value_error(e.Message());
+  }
+}
+
+animation::TAnimationFormat FormatOf(const std::string& name) {
+  if (name == "gif") return animation::TAnimationFormat::Gif;
+  if (name == "webp") return animation::TAnimationFormat::WebP;
+  if (name == "mp4") return animation::TAnimationFormat::Mp4;
+  if (name == "png") return animation::TAnimationFormat::PngFrames;
+  throw py::value_error("format: \"gif\", \"webp\", \"mp4\" or \"png\" (a folder of frames) expected, not \"" + name +
+                        "\"");
+}
+
+animation::TAnimationOptions Options(double fps, int loop, int scale, std::optional<int> quality) {
+  return {fps, loop, scale, quality};
+}
+
+}  // namespace
+
+void DefineAnimation(py::module_& m) {
+  m.def(
+      "_turntable",
+      [](HeadlessChart& chart, const std::string& axis, double degrees, int frames) {
+        animation::TTurnAxis a{};
+        if (!animation::TurnAxisOfName(axis, a))
+          throw py::value_error("turn: the axis is \"x\", \"y\", \"z\" or \"screen\", not \"" + axis + "\"");
+        return Tuples(animation::Turntable(animation::ViewOf(chart.Control()), a, degrees, frames));
+      },
+      py::arg("chart"), py::arg("axis"), py::arg("degrees"), py::arg("frames"));
+  m.def(
+      "_key_path", [](const std::vector<TViewTuple>& keys, int frames) { return Tuples(animation::KeyViewPath(Views(keys), frames)); },
+      py::arg("keys"), py::arg("frames"));
+  m.def(
+      "_auto_rotation",
+      [](HeadlessChart& chart, int frames) {
+        return Tuples(animation::AutoRotationSteps(chart.Control().Magnification(), frames));
+      },
+      py::arg("chart"), py::arg("frames"));
+  m.def(
+      "_encode_animation",
+      [](HeadlessChart& chart, const std::vector<TViewTuple>& views, const std::string& format, double fps, int loop,
+         int scale, std::optional<int> quality) {
+        const auto f = FormatOf(format);
+        if (f == animation::TAnimationFormat::PngFrames) throw py::value_error("format: a folder of frames is no bytes");
+        const auto bytes = Interruptible(chart, [&](const animation::TProgress& progress) {
+          return animation::EncodeAnimation(chart.Control(), Views(views), f, Options(fps, loop, scale, quality), progress);
+        });
+        return py::bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+      },
+      py::arg("chart"), py::arg("views"), py::arg("format"), py::arg("fps"), py::arg("loop"), py::arg("scale"),
+      py::arg("quality"));
+  m.def(
+      "_save_animation",
+      [](HeadlessChart& chart, const std::vector<TViewTuple>& views, const std::string& path, const std::string& format,
+         double fps, int loop, int scale, std::optional<int> quality) {
+        Interruptible(chart, [&](const animation::TProgress& progress) {
+          return animation::WriteAnimation(chart.Control(), Views(views), path, FormatOf(format),
+                                           Options(fps, loop, scale, quality), progress);
+        });
+      },
+      py::arg("chart"), py::arg("views"), py::arg("path"), py::arg("format"), py::arg("fps"), py::arg("loop"),
+      py::arg("scale"), py::arg("quality"));
+  m.def(
+      "_animation_frames",
+      [](HeadlessChart& chart, const std::vector<TViewTuple>& tuples, int scale) {
+        const std::vector<TView> views = Views(tuples);
+        const OneThread::Use use(chart.Users());
+        const int width = chart.Control().Width() * scale, height = chart.Control().Height() * scale;
+        py::array_t<std::uint8_t> frames({static_cast<py::ssize_t>(views.size()), static_cast<py::ssize_t>(height),
+                                          static_cast<py::ssize_t>(width), py::ssize_t{3}});
+        std::uint8_t* out = frames.mutable_data();
+        const py::gil_scoped_release unlocked;
+        for (const platform::TPixmap& frame : animation::DrawFrames(chart.Control(), views, scale))
+          for (int y = 0; y < frame.Height(); ++y, out += 3 * static_cast<std::size_t>(width))
+            CopyRgb(frame.Row(y), static_cast<std::size_t>(width), out);
+        return frames;
+      },
+      py::arg("chart"), py::arg("views"), py::arg("scale"));
+}
+
+}  // namespace rot3d::python
