@@ -1,17 +1,12 @@
 // H.264 in MP4 through FFmpeg's libraries. The file is built in memory (the MP4 muxer
 // goes back to fill in sizes) and handed to the safe save whole. The encoder's own thread
 // count is fixed, so that the file does not depend on the threads the frames are drawn with.
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
 
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "FFmpeg.h"
 #include "FrameEncoder.h"
 
 namespace rot3d::animation {
@@ -23,7 +18,7 @@ constexpr int IoBufferSize = 1 << 16;
 void Check(int result, const char* what) {
   if (result >= 0) return;
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(result, text, sizeof text);
+  FFmpeg().av_strerror(result, text, sizeof text);
   throw platform::Exception(std::string("MP4: ") + what + ": " + text);
 }
 
@@ -57,74 +52,74 @@ struct TMemoryFile {
 class TMp4Encoder : public TFrameEncoder {
  public:
   TMp4Encoder(TFrameSize size, const TAnimationOptions& options) : FSize(size) {
-    const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
-    if (!codec) codec = avcodec_find_encoder(AV_CODEC_ID_H264);
+    const AVCodec* codec = FAv.avcodec_find_encoder_by_name("libx264");
+    if (!codec) codec = FAv.avcodec_find_encoder(AV_CODEC_ID_H264);
     if (!codec) throw platform::Exception("MP4: this FFmpeg has no H.264 encoder");
-    Check(avformat_alloc_output_context2(&FFormat, nullptr, "mp4", nullptr), "no MP4 muxer");
+    Check(FAv.avformat_alloc_output_context2(&FFormat, nullptr, "mp4", nullptr), "no MP4 muxer");
     FFormat->flags |= AVFMT_FLAG_BITEXACT | AVFMT_FLAG_CUSTOM_IO;
     OpenIo();
     OpenCodec(codec, size, options);
-    FStream = avformat_new_stream(FFormat, nullptr);
+    FStream = FAv.avformat_new_stream(FFormat, nullptr);
     if (!FStream) throw std::bad_alloc();
     FStream->time_base = FCodec->time_base;
-    Check(avcodec_parameters_from_context(FStream->codecpar, FCodec), "codec parameters");
-    Check(avformat_write_header(FFormat, nullptr), "header");
-    FFrame = av_frame_alloc();
-    FPacket = av_packet_alloc();
+    Check(FAv.avcodec_parameters_from_context(FStream->codecpar, FCodec), "codec parameters");
+    Check(FAv.avformat_write_header(FFormat, nullptr), "header");
+    FFrame = FAv.av_frame_alloc();
+    FPacket = FAv.av_packet_alloc();
     if (!FFrame || !FPacket) throw std::bad_alloc();
     FFrame->format = FCodec->pix_fmt;
     FFrame->width = size.Width;
     FFrame->height = size.Height;
-    Check(av_frame_get_buffer(FFrame, 0), "frame buffer");
-    FScaler = sws_getContext(size.Width, size.Height, AV_PIX_FMT_BGR0, size.Width, size.Height, FCodec->pix_fmt,
+    Check(FAv.av_frame_get_buffer(FFrame, 0), "frame buffer");
+    FScaler = FAv.sws_getContext(size.Width, size.Height, AV_PIX_FMT_BGR0, size.Width, size.Height, FCodec->pix_fmt,
                              SWS_BICUBIC | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr, nullptr);
     if (!FScaler) throw platform::Exception("MP4: no colour conversion to YUV");
   }
   TMp4Encoder(const TMp4Encoder&) = delete;
   TMp4Encoder& operator=(const TMp4Encoder&) = delete;
   ~TMp4Encoder() override {
-    sws_freeContext(FScaler);
-    av_packet_free(&FPacket);
-    av_frame_free(&FFrame);
-    avcodec_free_context(&FCodec);
+    FAv.sws_freeContext(FScaler);
+    FAv.av_packet_free(&FPacket);
+    FAv.av_frame_free(&FFrame);
+    FAv.avcodec_free_context(&FCodec);
     if (FFormat) {
-      if (FFormat->pb) av_freep(&FFormat->pb->buffer);
-      avio_context_free(&FFormat->pb);
-      avformat_free_context(FFormat);
+      if (FFormat->pb) FAv.av_freep(&FFormat->pb->buffer);
+      FAv.avio_context_free(&FFormat->pb);
+      FAv.avformat_free_context(FFormat);
     }
   }
 
   void Add(const platform::TPixmap& frame) override {
-    Check(av_frame_make_writable(FFrame), "frame buffer");
+    Check(FAv.av_frame_make_writable(FFrame), "frame buffer");
     const std::uint8_t* source[] = {reinterpret_cast<const std::uint8_t*>(frame.Row(0))};
     const int stride[] = {frame.Width() * 4};
-    sws_scale(FScaler, source, stride, 0, frame.Height(), FFrame->data, FFrame->linesize);
+    FAv.sws_scale(FScaler, source, stride, 0, frame.Height(), FFrame->data, FFrame->linesize);
     FFrame->pts = FFrames++;
     Send(FFrame);
   }
 
   std::vector<std::uint8_t> Finish() override {
     Send(nullptr);
-    Check(av_write_trailer(FFormat), "trailer");
-    avio_flush(FFormat->pb);
+    Check(FAv.av_write_trailer(FFormat), "trailer");
+    FAv.avio_flush(FFormat->pb);
     return std::move(FFile.Bytes);
   }
 
  private:
   void OpenIo() {
-    auto* buffer = static_cast<unsigned char*>(av_malloc(IoBufferSize));
+    auto* buffer = static_cast<unsigned char*>(FAv.av_malloc(IoBufferSize));
     if (!buffer) throw std::bad_alloc();
-    FFormat->pb = avio_alloc_context(buffer, IoBufferSize, 1, &FFile, nullptr, TMemoryFile::Write, TMemoryFile::Seek);
+    FFormat->pb = FAv.avio_alloc_context(buffer, IoBufferSize, 1, &FFile, nullptr, TMemoryFile::Write, TMemoryFile::Seek);
     if (!FFormat->pb) {
-      av_free(buffer);
+      FAv.av_free(buffer);
       throw std::bad_alloc();
     }
   }
 
   void OpenCodec(const AVCodec* codec, TFrameSize size, const TAnimationOptions& options) {
-    FCodec = avcodec_alloc_context3(codec);
+    FCodec = FAv.avcodec_alloc_context3(codec);
     if (!FCodec) throw std::bad_alloc();
-    const AVRational rate = av_d2q(options.FramesPerSecond, 100000);
+    const AVRational rate = FAv.av_d2q(options.FramesPerSecond, 100000);
     FCodec->width = size.Width;
     FCodec->height = size.Height;
     FCodec->framerate = rate;
@@ -136,25 +131,26 @@ class TMp4Encoder : public TFrameEncoder {
     FCodec->flags |= AV_CODEC_FLAG_BITEXACT;
     if (FFormat->oformat->flags & AVFMT_GLOBALHEADER) FCodec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     const int quality = options.Quality.value_or(DefaultMp4Quality);
-    av_opt_set_double(FCodec->priv_data, "crf", 51.0 * (100 - quality) / 100, 0);
-    av_opt_set(FCodec->priv_data, "preset", "fast", 0);
-    Check(avcodec_open2(FCodec, codec, nullptr), "the H.264 encoder");
+    FAv.av_opt_set_double(FCodec->priv_data, "crf", 51.0 * (100 - quality) / 100, 0);
+    FAv.av_opt_set(FCodec->priv_data, "preset", "fast", 0);
+    Check(FAv.avcodec_open2(FCodec, codec, nullptr), "the H.264 encoder");
   }
 
   // Hands a frame (nullptr: the end) to the encoder and writes the packets it gives back.
   void Send(const AVFrame* frame) {
-    Check(avcodec_send_frame(FCodec, frame), "encoding");
+    Check(FAv.avcodec_send_frame(FCodec, frame), "encoding");
     for (;;) {
-      const int result = avcodec_receive_packet(FCodec, FPacket);
+      const int result = FAv.avcodec_receive_packet(FCodec, FPacket);
       if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
       Check(result, "encoding");
       if (FPacket->duration == 0) FPacket->duration = 1;  // one frame: the last one counts in the length too
-      av_packet_rescale_ts(FPacket, FCodec->time_base, FStream->time_base);
+      FAv.av_packet_rescale_ts(FPacket, FCodec->time_base, FStream->time_base);
       FPacket->stream_index = FStream->index;
-      Check(av_interleaved_write_frame(FFormat, FPacket), "writing");
+      Check(FAv.av_interleaved_write_frame(FFormat, FPacket), "writing");
     }
   }
 
+  const TFFmpeg& FAv = FFmpeg();
   TFrameSize FSize;
   TMemoryFile FFile;
   AVFormatContext* FFormat = nullptr;
@@ -174,7 +170,6 @@ std::unique_ptr<TFrameEncoder> MakeMp4Encoder(TFrameSize size, int, const TAnima
                           std::to_string(size.Height));
   if (options.Quality && (*options.Quality < 0 || *options.Quality > 100))
     throw EAnimationError("the quality is 0..100, not " + std::to_string(*options.Quality));
-  av_log_set_level(AV_LOG_ERROR);
   return std::make_unique<TMp4Encoder>(size, options);
 }
 

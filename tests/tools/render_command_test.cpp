@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                "",
                {"--colour", "3", "out.png"},
                "rot3d-render: The following argument was not expected: --colour (rot3d-render --help)\n"},
-        BadRun{"UnknownFormat", "", {"--format", "gif", "out.png"}, "rot3d-render: --format: gif not in {png,bmp}"},
+        BadRun{"UnknownFormat", "", {"--format", "tiff", "out.png"}, "rot3d-render: --format: tiff not in {png,bmp,gif,webp,mp4}"},
         BadRun{"ScaleZero", "", {"--scale", "0", "out.png"}, "rot3d-render: --scale: Value 0 not in range 1 to 16"},
         BadRun{"ScaleTooLargeForThePicture", SceneWith("", 600, 400), With(SceneToPng, {"--scale", "14"}),
                "rot3d-render: --scale 14: a picture of 600x400 would be larger than 8192 pixels a side\n"},
