@@ -11,7 +11,6 @@
 
 #include <rot3d/animation/Animation.h>
 
-#include "HeadlessChart.h"
 #include "Pixels.h"
 
 namespace rot3d::python {
@@ -72,14 +71,14 @@ animation::TAnimationOptions Options(double fps, int loop, int scale, std::optio
 
 }  // namespace
 
-void DefineAnimation(py::module_& m) {
+void DefineAnimation(py::module_& m, HeadlessChart& (*chartOf)(py::handle)) {
   m.def(
       "_turntable",
-      [](HeadlessChart& chart, const std::string& axis, double degrees, int frames) {
+      [chartOf](py::handle self, const std::string& axis, double degrees, int frames) {
         animation::TTurnAxis a{};
         if (!animation::TurnAxisOfName(axis, a))
           throw py::value_error("turn: the axis is \"x\", \"y\", \"z\" or \"screen\", not \"" + axis + "\"");
-        return Tuples(animation::Turntable(animation::ViewOf(chart.Control()), a, degrees, frames));
+        return Tuples(animation::Turntable(animation::ViewOf(chartOf(self).Control()), a, degrees, frames));
       },
       py::arg("chart"), py::arg("axis"), py::arg("degrees"), py::arg("frames"));
   m.def(
@@ -87,14 +86,15 @@ void DefineAnimation(py::module_& m) {
       py::arg("keys"), py::arg("frames"));
   m.def(
       "_auto_rotation",
-      [](HeadlessChart& chart, int frames) {
-        return Tuples(animation::AutoRotationSteps(chart.Control().Magnification(), frames));
+      [chartOf](py::handle self, int frames) {
+        return Tuples(animation::AutoRotationSteps(chartOf(self).Control().Magnification(), frames));
       },
       py::arg("chart"), py::arg("frames"));
   m.def(
       "_encode_animation",
-      [](HeadlessChart& chart, const std::vector<TViewTuple>& views, const std::string& format, double fps, int loop,
+      [chartOf](py::handle self, const std::vector<TViewTuple>& views, const std::string& format, double fps, int loop,
          int scale, std::optional<int> quality) {
+        HeadlessChart& chart = chartOf(self);
         const auto f = FormatOf(format);
         if (f == animation::TAnimationFormat::PngFrames) throw py::value_error("format: a folder of frames is no bytes");
         const auto bytes = Interruptible(chart, [&](const animation::TProgress& progress) {
@@ -106,8 +106,9 @@ void DefineAnimation(py::module_& m) {
       py::arg("quality"));
   m.def(
       "_save_animation",
-      [](HeadlessChart& chart, const std::vector<TViewTuple>& views, const std::string& path, const std::string& format,
-         double fps, int loop, int scale, std::optional<int> quality) {
+      [chartOf](py::handle self, const std::vector<TViewTuple>& views, const std::string& path,
+                const std::string& format, double fps, int loop, int scale, std::optional<int> quality) {
+        HeadlessChart& chart = chartOf(self);
         Interruptible(chart, [&](const animation::TProgress& progress) {
           return animation::WriteAnimation(chart.Control(), Views(views), path, FormatOf(format),
                                            Options(fps, loop, scale, quality), progress);
@@ -117,7 +118,8 @@ void DefineAnimation(py::module_& m) {
       py::arg("scale"), py::arg("quality"));
   m.def(
       "_animation_frames",
-      [](HeadlessChart& chart, const std::vector<TViewTuple>& tuples, int scale) {
+      [chartOf](py::handle self, const std::vector<TViewTuple>& tuples, int scale) {
+        HeadlessChart& chart = chartOf(self);
         const std::vector<TView> views = Views(tuples);
         const OneThread::Use use(chart.Users());
         const int width = chart.Control().Width() * scale, height = chart.Control().Height() * scale;

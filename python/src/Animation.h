@@ -3,9 +3,12 @@
 // rotation, and their frames as a file or as arrays.
 #include <pybind11/pybind11.h>
 
+#include "HeadlessChart.h"
+
 namespace rot3d::python {
 
-// Adds the animation functions to the module rot3d._rot3d.
-void DefineAnimation(pybind11::module_& module);
+// Adds the animation functions to the module rot3d._rot3d; `chartOf` gives the chart of
+// a Python Chart, or raises for an object that holds none.
+void DefineAnimation(pybind11::module_& module, HeadlessChart& (*chartOf)(pybind11::handle));
 
 }  // namespace rot3d::python

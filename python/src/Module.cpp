@@ -249,7 +249,7 @@ PYBIND11_MODULE(_rot3d, m) {
            "One mouse move over the chart at (x, y) with the buttons held (\"left\", \"right\",\n"
            "a list of them, or None), as a drag replays it; what it does depends on mouse_action.")
       .def_static("_property_table", &PropertyTable);
-  DefineAnimation(m);
+  DefineAnimation(m, &ChartOf);
   m.def("_nearest_name",
         [](const py::str& name, const std::vector<std::string>& candidates) {
           // A lone surrogate, which no candidate holds, as '?'.

@@ -103,3 +103,8 @@ def test_ctrl_c_interrupts_a_save_and_leaves_no_file(tmp_path):
     out, _ = child.communicate(timeout=60)
     assert out == "interrupted\n"
     assert os.listdir(tmp_path) == []
+
+
+def test_a_chart_never_built_refuses_to_animate():
+    with pytest.raises(TypeError, match="Chart.__new__ without Chart.__init__"):
+        rot3d.Chart.__new__(rot3d.Chart).animate()
