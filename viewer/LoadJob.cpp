@@ -31,6 +31,7 @@ void TLoadJob::Run(std::stop_token stop) {
     emit progress(bytesRead, totalBytes);
   };
   try {
+    FStamp = TFileStamp::Of(NativePath(FPath));
     FReport = data::ReadFile(NativePath(FPath), FList, FOptions);
     FOutcome = TOutcome::Loaded;
   } catch (const data::ELoadCancelled&) {
@@ -45,6 +46,13 @@ void TLoadJob::Run(std::stop_token stop) {
   if (FOutcome != TOutcome::Loaded) FList = TDataList();
   FSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   emit finished();
+}
+
+data::TReadOptions TLoadJob::Options() const {
+  data::TReadOptions options = FOptions;
+  options.Progress = nullptr;
+  options.Stop = {};
+  return options;
 }
 
 }  // namespace rot3d::viewer

@@ -11,7 +11,10 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <optional>
 #include <thread>
+
+#include "FileStamp.h"
 
 namespace rot3d::viewer {
 
@@ -36,6 +39,10 @@ class TLoadJob : public QObject {
   TOutcome Outcome() const { return FOutcome; }
   const QString& Error() const { return FError; }  // Failed: what went wrong, and where
   const data::TLoadReport& Report() const { return FReport; }
+  // The options it was read with, without the job's own Progress and Stop.
+  data::TReadOptions Options() const;
+  // The file as it was before the read; none for a pipe or a device.
+  const std::optional<TFileStamp>& Stamp() const { return FStamp; }
   double Seconds() const { return FSeconds; }  // the read, from start to end
   TDataList TakeList() { return std::move(FList); }
 
@@ -51,6 +58,7 @@ class TLoadJob : public QObject {
   // Written by the thread before it signals finished; read on the GUI thread after.
   TDataList FList;
   data::TLoadReport FReport;
+  std::optional<TFileStamp> FStamp;
   TOutcome FOutcome = TOutcome::Running;
   QString FError;
   double FSeconds = 0;

@@ -32,6 +32,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "AutoRotation.h"
@@ -310,7 +311,7 @@ void TViewerWindow::LoadFinished() {
 
 void TViewerWindow::ShowLoaded(TLoadJob& job) {
   const bool otherFile = job.Path() != FShown.Path;
-  FShown = {job.Path(), job.Report(), {}, job.Seconds()};
+  FShown = {job.Path(), job.Report(), {}, job.Seconds(), job.Options(), job.Stamp()};
   TRot3D& chart = FView->chart();
   chart.SetDataList(job.TakeList());
   if (!FShown.Report.Legend.empty() && !FPanel->ColourByClass()) {
@@ -440,7 +441,9 @@ void TViewerWindow::ExportScene() {
   dialog->setOption(QFileDialog::DontUseNativeDialog);
   connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
     try {
-      scene::SaveScene(FView->chart(), NativePath(path));
+      const std::optional<scene::TSceneData> data = ShownData();
+      scene::SaveScene(FView->chart(), NativePath(path),
+                       data ? std::span(&*data, 1) : std::span<const scene::TSceneData>());
     } catch (const std::exception& error) {
       ShowError(tr("Cannot export the scene"), qt::MessageToQString(error.what()));
       return;
@@ -448,6 +451,36 @@ void TViewerWindow::ExportScene() {
     Exported(path);
   });
   dialog->open();
+}
+
+// The shown file as a scene names it instead of listing its points: the columns the load
+// took, the delimiter and header it found, the panel's mark and the colours the points
+// have now. None where the scene must list the points: nothing shown, a pipe, or a file
+// that has changed since it was read.
+std::optional<scene::TSceneData> TViewerWindow::ShownData() const {
+  if (FShown.Path.isEmpty() || !FShown.Stamp) return std::nullopt;
+  const std::string path = NativePath(FShown.Path);
+  if (TFileStamp::Of(path) != FShown.Stamp) return std::nullopt;
+  const data::TLoadReport& report = FShown.Report;
+  const auto column = [](std::size_t index) {
+    return index ? std::optional(data::TColumn::AtIndex(index)) : std::nullopt;
+  };
+  scene::TSceneData shown{std::filesystem::absolute(path).string(), {}};
+  data::TReadOptions& o = shown.Options;
+  o.X = column(report.Columns.X);
+  o.Y = column(report.Columns.Y);
+  o.Z = column(report.Columns.Z);
+  if (FShown.ClassColors.empty()) o.Class = column(report.Columns.Class);  // coloured by class, if at all
+  o.DefaultMark = FPanel->MarkCode();
+  o.DefaultColor = PointColor;
+  if (report.Format == data::TFormat::Text) {
+    o.Delimiter = report.Delimiter;
+    o.Header = report.HasHeader ? data::THeader::Present : data::THeader::Absent;
+    o.DecimalComma = FShown.Options.DecimalComma;
+  }
+  o.SkipBadRows = FShown.Options.SkipBadRows;
+  o.AllowEmpty = FShown.Options.AllowEmpty;
+  return shown;
 }
 
 // ---- Status and messages ---------------------------------------------------------------

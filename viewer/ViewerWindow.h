@@ -11,6 +11,7 @@
 #include <rot3d/components/Rot3DPick.h>
 #include <rot3d/data/Options.h>
 #include <rot3d/data/Report.h>
+#include <rot3d/scene/SceneData.h>
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -19,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+#include "FileStamp.h"
 #include "ViewerSettings.h"
 
 class QLabel;
@@ -70,12 +72,14 @@ class TViewerWindow : public QMainWindow {
 
  private:
   // What is shown: the file, its load report and, while the points are not coloured by
-  // class, the class colours they had.
+  // class, the class colours they had; the options it was read with and how it was then.
   struct TShown {
     QString Path;
     data::TLoadReport Report;
     std::vector<TColor> ClassColors;
     double LoadSeconds = 0;
+    data::TReadOptions Options;
+    std::optional<TFileStamp> Stamp;
   };
 
   void BuildMenus();
@@ -98,6 +102,7 @@ class TViewerWindow : public QMainWindow {
   void Exported(const QString& path);
   void ExportPicture();
   void ExportScene();
+  std::optional<scene::TSceneData> ShownData() const;
   QMessageBox* ShowError(const QString& what, const QString& why);
   void ShowStatus();
   void NotePicture(double seconds);

@@ -1,6 +1,7 @@
 #pragma once
 // The names of the scene format, for its reader and its writer alike: the keys of the
 // scene, of an item, of a mouse move and of a data file, the item kinds and the buttons.
+// (The delimiter and header names are the data readers', <rot3d/data/Options.h>.)
 #include <array>
 #include <optional>
 #include <string>
@@ -17,15 +18,31 @@ inline constexpr std::string_view Height = "height";
 inline constexpr std::string_view Properties = "properties";
 inline constexpr std::string_view Items = "items";
 inline constexpr std::string_view Mouse = "mouse";
-inline constexpr std::array<std::string_view, 5> Scene = {Width, Height, Properties, Items, Mouse};
+inline constexpr std::string_view Data = "data";
+inline constexpr std::array<std::string_view, 6> Scene = {Width, Height, Properties, Items, Mouse, Data};
 
-// An item's keys, in the order of TItemKey.
-inline constexpr std::array<std::string_view, 9> Item = {"kind", "x", "y", "z", "x2", "y2", "z2", "color", "mark"};
-
-inline constexpr std::string_view Buttons = "buttons";
 inline constexpr std::string_view X = "x";
 inline constexpr std::string_view Y = "y";
+inline constexpr std::string_view Z = "z";
+inline constexpr std::string_view Color = "color";
+inline constexpr std::string_view Mark = "mark";
+
+// An item's keys, in the order of TItemKey.
+inline constexpr std::array<std::string_view, 9> Item = {"kind", X, Y, Z, "x2", "y2", "z2", Color, Mark};
+
+inline constexpr std::string_view Buttons = "buttons";
 inline constexpr std::array<std::string_view, 3> MouseMove = {Buttons, X, Y};
+
+// A data file's keys, named as the render command's data options (--x, --decimal-comma).
+inline constexpr std::string_view File = "file";
+inline constexpr std::string_view Class = "class";
+inline constexpr std::string_view Delimiter = "delimiter";
+inline constexpr std::string_view Header = "header";
+inline constexpr std::string_view DecimalComma = "decimal-comma";
+inline constexpr std::string_view SkipBadRows = "skip-bad-rows";
+inline constexpr std::string_view AllowEmpty = "allow-empty";
+inline constexpr std::array<std::string_view, 12> DataFile = {
+    File, X, Y, Z, Class, Mark, Color, Delimiter, Header, DecimalComma, SkipBadRows, AllowEmpty};
 }  // namespace keys
 
 enum TItemKey : std::size_t { ikKind, ikX, ikY, ikZ, ikX2, ikY2, ikZ2, ikColor, ikMarkCode };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <span>
 #include <istream>
 #include <iterator>
@@ -94,6 +95,18 @@ std::optional<platform::TPropValue> PropValue(const json& v) {
   return std::nullopt;
 }
 
+TColor ColorValue(const json& v, const std::string& place) {
+  if (!v.is_number_integer() && !v.is_string()) Expected(place, "a colour (an integer or a name)", v);
+  // Beyond the signed 64-bit range a colour would reach the property layer as a double.
+  if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max())
+    Integer(v, place, std::numeric_limits<TColor>::min(), std::numeric_limits<TColor>::max());
+  try {
+    return platform::propvalue::ToColor(*PropValue(v));
+  } catch (const platform::EPropertyError& e) {
+    throw ESceneError(place, e.Message());
+  }
+}
+
 TSceneProperty ParseProperty(const json& v, std::size_t index) {
   const std::string place = Index(std::string(keys::Properties), index);
   if (!v.is_array() || v.size() != 2 || !v[0].is_string())
@@ -130,6 +143,64 @@ TSceneMouseMove ParseMouseMove(const json& v, std::size_t index) {
   move.X = static_cast<int>(Integer(v, keys::X, place, -32768, 32767, 0));
   move.Y = static_cast<int>(Integer(v, keys::Y, place, -32768, 32767, 0));
   return move;
+}
+
+// ---- Data files ----
+
+// A column by its 1-based number or by its name in the header row.
+std::optional<data::TColumn> Column(const json& obj, std::string_view key, const std::string& place) {
+  const auto it = obj.find(key);
+  if (it == obj.end()) return std::nullopt;
+  if (it->is_string() && !it->get_ref<const std::string&>().empty())
+    return data::TColumn::Named(it->get<std::string>());
+  const std::string keyPlace = Key(place, key);
+  if (!it->is_number_integer()) Expected(keyPlace, "a column number from 1 or a header name", *it);
+  return data::TColumn::AtIndex(static_cast<std::size_t>(Integer(*it, keyPlace, 1, data::MaxColumns)));
+}
+
+bool Flag(const json& obj, std::string_view key, const std::string& place) {
+  const auto it = obj.find(key);
+  if (it == obj.end()) return false;
+  if (!it->is_boolean()) Expected(Key(place, key), "true or false", *it);
+  return it->get<bool>();
+}
+
+// One of the names that nameOf gives the values first..last; the first when absent.
+template <class T, class NameOf, class ValueOf>
+T Choice(const json& obj, std::string_view key, const std::string& place, T last, NameOf nameOf, ValueOf valueOf) {
+  const auto it = obj.find(key);
+  if (it == obj.end()) return T{};
+  if (it->is_string())
+    if (const auto value = valueOf(it->get_ref<const std::string&>())) return *value;
+  std::string names;
+  for (int v = 0; v <= static_cast<int>(last); ++v) {
+    if (v > 0) names += v == static_cast<int>(last) ? " or " : ", ";
+    names += Quoted(nameOf(static_cast<T>(v)));
+  }
+  throw ESceneError(Key(place, key), names + " expected, not " + Shown(*it));
+}
+
+TSceneData ParseData(const json& v, std::size_t index) {
+  const std::string place = Index(std::string(keys::Data), index);
+  Object(v, place, keys::DataFile);
+  const auto file = v.find(keys::File);
+  if (file == v.end()) throw ESceneError(place, "the key " + Quoted(keys::File) + " is missing");
+  if (!file->is_string() || file->get_ref<const std::string&>().empty())
+    Expected(Key(place, keys::File), "a file name", *file);
+  TSceneData d{file->get<std::string>(), {}};
+  data::TReadOptions& o = d.Options;
+  o.X = Column(v, keys::X, place);
+  o.Y = Column(v, keys::Y, place);
+  o.Z = Column(v, keys::Z, place);
+  o.Class = Column(v, keys::Class, place);
+  o.DefaultMark = static_cast<std::uint8_t>(Integer(v, keys::Mark, place, 0, 255, 0));
+  if (const auto color = v.find(keys::Color); color != v.end()) o.DefaultColor = ColorValue(*color, Key(place, keys::Color));
+  o.Delimiter = Choice(v, keys::Delimiter, place, data::TDelimiter::Blanks, data::DelimiterName, data::ParseDelimiter);
+  o.Header = Choice(v, keys::Header, place, data::THeader::Absent, data::HeaderName, data::ParseHeader);
+  o.DecimalComma = Flag(v, keys::DecimalComma, place);
+  o.SkipBadRows = Flag(v, keys::SkipBadRows, place);
+  o.AllowEmpty = Flag(v, keys::AllowEmpty, place);
+  return d;
 }
 
 // The elements of a list, each read by parse(element, index).
@@ -177,7 +248,7 @@ class TItemReader {
       case ikKind:
         throw ESceneError(place, Alternatives(KindNames) + " expected, not " + Shown(v));
       case ikColor:
-        FItem.Color = Color(v, place);
+        FItem.Color = ColorValue(v, place);
         break;
       case ikMarkCode:
         Integer(v, place, 0, 255);  // raises: the valid codes were taken above
@@ -203,18 +274,6 @@ class TItemReader {
 
   static std::optional<TItemKind> Kind(const json& v) {
     return v.is_string() ? ValueNamed(KindNames, v.get_ref<const std::string&>()) : std::nullopt;
-  }
-
-  static TColor Color(const json& v, const std::string& place) {
-    if (!v.is_number_integer() && !v.is_string()) Expected(place, "a colour (an integer or a name)", v);
-    // Beyond the signed 64-bit range a colour would reach the property layer as a double.
-    if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max())
-      Integer(v, place, std::numeric_limits<TColor>::min(), std::numeric_limits<TColor>::max());
-    try {
-      return platform::propvalue::ToColor(*PropValue(v));
-    } catch (const platform::EPropertyError& e) {
-      throw ESceneError(place, e.Message());
-    }
   }
 
   std::size_t FIndex = 0;
@@ -311,6 +370,7 @@ class TSceneHandler : public nlohmann::json_sax<json> {
       s.Properties = List<TSceneProperty>(*list, std::string(keys::Properties), ParseProperty);
     if (const json* list = Setting(keys::Mouse))
       s.Mouse = List<TSceneMouseMove>(*list, std::string(keys::Mouse), ParseMouseMove);
+    if (const json* list = Setting(keys::Data)) s.Data = List<TSceneData>(*list, std::string(keys::Data), ParseData);
     return s;
   }
 
@@ -517,6 +577,12 @@ class TBlockReader {
 };
 
 }  // namespace
+
+std::string DataPath(const std::string& file, const std::string& scenePath) {
+  const std::filesystem::path path(file);
+  if (path.is_absolute() || scenePath.empty()) return file;
+  return (std::filesystem::path(scenePath).parent_path() / path).string();
+}
 
 TSceneSettings ReadScene(std::istream& in, const TSceneItemSink& sink) {
   TSceneHandler handler(sink);

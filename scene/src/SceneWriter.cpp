@@ -8,9 +8,13 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
+#include <tuple>
 #include <string_view>
 #include <type_traits>
 #include <variant>
+
+#include <nlohmann/json.hpp>
 
 #include "SceneNames.h"
 
@@ -51,6 +55,16 @@ void Append(TSceneOut& out, std::int64_t value) { out += std::to_string(value); 
 
 // Property values are enumeration and colour names, never text that needs escapes.
 void AppendName(TSceneOut& out, std::string_view name) { out += Quoted(name); }
+
+// Any text, with JSON's escapes. Raises std::invalid_argument for text that is not UTF-8,
+// which a JSON file cannot hold.
+void AppendText(TSceneOut& out, const std::string& text) {
+  try {
+    out += nlohmann::json(text).dump();
+  } catch (const nlohmann::json::type_error&) {
+    throw std::invalid_argument("a scene holds only UTF-8 text, which " + platform::EscapeControls(text) + " is not");
+  }
+}
 
 // "key": 
 void AppendKey(TSceneOut& out, std::string_view key) {
@@ -173,6 +187,58 @@ void AppendMouseMove(TSceneOut& out, std::span<const std::string_view> buttons, 
   out += '}';
 }
 
+void AppendColumn(TSceneOut& out, std::string_view key, const std::optional<data::TColumn>& column) {
+  if (!column) return;
+  if (column->IsIndex()) return AppendField(out, key, static_cast<std::int64_t>(column->Index()));
+  out += ", ";
+  AppendKey(out, key);
+  AppendText(out, column->Name());
+}
+
+void AppendFlag(TSceneOut& out, std::string_view key, bool on) {
+  if (!on) return;
+  out += ", ";
+  AppendKey(out, key);
+  out += "true";
+}
+
+// A data file with the options that differ from the reader's defaults.
+void AppendDataFile(TSceneOut& out, const TSceneData& d) {
+  const data::TReadOptions& o = d.Options;
+  out += "    {";
+  AppendKey(out, keys::File);
+  AppendText(out, d.File);
+  AppendColumn(out, keys::X, o.X);
+  AppendColumn(out, keys::Y, o.Y);
+  AppendColumn(out, keys::Z, o.Z);
+  AppendColumn(out, keys::Class, o.Class);
+  if (o.DefaultMark != 0) AppendField(out, keys::Mark, std::int64_t{o.DefaultMark});
+  if (o.DefaultColor != platform::clBlack) AppendField(out, keys::Color, std::int64_t{o.DefaultColor});
+  for (const auto& [key, name, defaultName] :
+       {std::tuple{keys::Delimiter, data::DelimiterName(o.Delimiter), data::DelimiterName(data::TDelimiter::Auto)},
+        std::tuple{keys::Header, data::HeaderName(o.Header), data::HeaderName(data::THeader::Auto)}}) {
+    if (name == defaultName) continue;
+    out += ", ";
+    AppendKey(out, key);
+    AppendName(out, name);
+  }
+  AppendFlag(out, keys::DecimalComma, o.DecimalComma);
+  AppendFlag(out, keys::SkipBadRows, o.SkipBadRows);
+  AppendFlag(out, keys::AllowEmpty, o.AllowEmpty);
+  out += '}';
+}
+
+void AppendData(TSceneOut& out, std::span<const TSceneData> files) {
+  out += ",\n  ";
+  AppendKey(out, keys::Data);
+  out += '[';
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    out += i ? ",\n" : "\n";
+    AppendDataFile(out, files[i]);
+  }
+  out += "\n  ]";
+}
+
 // Pan drags, each as a buttonless move that sets the drag's origin and a move with the
 // left button held, both within the chart: a drag moves the origin by at most the chart's
 // width and height.
@@ -203,7 +269,7 @@ void AppendPanDrags(TSceneOut& out, const TRot3D& chart) {
 
 }  // namespace
 
-void WriteScene(const TRot3D& chart, const platform::TByteSink& sink) {
+void WriteScene(const TRot3D& chart, const platform::TByteSink& sink, std::span<const TSceneData> data) {
   TSceneOut out(sink);
   out += "{\n  ";
   AppendKey(out, keys::Width);
@@ -211,14 +277,17 @@ void WriteScene(const TRot3D& chart, const platform::TByteSink& sink) {
   AppendField(out, keys::Height, std::int64_t{chart.Height()});
   out += ",\n";
   AppendProperties(out, chart);
-  AppendItems(out, chart);
+  if (data.empty())
+    AppendItems(out, chart);
+  else
+    AppendData(out, data);
   if (PanNeeded(chart)) AppendPanDrags(out, chart);
   out += "\n}\n";
   out.Flush();
 }
 
-void SaveScene(const TRot3D& chart, const std::string& fileName) {
-  platform::SaveFileSafely(fileName, [&](const platform::TByteSink& sink) { WriteScene(chart, sink); });
+void SaveScene(const TRot3D& chart, const std::string& fileName, std::span<const TSceneData> data) {
+  platform::SaveFileSafely(fileName, [&](const platform::TByteSink& sink) { WriteScene(chart, sink, data); });
 }
 
 }  // namespace rot3d::scene

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,39 @@ TEST_F(RenderDataTest, DataPointsFollowTheScenesItemsInFileOrder) {
     EXPECT_EQ(list[i].Color, platform::clBlack);
   }
   EXPECT_EQ(chart->ItemCount(), 4u);
+}
+
+// A scene's data files: their names start in the scene's folder, their points follow the
+// scene's items with the scene's options, and the --data files come after them.
+TEST_F(RenderDataTest, AScenesDataFilesFollowItsItemsAndPrecedeTheCommandLines) {
+  std::filesystem::create_directory(dir / "scenes");
+  WriteText(dir / "first.csv", "a;b;c\n7;8;9\n10;11;12\n");
+  WriteText(dir / "second.csv", "13 14 15\n");
+  WriteText(dir / "scenes/scene.json",
+            SceneWith(R"(, "data": [{"file": "../first.csv", "mark": 7, "color": "clRed", "x": "c", "y": 1, "z": 2}],
+                         "items": [{"kind": "moveto", "x": 1}])"));
+  std::istringstream in;
+  const auto chart =
+      BuildChart({dir / "scenes/scene.json", dir / "out.png", "--data", dir / "second.csv", "--mark", "5"}, in, err);
+  const TDataList& list = chart->DataList();
+  ASSERT_EQ(list.Size(), 4u);
+  EXPECT_EQ(list[0].Kind, ikMoveTo);
+  EXPECT_EQ((std::vector<double>{list[1].X, list[1].Y, list[1].Z, list[2].X}), (std::vector<double>{9, 7, 8, 12}));
+  for (std::size_t i : {1, 2}) {
+    EXPECT_EQ(list[i].Mark, 7);
+    EXPECT_EQ(list[i].Color, platform::clRed);
+  }
+  EXPECT_EQ(list[3].X, 13);
+  EXPECT_EQ(list[3].Mark, 5);
+  EXPECT_EQ(list[3].Color, platform::clBlack);
+}
+
+TEST_F(RenderDataTest, AScenesDataFileThatCannotBeReadIsToldWithItsPlace) {
+  WriteText(dir / "cloud.csv", "x,y,z\n1,2,3\n4,5,six\n");
+  WriteText(dir / "bad.json", SceneWith(R"(, "data": [{"file": "cloud.csv"}])"));
+  ExpectBadInput({dir / "bad.json", dir / "out.png"}, "$/cloud.csv:3:5: ", {"bad.json", "cloud.csv"});
+  WriteText(dir / "missing.json", SceneWith(R"(, "data": [{"file": "gone.csv"}])"));
+  ExpectBadInput({dir / "missing.json", dir / "out.png"}, "$/gone.csv: ", {"bad.json", "cloud.csv", "missing.json"});
 }
 
 TEST_F(RenderDataTest, ThreadCountReachesTheChart) {

@@ -128,6 +128,36 @@ INSTANTIATE_TEST_SUITE_P(
     rot3d::testing::CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
+    DataFiles, BadSceneTest,
+    ::testing::Values(
+        BadScene{"DataNotAList", SceneWith(R"(, "data": {"file": "a.csv"})"), "data", "a list expected, not object"},
+        BadScene{"DataEntryNotAnObject", SceneWith(R"(, "data": ["a.csv"])"), "data[0]", "an object expected, not string"},
+        BadScene{"FileMissing", SceneWith(R"(, "data": [{"file": "a.csv"}, {"x": 1}])"), "data[1]",
+                 "the key \"file\" is missing"},
+        BadScene{"FileEmpty", SceneWith(R"(, "data": [{"file": ""}])"), "data[0].file", "a file name expected"},
+        BadScene{"FileANumber", SceneWith(R"(, "data": [{"file": 3}])"), "data[0].file",
+                 "a file name expected, not an integer"},
+        BadScene{"UnknownKey", SceneWith(R"(, "data": [{"file": "a.csv", "colour": 3}])"), "data[0]",
+                 "unknown key \"colour\""},
+        BadScene{"ColumnZero", SceneWith(R"(, "data": [{"file": "a.csv", "y": 0}])"), "data[0].y",
+                 "an integer 1..1048576 expected, not 0"},
+        BadScene{"ColumnWithAFraction", SceneWith(R"(, "data": [{"file": "a.csv", "class": 2.5}])"), "data[0].class",
+                 "a column number from 1 or a header name expected, not a number with a fraction"},
+        BadScene{"ColumnNameEmpty", SceneWith(R"(, "data": [{"file": "a.csv", "z": ""}])"), "data[0].z",
+                 "a column number from 1 or a header name expected, not string"},
+        BadScene{"MarkTooLarge", SceneWith(R"(, "data": [{"file": "a.csv", "mark": 256}])"), "data[0].mark", "0..255"},
+        BadScene{"UnknownColor", SceneWith(R"(, "data": [{"file": "a.csv", "color": "clPink"}])"), "data[0].color",
+                 "clPink"},
+        BadScene{"UnknownDelimiter", SceneWith(R"(, "data": [{"file": "a.csv", "delimiter": "pipe"}])"),
+                 "data[0].delimiter",
+                 "\"auto\", \"comma\", \"semicolon\", \"tab\" or \"blanks\" expected, not \"pipe\""},
+        BadScene{"HeaderABoolean", SceneWith(R"(, "data": [{"file": "a.csv", "header": true}])"), "data[0].header",
+                 "\"auto\", \"yes\" or \"no\" expected, not true"},
+        BadScene{"FlagAString", SceneWith(R"(, "data": [{"file": "a.csv", "skip-bad-rows": "yes"}])"),
+                 "data[0].skip-bad-rows", "true or false expected, not string"}),
+    rot3d::testing::CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
     Size, BadSceneTest,
     ::testing::Values(BadScene{"WidthMissing", R"({"height": 30})", "width", "missing"},
                       BadScene{"HeightMissing", R"({"width": 30, "items": []})", "height", "missing"},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <filesystem>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <rot3d/data/Reader.h>
 #include <rot3d/platform/Properties.h>
 #include <rot3d/scene/SceneWriter.h>
 
@@ -152,6 +154,79 @@ INSTANTIATE_TEST_SUITE_P(
                                        ((i * 71) % 1009) / 7.0, static_cast<std::uint8_t>(i % 3));
                   }}),
     rot3d::testing::CaseName);
+
+// ---- Data files ----
+
+struct DataRoundTrip {
+  const char* Name;
+  std::string FileName;  // in the test directory
+  std::string Text;
+  std::function<void(data::TReadOptions&)> Options;
+  bool Relative = false;  // the scene names the file relative to its own folder
+};
+
+void PrintTo(const DataRoundTrip& c, std::ostream* os) { *os << c.Name; }
+
+class SceneDataRoundTrip : public RenderTest, public ::testing::WithParamInterface<DataRoundTrip> {};
+
+// The chart as the file gives it, and as the render command draws the scene that names
+// the file: every point read again, those that are never drawn too.
+TEST_P(SceneDataRoundTrip, TheRenderCommandReadsTheNamedFileWithTheSameOptions) {
+  const DataRoundTrip& c = GetParam();
+  std::filesystem::create_directory(dir / "scenes");
+  WriteText(dir / c.FileName, c.Text);
+  scene::TSceneData data{c.Relative ? "../" + c.FileName : dir / c.FileName, {}};
+  c.Options(data.Options);
+  TRot3D original(nullptr);
+  data::ReadFile(dir / c.FileName, original, data.Options);
+  original.SetViewAngles(10, 20, 30);
+  scene::SaveScene(original, dir / "scenes/scene.json", std::span(&data, 1));
+  EXPECT_LT(std::filesystem::file_size(dir / "scenes/scene.json"), 4096u);
+
+  std::istringstream in;
+  const std::unique_ptr<TRot3D> read = BuildChart({dir / "scenes/scene.json", dir / "out.png"}, in, err);
+  for (const platform::TPropInfo& property : TRot3D::StaticClassInfo().Properties)
+    EXPECT_EQ(property.Read(*read), property.Read(original)) << property.Name;
+  ExpectSameItems({original.DataList().begin(), original.DataList().end()}, read->DataList());
+  original.MakeVisible();
+  EXPECT_EQ(read->DrawPicture().Pixels(), original.DrawPicture().Pixels());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SceneDataRoundTrip,
+    ::testing::Values(
+        DataRoundTrip{"Defaults", "cloud.csv", "1,2,3\n4,5,6\n7,8,10\nnan,1,1\n", [](data::TReadOptions&) {}},
+        DataRoundTrip{"NamedColumnsClassMarkAndColour", "classes.csv",
+                      "id,depth,north,east,kind\n1,-3,2,5,a\n2,-1,4,1,b\n3,-2,1,2,a\n4,-4,3,3,c\n",
+                      [](data::TReadOptions& o) {
+                        o.X = data::TColumn::Named("east");
+                        o.Y = data::TColumn::Named("north");
+                        o.Z = data::TColumn::AtIndex(2);
+                        o.Class = data::TColumn::Named("kind");
+                        o.DefaultMark = 16;
+                        o.DefaultColor = 0x00123456;
+                      }},
+        DataRoundTrip{"EveryTextOption", "comma.txt", "a;b;c\n1,5;2;3\n4;bad;6\n7;8,25;9\n",
+                      [](data::TReadOptions& o) {
+                        o.Delimiter = data::TDelimiter::Semicolon;
+                        o.Header = data::THeader::Present;
+                        o.DecimalComma = true;
+                        o.SkipBadRows = true;
+                        o.DefaultColor = platform::clRed;
+                      }},
+        DataRoundTrip{"EmptyAllowed", "empty.csv", "x,y,z\n", [](data::TReadOptions& o) { o.AllowEmpty = true; }},
+        DataRoundTrip{"RelativeToTheScene", "near.csv", "1 2 3\n2 3 1\n3 1 2\n",
+                      [](data::TReadOptions& o) { o.Delimiter = data::TDelimiter::Blanks; }, true},
+        DataRoundTrip{"NameThatNeedsEscapes", "we\"ird\\ \u00f1ame\t.csv", "1,2,3\n3,2,1\n",
+                      [](data::TReadOptions&) {}}),
+    rot3d::testing::CaseName);
+
+TEST_F(RenderTest, AFileNameThatIsNotUtf8CannotBeNamedAndLeavesNoScene) {
+  TRot3D chart(nullptr);
+  const scene::TSceneData data{dir / "bad\xff.csv", {}};
+  EXPECT_THROW(scene::SaveScene(chart, dir / "scene.json", std::span(&data, 1)), std::invalid_argument);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{});
+}
 
 }  // namespace
 }  // namespace rot3d::render

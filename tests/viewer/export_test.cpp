@@ -61,6 +61,12 @@ class Exporting : public ViewerTest {
     EXPECT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
     return QImage(picture).convertToFormat(QImage::Format_RGB32);
   }
+  // The scene's text.
+  static QString SceneText(const QString& scene) {
+    QFile file(scene);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll());
+  }
 };
 
 TEST_F(Exporting, APictureAtScale2IsTheScreenInExact2By2BlocksForPIL) {
@@ -165,8 +171,8 @@ TEST_F(Exporting, TheSceneOfTheViewIsRedrawnByRot3dRenderToTheSamePixels) {
   }
 }
 
-// A scene of several mebibytes goes to the file in pieces: all of them, in order.
-TEST_F(Exporting, ASceneWrittenInManyPiecesIsRedrawnToTheSamePixels) {
+// The scene of a loaded file names the file instead of listing its points, however many.
+TEST_F(Exporting, TheSceneOfALoadedFileNamesItAndIsRedrawnToTheSamePixels) {
   std::vector<double> values;
   for (int i = 0; i < 40000; ++i)
     for (int axis : {37, 53, 71}) values.push_back(((i * axis) % 1009 - 504) / 7.0 + i * 1e-6);
@@ -177,8 +183,21 @@ TEST_F(Exporting, ASceneWrittenInManyPiecesIsRedrawnToTheSamePixels) {
   ASSERT_EQ(Chart().DataList().Size(), 40000u);
   const QString scene = Path("many.json");
   ExportScene(scene);
-  EXPECT_GT(QFileInfo(scene).size(), 3 << 20);
+  EXPECT_LT(QFileInfo(scene).size(), 4096);
+  const QString text = SceneText(scene);
+  EXPECT_TRUE(text.contains("\"data\": [") && text.contains(array) && !text.contains("\"items\"")) << text.toStdString();
   EXPECT_EQ(Rendered(scene, Path("many.png")), ChartPicture());
+}
+
+// A file that has changed since it was read no longer holds what the chart shows: the
+// scene lists the points.
+TEST_F(Exporting, TheSceneOfAFileChangedSinceItsLoadListsThePointsShown) {
+  Write("cloud.csv", "a,b,c,group\n1,2,3,g1\n");
+  const QString scene = Path("changed.json");
+  ExportScene(scene);
+  const QString text = SceneText(scene);
+  EXPECT_TRUE(text.contains("\"items\": [") && !text.contains("\"data\"")) << text.left(400).toStdString();
+  EXPECT_EQ(Rendered(scene, Path("changed.png")), ChartPicture());
 }
 
 }  // namespace

@@ -80,14 +80,17 @@ void DescribeDataOptions(CLI::App& app, TDataOptions& o) {
   app.add_flag("--allow-empty", o.AllowEmpty, "take a file without data rows as no points, instead of an error");
 }
 
+void AppendDataFile(TRot3D& chart, const std::string& file, const data::TReadOptions& read, TPhaseStats& stats,
+                    std::ostream& err) {
+  TDataList list;
+  const data::TLoadReport report = stats.Time("read", [&] { return data::ReadFile(file, list, read); });
+  stats.Time("append", [&] { Append(chart, std::move(list)); });
+  Tell(file, report, err);
+}
+
 void AppendDataFiles(TRot3D& chart, const TDataOptions& options, TPhaseStats& stats, std::ostream& err) {
   const data::TReadOptions read = ReadOptions(options);
-  for (const std::string& file : options.Files) {
-    TDataList list;
-    const data::TLoadReport report = stats.Time("read", [&] { return data::ReadFile(file, list, read); });
-    stats.Time("append", [&] { Append(chart, std::move(list)); });
-    Tell(file, report, err);
-  }
+  for (const std::string& file : options.Files) AppendDataFile(chart, file, read, stats, err);
 }
 
 }  // namespace rot3d::render

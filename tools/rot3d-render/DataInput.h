@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <rot3d/components/Rot3D.h>
+#include <rot3d/data/Options.h>
 
 #include "PhaseStats.h"
 
@@ -33,5 +34,8 @@ void DescribeDataOptions(CLI::App& app, TDataOptions& options);
 // Warnings and skipped rows are told on `err`, one line each. Raises data::EDataError for
 // a file that cannot be read or holds a bad row, EUsageError for a column that cannot be.
 void AppendDataFiles(TRot3D& chart, const TDataOptions& options, TPhaseStats& stats, std::ostream& err);
+// The same for one file read with these options (a scene's data file).
+void AppendDataFile(TRot3D& chart, const std::string& file, const data::TReadOptions& read, TPhaseStats& stats,
+                    std::ostream& err);
 
 }  // namespace rot3d::render

@@ -74,7 +74,8 @@ The chart is built in this order: the scene's items are appended as they are
 read; the size is set (--size, else the scene's, else 450x300); with --size the
 centre (CentX, CentY) moves to the middle of the picture; the scene's
 properties are written in their order, then each --set in its order, then
---angles; the points of each --data file are appended, in the order given;
+--angles; the points of the scene's data files, then of each --data file, are
+appended, in the order given;
 MakeVisible scales the items; the scene's mouse moves are replayed; the picture
 is drawn, enlarged by --scale and saved.
 
@@ -119,6 +120,16 @@ The scene is one JSON object; only "width" and "height" are required:
   mouse          mouse moves over the chart, replayed after the items: x and y
                  in chart pixels (default 0), "buttons" a list of "left" and
                  "right" held during the move (default none).
+  data           data files whose points are appended after the items, each read
+                 as --data reads a file, with its own options: "file" (required;
+                 a relative name starts in the scene's folder), "x", "y", "z",
+                 "class" (a column number from 1 or a header name), "mark" (the
+                 mark code of every point), "color" (of every point without a
+                 class), "delimiter", "header", and true or false for
+                 "decimal-comma", "skip-bad-rows" and "allow-empty". The
+                 command line's data options do not apply to them. For example
+                 "data": [{"file": "cloud.csv", "x": "east", "y": 3, "class":
+                 "species", "mark": 2, "delimiter": "semicolon"}]
 Every key may appear once. Integers up to 18446744073709551615 are numbers too.
 
 --set takes the value as text: true or false, integers (colours also as 0x
@@ -296,9 +307,10 @@ class TRender {
   // The chart of the scene and the options, made visible, its mouse moves replayed.
   TRot3D& Build() {
     const bool withScene = FOptions.Files.size() == 2;
-    TSceneSettings scene{FChart->Width(), FChart->Height(), {}, {}};
+    TSceneSettings scene{FChart->Width(), FChart->Height(), {}, {}, {}};
     if (withScene) scene = ReadSceneInto(FOptions.Files.front());
     Configure(scene);
+    AppendSceneData(scene.Data);
     AppendDataFiles(*FChart, FOptions.Data, FStats, FErr);
     if (FOptions.Threads >= 0) FChart->SetThreadCount(FOptions.Threads);
     FStats.Time("MakeVisible", [&] { FChart->MakeVisible(); });
@@ -340,6 +352,12 @@ class TRender {
     } catch (const ESceneError& e) {
       throw EBadScene(name + ": " + e.what());
     }
+  }
+
+  // The scene's data files, whose relative names start in the scene file's folder.
+  void AppendSceneData(const std::vector<TSceneData>& files) {
+    const std::string scenePath = FOptions.Files.front() == "-" ? std::string() : FOptions.Files.front();
+    for (const TSceneData& d : files) AppendDataFile(*FChart, DataPath(d.File, scenePath), d.Options, FStats, FErr);
   }
 
   static std::istream& Open(const std::string& path, std::ifstream& file) {

@@ -13,6 +13,7 @@
 
 #include <rot3d/components/Rot3D.h>
 #include <rot3d/platform/Properties.h>
+#include <rot3d/scene/SceneData.h>
 
 namespace rot3d::scene {
 
@@ -56,6 +57,7 @@ struct TSceneSettings {
   int Height = 0;
   std::vector<TSceneProperty> Properties;
   std::vector<TSceneMouseMove> Mouse;
+  std::vector<TSceneData> Data;  // appended after the items, in order
 };
 
 // Receives the items in scene order, a bounded batch at a time.
