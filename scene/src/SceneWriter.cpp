@@ -53,7 +53,8 @@ void Append(TSceneOut& out, double value) {
 
 void Append(TSceneOut& out, std::int64_t value) { out += std::to_string(value); }
 
-// Property values are enumeration and colour names, never text that needs escapes.
+// The scene's own names (keys, kinds, buttons, property, enumeration and set value names)
+// need no escapes.
 void AppendName(TSceneOut& out, std::string_view name) { out += Quoted(name); }
 
 // Any text, with JSON's escapes. Raises std::invalid_argument for text that is not UTF-8,
@@ -89,7 +90,7 @@ void AppendValue(TSceneOut& out, const TPropValue& value) {
         } else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, double>) {
           Append(out, v);
         } else if constexpr (std::is_same_v<T, std::string>) {
-          AppendName(out, v);
+          AppendText(out, v);  // a name, or a title of any text
         } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
           out += '[';
           for (std::size_t i = 0; i < v.size(); ++i) {

@@ -131,6 +131,15 @@ INSTANTIATE_TEST_SUITE_P(
                     c.SetTextFontStyle(platform::TFontStyles{platform::TFontStyle::fsBold, platform::TFontStyle::fsItalic});
                     c.SetTextMarkSize(13);
                     c.SetViewAngles(0.1 + 0.2, -1e-7, 1234.5678);
+                    c.SetTitle("A \"quoted\" title\\ with\ttabs, a\nline break and \u00e9\u4e2d");
+                    c.SetShowAxisTitles(true);
+                    c.SetAxisTitleX("east [m]");
+                    c.SetAxisTitleY("/north/");
+                    c.SetAxisTitleZ("\x01");
+                    c.SetShowTicks(true);
+                    c.SetBoxFitsData(true);
+                    c.SetAspect(TAspect::asEqual);
+                    c.SetDrawOrder(TDrawOrder::doNearestInFront);
                     for (int i = 0; i < 50; ++i) c.AddMarkedPoint(i % 7, i % 5 - 2, i * 0.37, static_cast<std::uint8_t>(i % 26));
                   }},
         RoundTrip{"OriginPannedBeyondTheChart",
