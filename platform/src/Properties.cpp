@@ -1,5 +1,7 @@
 #include <rot3d/platform/Properties.h>
 
+#include <rot3d/platform/ColorText.h>
+
 #include <cmath>
 
 #include <rot3d/platform/Component.h>
@@ -160,9 +162,11 @@ std::string ToString(const TPropValue& v) {
 
 TColor ToColor(const TPropValue& v) {
   if (const std::string* s = std::get_if<std::string>(&v)) {
-    if (auto color = IdentToColor(*s)) return *color;
-    const std::string nearest = NearestName(*s, ColorIdents());
-    throw EPropertyError("unknown colour " + *s + (nearest.empty() ? "" : "; did you mean " + nearest + "?"));
+    try {
+      return ColorOfText(*s);
+    } catch (const EColorText& e) {
+      throw EPropertyError(e.what());
+    }
   }
   if (std::get_if<std::int64_t>(&v))
     return static_cast<TColor>(ToInteger(v, std::numeric_limits<TColor>::min(), std::numeric_limits<TColor>::max()));

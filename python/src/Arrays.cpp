@@ -1,6 +1,11 @@
 #include "Arrays.h"
 
+#include <cmath>
 #include <cstdint>
+#include <vector>
+
+#include <rot3d/platform/ColorText.h>
+#include <rot3d/platform/Text.h>
 
 #include <unistd.h>
 
@@ -78,26 +83,47 @@ TPointArrays ReadPoints(py::handle xyz, const std::string& place, py::object& ke
   return points;
 }
 
-PointColors ReadColors(py::handle color, std::size_t count, const std::string& place) {
-  PointColors colors;
-  if (color.is_none()) return colors;
-  if (py::isinstance<py::str>(color) || py::isinstance<py::tuple>(color) || IsInteger(color)) {
-    colors.Single = At(place, [&] { return ColorValue(color); });
+namespace {
+
+bool IsTextKind(char kind) { return kind == 'U' || kind == 'S' || kind == 'O'; }
+
+// An array of shape (count,) of 0xRRGGBB, (count, 3) of r, g, b as integers 0..255 or as
+// numbers 0..1, or (count,) of any colour ColorValue takes (names, "#rrggbb", tuples).
+std::vector<platform::TColor> ColorArray(const py::array& a, std::size_t count, const std::string& place,
+                               const std::string& expected) {
+  const char kind = a.dtype().kind();
+  const bool rows = a.ndim() == 2 && a.shape(1) == 3;
+  const bool fractions = kind == 'f' && rows;
+  if (!(IsIntegerKind(kind) || fractions || (IsTextKind(kind) && a.ndim() == 1)) || (a.ndim() != 1 && !rows) ||
+      a.shape(0) != static_cast<py::ssize_t>(count))
+    throw py::value_error(place + ": " + expected + ", not " + DType(a) + " of shape " + Shape(a));
+  const auto at = [&place](std::size_t i) { return place + "[" + std::to_string(i) + "]"; };
+  std::vector<platform::TColor> colors(count);
+  if (IsTextKind(kind)) {
+    const py::list items = a.attr("tolist")();
+    for (std::size_t i = 0; i < count; ++i) colors[i] = At(at(i), [&] { return ColorValue(items[i]); });
     return colors;
   }
-  const std::string expected = "one colour, or " + std::to_string(count) + " colours as an integer array of shape (" +
-                               std::to_string(count) + ",) or (" + std::to_string(count) + ", 3)";
-  const py::array a = AsArray(color, place, expected);
-  const bool rgbRows = a.ndim() == 2 && a.shape(1) == 3;
-  if (!IsIntegerKind(a.dtype().kind()) || (a.ndim() != 1 && !rgbRows) || a.shape(0) != static_cast<py::ssize_t>(count))
-    throw py::value_error(place + ": " + expected + ", not " + DType(a) + " of shape " + Shape(a));
+  if (fractions) {
+    const auto values = py::array_t<double, py::array::c_style>::ensure(AlignedArray(a, "float64"));
+    const double* v = values.data();
+    for (std::size_t i = 0; i < count; ++i) {
+      std::uint32_t rgb = 0;
+      for (std::size_t c = 0; c < 3; ++c) {
+        const double part = v[3 * i + c];
+        if (!(part >= 0 && part <= 1))
+          throw py::value_error(at(i) + ": r, g, b of 0..1 expected, not " + platform::ShortestText(part));
+        rgb = rgb << 8 | static_cast<std::uint32_t>(std::lround(part * 255));
+      }
+      colors[i] = platform::ColorOfRgb(rgb);
+    }
+    return colors;
+  }
   const auto values = py::array_t<std::int64_t, py::array::c_style>::ensure(AlignedArray(a, "int64"));
   const std::int64_t* v = values.data();
-  colors.PerPoint.resize(count);
-  const auto at = [&place](std::size_t i) { return place + "[" + std::to_string(i) + "]"; };
   for (std::size_t i = 0; i < count; ++i) {
     std::int64_t rgb = 0;
-    if (rgbRows) {
+    if (rows) {
       for (std::size_t c = 0; c < 3; ++c) {
         const std::int64_t part = v[3 * i + c];
         if (part < 0 || part > 255)
@@ -108,8 +134,36 @@ PointColors ReadColors(py::handle color, std::size_t count, const std::string& p
       rgb = v[i];
       if (rgb < 0 || rgb > 0xFFFFFF) throw py::value_error(at(i) + ": a colour 0xRRGGBB expected, not " + std::to_string(rgb));
     }
-    colors.PerPoint[i] = platform::PixelToColor(static_cast<std::uint32_t>(rgb));
+    colors[i] = platform::ColorOfRgb(static_cast<std::uint32_t>(rgb));
   }
+  return colors;
+}
+
+}  // namespace
+
+TStrided<double> ReadValues(py::handle values, std::size_t count, const std::string& place, py::object& keep) {
+  const std::string n = std::to_string(count);
+  const std::string expected = "one number a point, an array of shape (" + n + ",)";
+  const py::array a = AsArray(values, place, expected);
+  const char kind = a.dtype().kind();
+  if ((kind != 'f' && kind != 'b' && !IsIntegerKind(kind)) || a.ndim() != 1 || a.shape(0) != static_cast<py::ssize_t>(count))
+    throw py::value_error(place + ": " + expected + ", not " + DType(a) + " of shape " + Shape(a));
+  const auto doubles = py::array_t<double, py::array::c_style>::ensure(AlignedArray(a, "float64"));
+  keep = doubles;
+  return {doubles.data(), 1};
+}
+
+PointColors ReadColors(py::handle color, std::size_t count, const std::string& place) {
+  PointColors colors;
+  if (color.is_none()) return colors;
+  if (py::isinstance<py::str>(color) || py::isinstance<py::tuple>(color) || IsInteger(color)) {
+    colors.Single = At(place, [&] { return ColorValue(color); });
+    return colors;
+  }
+  const std::string n = std::to_string(count);
+  const std::string expected = "one colour, or " + n + " colours: an array of shape (" + n + ",) of 0xRRGGBB or colour names, (" +
+                               n + ", 3) of integers 0..255 or numbers 0..1";
+  colors.PerPoint = ColorArray(AsArray(color, place, expected), count, place, expected);
   return colors;
 }
 

@@ -24,8 +24,12 @@ TPointArrays ReadPoints(py::handle xyz, const std::string& place, py::object& ke
 void RefuseBeyondMemory(std::size_t count);
 [[noreturn]] void RaiseNoMemory(std::size_t count);
 
-// None (black), one colour (an integer, a name or a tuple (r, g, b)), or one colour per
-// point: an integer array of shape (count,) of 0xRRGGBB or (count, 3) of r, g, b.
+// None (black), one colour (an integer 0xRRGGBB, a text "#rrggbb" or a colour name, a
+// tuple (r, g, b) of integers 0..255 or of numbers 0..1), or one colour per point: an
+// array of shape (count,) of 0xRRGGBB or of any of these, or (count, 3) of r, g, b.
 PointColors ReadColors(py::handle color, std::size_t count, const std::string& place);
+// One number per point, shape (count,), as float64 (converted when it is of another kind);
+// `keep` holds the array that the result reads.
+TStrided<double> ReadValues(py::handle values, std::size_t count, const std::string& place, py::object& keep);
 
 }  // namespace rot3d::python

@@ -2,7 +2,9 @@
 
 #include <new>
 #include <stdexcept>
+#include <string>
 
+#include <rot3d/platform/ColorMap.h>
 #include <rot3d/platform/Errors.h>
 #include <rot3d/platform/Properties.h>
 
@@ -38,6 +40,26 @@ void AppendUnlocked(std::size_t count, F&& work) {
   }
 }
 
+// The scale of ValueColoring: the map by name, the range as given or the values' own.
+platform::TColorScale ColorScale(TStrided<double> values, std::size_t count, const ValueColoring& coloring) {
+  const auto name = coloring.Map.is_none() ? std::string("viridis") : py::cast<std::string>(coloring.Map);
+  try {
+    const platform::TColorMap map(name);
+    const auto range = platform::TColorScale::RangeOf(values.Data, values.Stride, count, coloring.Log);
+    const auto bound = [](py::handle given, double own, const char* place) {
+      if (given.is_none()) return own;
+      if (!py::isinstance<py::float_>(given) && !IsInteger(given))
+        throw py::value_error(std::string(place) + ": a number expected, not " + py::repr(given).cast<std::string>());
+      return given.cast<double>();
+    };
+    return {map, bound(coloring.Low, range[0], "vmin"), bound(coloring.High, range[1], "vmax"), coloring.Log};
+  } catch (const platform::EColorMapName& e) {
+    throw py::value_error(std::string("cmap: ") + e.what());
+  } catch (const std::invalid_argument& e) {
+    throw py::value_error(std::string("vmin, vmax: ") + e.what());
+  }
+}
+
 }  // namespace
 
 void SetProperty(TRot3D& chart, const std::string& name, py::handle value) {
@@ -65,6 +87,16 @@ void AddPoints(TRot3D& chart, py::handle xyz, py::handle mark, py::handle color)
   const std::uint8_t code = Mark(mark);
   const PointColors colors = ReadColors(color, points.Count, "color");
   AppendUnlocked(points.Count, [&] { chart.AddMarkedPoints(points, code, colors.Values()); });
+}
+
+platform::TColorScale AddPointsByValue(TRot3D& chart, py::handle xyz, py::handle mark, const ValueColoring& coloring) {
+  py::object keep, keepValues;
+  const TPointArrays points = ReadPoints(xyz, "xyz", keep);
+  const std::uint8_t code = Mark(mark);
+  const TStrided<double> values = ReadValues(coloring.Values, points.Count, "values", keepValues);
+  const platform::TColorScale scale = ColorScale(values, points.Count, coloring);
+  AppendUnlocked(points.Count, [&] { chart.AddMarkedPoints(points, code, TPointValues<double>(values, points.Count), scale); });
+  return scale;
 }
 
 void AddPath(TRot3D& chart, py::handle xyz, py::handle color) {

@@ -209,16 +209,27 @@ PYBIND11_MODULE(_rot3d, m) {
            py::arg("name"),
            "The value of the published property `name`; KeyError for an unknown name.")
       .def("add_points",
-           OnChart(+[](HeadlessChart& c, py::handle xyz, py::handle mark, py::handle color) {
+           OnChart(+[](HeadlessChart& c, py::handle xyz, py::handle mark, py::handle color, py::handle values,
+                       py::handle cmap, py::handle vmin, py::handle vmax, bool log) {
              const OneThread::Use use(c.Users());
-             AddPoints(c.Control(), xyz, mark, color);
+             if (values.is_none()) return AddPoints(c.Control(), xyz, mark, color);
+             if (!color.is_none()) throw py::value_error("color and values: give one of them, not both");
+             AddPointsByValue(c.Control(), xyz, mark, {values, cmap, vmin, vmax, log});
            }),
-           py::arg("xyz"), py::arg("mark") = 10, py::arg("color") = py::none(),
+           py::arg("xyz"), py::arg("mark") = 10, py::arg("color") = py::none(), py::kw_only(),
+           py::arg("values") = py::none(), py::arg("cmap") = py::none(), py::arg("vmin") = py::none(),
+           py::arg("vmax") = py::none(), py::arg("log") = false,
            "Appends one mark per row of `xyz`, an array of shape (N, 3), float64 or float32\n"
            "with any strides (lists of numbers are converted). `mark` is a mark code 0..255 or\n"
-           "one character; `color` one colour for all (black when None) or one per point:\n"
-           "integers 0xRRGGBB of shape (N,) or r, g, b of shape (N, 3). The points show after\n"
-           "the next make_visible().")
+           "one character. Each point keeps its own colour: `color` is one colour for all\n"
+           "(black when None) or one per point, each 0xRRGGBB, \"#rrggbb\", a colour name or\n"
+           "(r, g, b) of integers 0..255 or numbers 0..1, as arrays of shape (N,) or (N, 3).\n"
+           "Or `values`, one number a point, coloured through the colour map `cmap`\n"
+           "(viridis unless told; plasma, inferno, magma, cividis, turbo, greys, coolwarm,\n"
+           "rdbu, each reversed with _r) from `vmin` to `vmax` (the finite minimum and maximum\n"
+           "unless told), held to the map's ends, on a logarithmic scale with `log`; NaN, and\n"
+           "with `log` a value at or below 0, is drawn light grey. The points show after the\n"
+           "next make_visible().")
       .def("add_path",
            OnChart(+[](HeadlessChart& c, py::handle xyz, py::handle color) {
              const OneThread::Use use(c.Users());

@@ -1,10 +1,12 @@
 #include "Values.h"
 
+#include <cmath>
 #include <optional>
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <rot3d/platform/ColorText.h>
 #include <rot3d/platform/Text.h>
 
 namespace rot3d::python {
@@ -117,26 +119,41 @@ std::int64_t IntegerValue(py::handle value, std::int64_t min, std::int64_t max) 
   return *v;
 }
 
+// (r, g, b) as integers 0..255, or as numbers 0..1 when any of them is a float.
+TColor RgbValue(py::handle value) {
+  bool fractions = false;
+  for (const py::handle part : value) fractions |= py::isinstance<py::float_>(part) || PyFloat_Check(part.ptr());
+  std::int64_t rgb = 0;
+  for (const py::handle part : value) {
+    std::int64_t channel = -1;
+    if (fractions) {
+      const double f = IsBool(part) ? -1 : PyFloat_AsDouble(part.ptr());
+      if (PyErr_Occurred()) PyErr_Clear();
+      if (f >= 0 && f <= 1) channel = static_cast<std::int64_t>(std::lround(f * 255));
+    } else if (const auto v = AsInteger(part)) {
+      channel = *v;
+    }
+    if (channel < 0 || channel > 255) Refuse("a colour (r, g, b) of integers 0..255 or numbers 0..1", value);
+    rgb = rgb << 8 | channel;
+  }
+  return FromRgb(rgb);
+}
+
 TColor ColorValue(py::handle value) {
-  const std::string expected = "a colour 0xRRGGBB, (r, g, b) or a colour name";
+  const std::string expected = "a colour 0xRRGGBB, \"#rrggbb\", a colour name or (r, g, b)";
   if (py::isinstance<py::str>(value)) {
-    if (const auto color = platform::IdentToColor(StrValue(value))) return *color;
-    throw EPropertyError("unknown colour name " + py::repr(value).cast<std::string>());
+    try {
+      return platform::ColorOfText(StrValue(value));
+    } catch (const platform::EColorText& e) {
+      throw EPropertyError(e.what());
+    }
   }
   if (IsInteger(value)) {
     const auto v = AsInteger(value);
     if (!v || *v < 0 || *v > MaxRgb) Refuse(expected, value);
     return FromRgb(*v);
   }
-  if (py::isinstance<py::sequence>(value) && py::len(value) == 3) {
-    std::int64_t rgb = 0;
-    for (const py::handle part : value) {
-      const auto v = AsInteger(part);
-      if (!v || *v < 0 || *v > 255) Refuse("a colour (r, g, b) of 0..255", value);
-      rgb = rgb << 8 | *v;
-    }
-    return FromRgb(rgb);
-  }
+  if (py::isinstance<py::sequence>(value) && py::len(value) == 3) return RgbValue(value);
   Refuse(expected, value);
 }
 

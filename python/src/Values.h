@@ -30,8 +30,9 @@ bool IsInteger(py::handle value);
 // An integer in min..max.
 std::int64_t IntegerValue(py::handle value, std::int64_t min, std::int64_t max);
 
-// A colour as Python writes it: an integer 0xRRGGBB, a sequence (r, g, b) of 0..255, or a
-// colour name ("clRed", "clBtnFace").
+// A colour as Python writes it: an integer 0xRRGGBB, a sequence (r, g, b) of integers
+// 0..255 or of numbers 0..1, or text as <rot3d/platform/ColorText.h> reads it ("#ff8000",
+// "steelblue", "clBtnFace").
 platform::TColor ColorValue(py::handle value);
 // 0xRRGGBB, or the name of a system colour.
 py::object ColorToPython(platform::TColor color);

@@ -172,15 +172,15 @@ def test_one_colour_for_all_points(colour, points):
 
 
 BAD_COLOURS = [
-    pytest.param(0x1000000, "color: a colour 0xRRGGBB, (r, g, b) or a colour name expected, not 16777216",
+    pytest.param(0x1000000, "color: a colour 0xRRGGBB, \"#rrggbb\", a colour name or (r, g, b) expected, not 16777216",
                  id="above 0xFFFFFF"),
     pytest.param(-1, "color: a colour 0xRRGGBB", id="negative"),
-    pytest.param((256, 0, 0), "color: a colour (r, g, b) of 0..255 expected, not (256, 0, 0)", id="a part above 255"),
+    pytest.param((256, 0, 0), "color: a colour (r, g, b) of integers 0..255 or numbers 0..1 expected, not (256, 0, 0)", id="a part above 255"),
     pytest.param((1, 2), "color: a colour 0xRRGGBB", id="two parts"),
-    pytest.param("clBogus", "color: unknown colour name 'clBogus'", id="an unknown name"),
+    pytest.param("clBogus", "color: unknown colour \"clBogus\"", id="an unknown name"),
     pytest.param(True, "color: one colour, or 4 colours", id="a bool"),
-    pytest.param([1, 2, 3], "color: one colour, or 4 colours as an integer array of shape (4,) or (4, 3), not int64 "
-                 "of shape (3,)", id="too few"),
+    pytest.param([1, 2, 3], "color: one colour, or 4 colours: an array of shape (4,) of 0xRRGGBB or colour names, (4, 3) of "
+                 "integers 0..255 or numbers 0..1, not int64 of shape (3,)", id="too few"),
     pytest.param(np.zeros(4), "not float64 of shape (4,)", id="floats"),
     pytest.param(np.zeros((4, 4), dtype=int), "not int64 of shape (4, 4)", id="four columns"),
     pytest.param([0, 1, 0x1000000, 3], "color[2]: a colour 0xRRGGBB expected, not 16777216", id="one above 0xFFFFFF"),
@@ -217,3 +217,75 @@ def test_a_character_mark_is_its_code(points):
 def test_bad_marks_are_refused_by_name(mark):
     with pytest.raises(ValueError, match="^mark: "):
         rot3d.Chart().add_points(np.zeros((1, 3)), mark=mark)
+
+
+@pytest.mark.parametrize(
+    "colour",
+    [
+        pytest.param("#ff8000", id="hexadecimal text"),
+        pytest.param("0xFF8000", id="0x text"),
+        pytest.param((1.0, 128 / 255, 0.0), id="a tuple of fractions"),
+        pytest.param("darkorange", id="a CSS name"),
+    ],
+)
+def test_one_colour_as_text_or_fractions(colour, points):
+    rgb = 0xFF8C00 if colour == "darkorange" else 0xFF8000
+    np.testing.assert_array_equal(picture(points, color=colour), split_by_colour(points, [rgb] * len(points)))
+
+
+def test_colours_per_point_as_text_and_fractions(points):
+    rgb = np.random.default_rng(6).integers(0, 256, (len(points), 3))
+    packed = rgb[:, 0] << 16 | rgb[:, 1] << 8 | rgb[:, 2]
+    expected = split_by_colour(points, packed)
+    texts = ["#%06x" % int(p) for p in packed]
+    for form in (texts, np.array(texts), rgb / 255.0, [tuple(int(c) for c in row) for row in rgb]):
+        np.testing.assert_array_equal(picture(points, color=form), expected)
+
+
+def test_values_through_a_colour_map_take_its_published_colours(points):
+    """The range's ends take viridis's published ends, #440154 and #fde725."""
+    values = np.where(np.arange(len(points)) % 3 == 0, -1.0, 3.0)
+    expected = split_by_colour(points, np.where(values < 0, 0x440154, 0xFDE725))
+    np.testing.assert_array_equal(picture(points, values=values), expected)
+    np.testing.assert_array_equal(picture(points, values=-values, cmap="viridis_r"), expected)
+    np.testing.assert_array_equal(picture(points, values=values * 10, vmin=-10, vmax=30), expected)
+
+
+def test_values_beyond_the_range_clamp_and_nan_is_light_grey(points):
+    n = len(points)
+    values = np.full(n, 100.0)
+    values[0] = np.nan
+    chart = rot3d.Chart(width=200, height=150)
+    chart.add_points(points, values=values, vmin=0, vmax=1, cmap="greys")
+    chart.make_visible()
+    expected = split_by_colour(points, [0xC8C8C8] + [0x000000] * (n - 1))
+    np.testing.assert_array_equal(chart.render(), expected)
+
+
+def test_log_values_spread_decades():
+    chart = rot3d.Chart(width=60, height=40)
+    chart.add_points(np.array([[0.0, 0.0, 0.0]]), values=[10.0], vmin=1, vmax=100, log=True, cmap="greys")
+    chart.make_visible()
+    flat = rot3d.Chart(width=60, height=40)
+    flat.add_points(np.array([[0.0, 0.0, 0.0]]), values=[0.5], vmin=0, vmax=1, cmap="greys")
+    flat.make_visible()
+    np.testing.assert_array_equal(chart.render(), flat.render())
+
+
+@pytest.mark.parametrize(
+    "kwargs, message",
+    [
+        pytest.param({"values": [1.0] * 3}, "values: one number a point, an array of shape (4,), not float64 of shape (3,)",
+                     id="too few values"),
+        pytest.param({"values": [1.0] * 4, "cmap": "virdis"}, "cmap: unknown colour map \"virdis\"; did you mean viridis?",
+                     id="an unknown map"),
+        pytest.param({"values": [1.0] * 4, "vmin": "a"}, "vmin: a number expected, not 'a'", id="a text range"),
+        pytest.param({"values": [1.0] * 4, "log": True, "vmin": 0}, "vmin, vmax: colour range: a logarithmic scale",
+                     id="log from zero"),
+        pytest.param({"values": [1.0] * 4, "color": 0}, "color and values: give one of them, not both", id="both"),
+    ],
+)
+def test_bad_value_colourings_are_refused_by_name(kwargs, message):
+    with pytest.raises(ValueError) as error:
+        rot3d.Chart().add_points(np.zeros((4, 3)), **kwargs)
+    assert message in str(error.value)

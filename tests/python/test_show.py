@@ -31,7 +31,7 @@ def test_windows_open_one_after_another(cloud):
     "arguments, error, message",
     [
         pytest.param({"xyz": np.zeros((3, 2))}, ValueError, "xyz: an array of shape (N, 3) expected, not (3, 2)", id="two columns"),
-        pytest.param({"color": "clBogus"}, ValueError, "color: unknown colour name 'clBogus'", id="an unknown colour"),
+        pytest.param({"color": "clBogus"}, ValueError, "color: unknown colour \"clBogus\"", id="an unknown colour"),
         pytest.param({"mark": 300}, ValueError, "mark: an integer 0..255 expected, not 300", id="a mark above 255"),
         pytest.param({"view_angle_xx": 1}, KeyError, "property view_angle_xx: unknown; did you mean view_angle_x?", id="an unknown attribute"),
         pytest.param({"ViewAngelX": 1}, KeyError, "property ViewAngelX: unknown; did you mean view_angle_x?", id="an unknown published name"),

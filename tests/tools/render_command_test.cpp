@@ -149,6 +149,9 @@ TEST_F(RenderTest, SettingsAreReadByThePropertysType) {
   EXPECT_EQ(chart->BoundBoxSize(), 0);
   EXPECT_EQ(chart->ViewDistance(), 2500);
   EXPECT_EQ(chart->ColorChart(), 0x00FF00);
+  // Red first, as in every front end; the chart's own value for red is 0x0000FF.
+  for (const char* red : {"ColorChart=0xFF0000", "ColorChart=#ff0000", "ColorChart=red", "ColorChart=clRed"})
+    EXPECT_EQ(Chart(SceneWith(""), {"--set", red})->ColorChart(), platform::clRed) << red;
   EXPECT_EQ(chart->ColorFrame(), platform::clRed);
   EXPECT_EQ(chart->ColorCubeFrame(), platform::clBtnShadow);
   EXPECT_EQ(chart->FrameStyle(), TFrameStyle::fsRaised);
@@ -386,7 +389,8 @@ TEST_F(RenderTest, ListingGivesEveryPropertyWithTypeRangeAndDefault) {
         "BoundBoxStyle      TBoundingBox         bbFaces              bbNone, bbFrame, bbFaces\n",
         "TextFontStyle      set of TFontStyle    (none)               any of fsBold, fsItalic, fsUnderline, "
         "fsStrikeOut\n",
-        "ColorChart         colour               16777215             -2147483648..2147483647 or a colour name\n"})
+        "ColorChart         colour               #ffffff              #RRGGBB, 0xRRGGBB or a colour name\n",
+        "ColorFrame         colour               #000000              #RRGGBB, 0xRRGGBB or a colour name\n"})
     EXPECT_NE(list.find(line), std::string::npos) << line;
 }
 

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include <rot3d/platform/ColorText.h>
 #include <rot3d/platform/Text.h>
 
 namespace rot3d::render {
@@ -62,7 +63,7 @@ std::string Values(const platform::TPropInfo& p) {
     case TPropType::Float:
       return clamp.empty() ? "any number" : clamp;
     case TPropType::Color:
-      return std::to_string(p.Min) + ".." + std::to_string(p.Max) + " or a colour name";
+      return "#RRGGBB, 0xRRGGBB or a colour name";
     case TPropType::Enumeration:
       return platform::JoinNames(p.Names);
     case TPropType::Set:
@@ -75,8 +76,10 @@ std::string Values(const platform::TPropInfo& p) {
   return "";
 }
 
-// Numbers in their shortest exact form, sets as names separated by commas.
-std::string Shown(const TPropValue& value) {
+// Numbers in their shortest exact form, colours as colour text, sets as names separated
+// by commas.
+std::string Shown(const platform::TPropInfo& p, const TPropValue& value) {
+  if (p.Type == TPropType::Color) return platform::ColorText(platform::propvalue::ToColor(value));
   if (const double* d = std::get_if<double>(&value)) return platform::ShortestText(*d);
   if (const auto* names = std::get_if<std::vector<std::string>>(&value))
     return names->empty() ? "(none)" : platform::JoinNames(*names);
@@ -94,10 +97,7 @@ TPropValue PropertyValueFromText(const platform::TPropInfo& property, std::strin
     case TPropType::Integer:
       if (const auto i = platform::NumberOfText<std::int64_t>(text)) return *i;
       break;
-    case TPropType::Color:
-      if (const auto i = platform::NumberOfText<std::int64_t>(text)) return *i;
-      if (text.starts_with("0x") || text.starts_with("0X"))
-        if (const auto i = platform::NumberOfText<std::int64_t>(text.substr(2), 16)) return *i;
+    case TPropType::Color:  // read by the property as colour text
       break;
     case TPropType::Float:
       if (const auto d = platform::NumberOfText<double>(text)) return *d;
@@ -116,7 +116,7 @@ void ListProperties(const platform::TObject& fresh, std::ostream& out) {
   out << line;
   for (const auto& [p, value] : platform::ListProperties(fresh)) {
     std::snprintf(line, sizeof line, "%-18s %-20s %-20s %s\n", p->Name.c_str(), TypeName(*p).c_str(),
-                  Shown(value).c_str(), Values(*p).c_str());
+                  Shown(*p, value).c_str(), Values(*p).c_str());
     out << line;
   }
 }

@@ -10,8 +10,8 @@
 namespace rot3d::render {
 
 // The value a command line's text gives for a property of that type: "true"/"false",
-// integers (colours also as 0x hexadecimal or names), numbers, names, and sets as names
-// separated by commas. Text that does not read as the type stays text, so that the
+// integers, numbers, names, colours as <rot3d/platform/ColorText.h> reads them ("#ff0000",
+// "0xFF0000", "red", "clBtnFace"), and sets as names separated by commas. Text that does not read as the type stays text, so that the
 // property's own write names what it expected.
 platform::TPropValue PropertyValueFromText(const platform::TPropInfo& property, std::string_view text);
 

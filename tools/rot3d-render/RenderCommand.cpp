@@ -107,8 +107,9 @@ The scene is one JSON object; only "width" and "height" are required:
   properties     published properties of the chart (--list-properties shows
                  them), written in the order given, each as a pair [name,
                  value]: enumeration values by their names ("fsLowered",
-                 "bbFrame", "maPan"), colours as integers 0x00BBGGRR or colour
-                 names ("clRed"), booleans as true/false, numbers as numbers,
+                 "bbFrame", "maPan"), colours as colour text ("#ff0000",
+                 "0xFF0000", "red", "clRed") or as integers 0x00BBGGRR, the
+                 chart's own order (blue first), booleans as true/false, numbers as numbers,
                  sets such as TextFontStyle as lists of names. The size is not a
                  property here; CentX and CentY keep their initial 225 and 150
                  unless written.
@@ -132,9 +133,14 @@ The scene is one JSON object; only "width" and "height" are required:
                  "species", "mark": 2, "delimiter": "semicolon"}]
 Every key may appear once. Integers up to 18446744073709551615 are numbers too.
 
---set takes the value as text: true or false, integers (colours also as 0x
-hexadecimal or names), numbers, names, and sets as names separated by commas
-(--set TextFontStyle=fsBold,fsItalic; an empty value is the empty set).
+--set takes the value as text: true or false, integers, numbers, names, and
+sets as names separated by commas (--set TextFontStyle=fsBold,fsItalic; an
+empty value is the empty set).
+
+Colours, wherever a colour is written as text (--set, a scene's strings), are
+red first: #RRGGBB or 0xRRGGBB in hexadecimal, a CSS name (steelblue, any
+case), a chart colour name (clRed, clBtnFace) or a negative system colour
+number (-17); --set ColorChart=0xFF0000 is red.
 
 Exit status: 0 when the picture was saved; 2 for a bad command line, an
 unreadable or invalid scene, or a picture that cannot be saved, with one line
