@@ -25,16 +25,14 @@ class TMemorySurface : public TSurface {
   TMemorySurface(int width, int height, std::uint32_t fill = 0xC0C0C0) : FPixmap(width, height, fill) {}
   TPixelView Pixels() override { return FPixmap.View(); }
   void Flush(const TRect&) override { ++FFlushCount; }
-  void Invalidate(const TRect&) override { ++FInvalidateCount; }
+  void Invalidate(const TRect&) override {}  // every drawing is already in the pixmap
 
   const TPixmap& Pixmap() const { return FPixmap; }
   int FlushCount() const { return FFlushCount; }
-  int InvalidateCount() const { return FInvalidateCount; }
 
  private:
   TPixmap FPixmap;
   int FFlushCount = 0;
-  int FInvalidateCount = 0;
 };
 
 class TGraphicControl : public TComponent, private TCanvasObserver {

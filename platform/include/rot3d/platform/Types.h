@@ -68,7 +68,6 @@ class TSet {
   }
   constexpr bool Contains(E v) const { return (Bits & Bit(v)) != 0; }
   constexpr TSet& Include(E v) { Bits |= Bit(v); return *this; }
-  constexpr TSet& Exclude(E v) { Bits &= ~Bit(v); return *this; }
   constexpr bool IsEmpty() const { return Bits == 0; }
   constexpr std::uint32_t ToBits() const { return Bits; }
   static constexpr TSet FromBits(std::uint32_t bits) { TSet s; s.Bits = bits; return s; }
