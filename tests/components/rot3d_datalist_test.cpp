@@ -40,8 +40,10 @@ struct Point {
 
 // Equal as stored: coordinates bit for bit (so that NaN equals NaN), then the fields
 // that the item's kind uses.
+std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
 ::testing::AssertionResult SameItem(const DataItem& a, const DataItem& b) {
-  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  const auto bits = Bits;
   const bool same = bits(a.X) == bits(b.X) && bits(a.Y) == bits(b.Y) && bits(a.Z) == bits(b.Z) &&
                     a.Color == b.Color && a.Kind == b.Kind && (a.Kind != ikMark || a.Mark == b.Mark) &&
                     (a.Kind != ikLine || (bits(a.End.X2) == bits(b.End.X2) && bits(a.End.Y2) == bits(b.End.Y2) &&
@@ -51,10 +53,21 @@ struct Point {
                                        << ", colour " << a.Color << " / " << b.Color;
 }
 
+// The same items, and the same storage of their second ends: a stale line end beyond the
+// items would still widen what MakeVisible scales.
 ::testing::AssertionResult SameList(const TDataList& a, const TDataList& b) {
   if (a.Size() != b.Size()) return ::testing::AssertionFailure() << "sizes " << a.Size() << " and " << b.Size();
   for (std::size_t i = 0; i < a.Size(); ++i)
     if (auto same = SameItem(a[i], b[i]); !same) return same << " at item " << i;
+  const auto ends = a.LineEnds(), otherEnds = b.LineEnds();
+  if (ends.size() != otherEnds.size())
+    return ::testing::AssertionFailure() << ends.size() << " and " << otherEnds.size() << " line ends";
+  for (std::size_t i = 0; i < ends.size(); ++i) {
+    const auto& e = ends[i];
+    const auto& o = otherEnds[i];
+    if (e.Index != o.Index || Bits(e.X2) != Bits(o.X2) || Bits(e.Y2) != Bits(o.Y2) || Bits(e.Z2) != Bits(o.Z2))
+      return ::testing::AssertionFailure() << "line end " << i << " differs";
+  }
   return ::testing::AssertionSuccess();
 }
 
