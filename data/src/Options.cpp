@@ -6,13 +6,15 @@
 #include <stdexcept>
 #include <utility>
 
+#include <rot3d/platform/Text.h>
+
 #include "Messages.h"
 
 namespace rot3d::data {
 
 namespace {
 
-constexpr std::array<std::pair<TDelimiter, std::string_view>, 5> DelimiterNames = {{
+constexpr std::array<std::pair<TDelimiter, std::string_view>, 5> DelimiterTable = {{
     {TDelimiter::Auto, "auto"},
     {TDelimiter::Comma, "comma"},
     {TDelimiter::Semicolon, "semicolon"},
@@ -20,7 +22,7 @@ constexpr std::array<std::pair<TDelimiter, std::string_view>, 5> DelimiterNames 
     {TDelimiter::Blanks, "blanks"},
 }};
 
-constexpr std::array<std::pair<THeader, std::string_view>, 3> HeaderNames = {{
+constexpr std::array<std::pair<THeader, std::string_view>, 3> HeaderTable = {{
     {THeader::Auto, "auto"},
     {THeader::Present, "yes"},
     {THeader::Absent, "no"},
@@ -34,10 +36,37 @@ std::string_view NameOf(const std::array<std::pair<T, std::string_view>, N>& nam
 }
 
 template <class T, std::size_t N>
+std::vector<std::string> AllNames(const std::array<std::pair<T, std::string_view>, N>& names) {
+  std::vector<std::string> all;
+  for (const auto& [value, name] : names) all.emplace_back(name);
+  return all;
+}
+
+template <class T, std::size_t N>
 std::optional<T> ValueOf(const std::array<std::pair<T, std::string_view>, N>& names, std::string_view name) {
   for (const auto& [value, known] : names)
     if (known == name) return value;
   return std::nullopt;
+}
+
+std::optional<TColumn> ColumnOption(std::string_view option, const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  try {
+    return TColumn::Parse(text);
+  } catch (const std::invalid_argument& e) {
+    throw std::invalid_argument(std::string(option) + ": " + e.what());
+  }
+}
+
+template <class T, std::size_t N>
+T NamedOption(std::string_view option, const std::array<std::pair<T, std::string_view>, N>& names,
+              const std::string& text) {
+  if (const auto value = ValueOf(names, text)) return *value;
+  std::vector<std::string> all = AllNames(names);
+  const std::string last = all.back();
+  all.pop_back();
+  throw std::invalid_argument(std::string(option) + ": " + platform::JoinNames(all) + " or " + last +
+                              " expected, not " + Quoted(text));
 }
 
 }  // namespace
@@ -66,9 +95,25 @@ TColumn TColumn::Parse(std::string_view text) {
 
 std::string TColumn::Describe() const { return IsIndex() ? std::to_string(FIndex) : Quoted(FName); }
 
-std::string_view DelimiterName(TDelimiter delimiter) { return NameOf(DelimiterNames, delimiter); }
-std::optional<TDelimiter> ParseDelimiter(std::string_view name) { return ValueOf(DelimiterNames, name); }
-std::string_view HeaderName(THeader header) { return NameOf(HeaderNames, header); }
-std::optional<THeader> ParseHeader(std::string_view name) { return ValueOf(HeaderNames, name); }
+std::string_view DelimiterName(TDelimiter delimiter) { return NameOf(DelimiterTable, delimiter); }
+std::optional<TDelimiter> ParseDelimiter(std::string_view name) { return ValueOf(DelimiterTable, name); }
+std::string_view HeaderName(THeader header) { return NameOf(HeaderTable, header); }
+std::optional<THeader> ParseHeader(std::string_view name) { return ValueOf(HeaderTable, name); }
+std::vector<std::string> DelimiterNames() { return AllNames(DelimiterTable); }
+std::vector<std::string> HeaderNames() { return AllNames(HeaderTable); }
+
+TReadOptions TReadOptionTexts::Options() const {
+  TReadOptions options;
+  options.X = ColumnOption("--x", X);
+  options.Y = ColumnOption("--y", Y);
+  options.Z = ColumnOption("--z", Z);
+  options.Class = ColumnOption("--class", Class);
+  options.Delimiter = NamedOption("--delimiter", DelimiterTable, Delimiter);
+  options.Header = NamedOption("--header", HeaderTable, Header);
+  options.DecimalComma = DecimalComma;
+  options.SkipBadRows = SkipBadRows;
+  options.AllowEmpty = AllowEmpty;
+  return options;
+}
 
 }  // namespace rot3d::data

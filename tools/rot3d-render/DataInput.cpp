@@ -12,28 +12,14 @@
 namespace rot3d::render {
 namespace {
 
-std::optional<data::TColumn> Column(const std::string& option, const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  try {
-    return data::TColumn::Parse(text);
-  } catch (const std::invalid_argument& e) {
-    throw EUsageError(option + ": " + e.what());
-  }
-}
-
 data::TReadOptions ReadOptions(const TDataOptions& o) {
-  data::TReadOptions read;
-  read.X = Column("--x", o.X);
-  read.Y = Column("--y", o.Y);
-  read.Z = Column("--z", o.Z);
-  read.Class = Column("--class", o.Class);
-  read.DefaultMark = static_cast<std::uint8_t>(o.Mark);
-  read.Delimiter = *data::ParseDelimiter(o.Delimiter);  // CLI11 has checked both names
-  read.Header = *data::ParseHeader(o.Header);
-  read.DecimalComma = o.DecimalComma;
-  read.SkipBadRows = o.SkipBadRows;
-  read.AllowEmpty = o.AllowEmpty;
-  return read;
+  try {
+    data::TReadOptions read = o.Reading.Options();
+    read.DefaultMark = static_cast<std::uint8_t>(o.Mark);
+    return read;
+  } catch (const std::invalid_argument& e) {
+    throw EUsageError(e.what());
+  }
 }
 
 // The points of `list` after the chart's own, the same as appending them one by one.
@@ -62,22 +48,28 @@ void DescribeDataOptions(CLI::App& app, TDataOptions& o) {
   app.add_option("--data", o.Files, "append the points of a CSV, TSV or .npy file (repeatable)")
       ->allow_extra_args(false)
       ->type_name("FILE");
-  app.add_option("--x", o.X, "the column of x: a number from 1 or a header name")->type_name("COL");
-  app.add_option("--y", o.Y, "the column of y")->type_name("COL");
-  app.add_option("--z", o.Z, "the column of z")->type_name("COL");
-  app.add_option("--class", o.Class, "a column whose distinct values get colours of their own")->type_name("COL");
+  data::TReadOptionTexts& r = o.Reading;
+  app.add_option("--x", r.X, "the column of x: a number from 1 or a header name")->type_name("COL");
+  app.add_option("--y", r.Y, "the column of y")->type_name("COL");
+  app.add_option("--z", r.Z, "the column of z")->type_name("COL");
+  app.add_option("--class", r.Class, "a column whose distinct values get colours of their own")->type_name("COL");
   app.add_option("--mark", o.Mark, "the mark code of every data point (0 one pixel, 1..25 glyphs)")
       ->check(CLI::Range(0, 255).description(""))
       ->type_name("N");
-  app.add_option("--delimiter", o.Delimiter, "how text rows are split (default: told from the first lines)")
-      ->check(CLI::IsMember({"auto", "comma", "semicolon", "tab", "blanks"}).description(""))
-      ->type_name("auto|comma|semicolon|tab|blanks");
-  app.add_option("--header", o.Header, "whether the first row names the columns (default: told by its content)")
-      ->check(CLI::IsMember({"auto", "yes", "no"}).description(""))
-      ->type_name("auto|yes|no");
-  app.add_flag("--decimal-comma", o.DecimalComma, "numbers are written 1,5");
-  app.add_flag("--skip-bad-rows", o.SkipBadRows, "leave bad rows out and count them, instead of stopping");
-  app.add_flag("--allow-empty", o.AllowEmpty, "take a file without data rows as no points, instead of an error");
+  const auto choice = [](const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : "|") + name;
+    return text;
+  };
+  app.add_option("--delimiter", r.Delimiter, "how text rows are split (default: told from the first lines)")
+      ->check(CLI::IsMember(data::DelimiterNames()).description(""))
+      ->type_name(choice(data::DelimiterNames()));
+  app.add_option("--header", r.Header, "whether the first row names the columns (default: told by its content)")
+      ->check(CLI::IsMember(data::HeaderNames()).description(""))
+      ->type_name(choice(data::HeaderNames()));
+  app.add_flag("--decimal-comma", r.DecimalComma, "numbers are written 1,5");
+  app.add_flag("--skip-bad-rows", r.SkipBadRows, "leave bad rows out and count them, instead of stopping");
+  app.add_flag("--allow-empty", r.AllowEmpty, "take a file without data rows as no points, instead of an error");
 }
 
 void AppendDataFile(TRot3D& chart, const std::string& file, const data::TReadOptions& read, TPhaseStats& stats,

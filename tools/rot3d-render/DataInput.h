@@ -18,13 +18,8 @@ namespace rot3d::render {
 
 struct TDataOptions {
   std::vector<std::string> Files;
-  std::string X, Y, Z, Class;  // a 1-based column number or a header name; empty: the reader's choice
+  data::TReadOptionTexts Reading;
   int Mark = 0;
-  std::string Delimiter = "auto";
-  std::string Header = "auto";
-  bool DecimalComma = false;
-  bool SkipBadRows = false;
-  bool AllowEmpty = false;
 };
 
 void DescribeDataOptions(CLI::App& app, TDataOptions& options);

@@ -9,6 +9,7 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <rot3d/platform/Color.h>
 
@@ -48,6 +49,9 @@ std::string_view DelimiterName(TDelimiter delimiter);
 std::optional<TDelimiter> ParseDelimiter(std::string_view name);
 std::string_view HeaderName(THeader header);
 std::optional<THeader> ParseHeader(std::string_view name);
+// Every name, in that order, for a command line's list of choices.
+std::vector<std::string> DelimiterNames();
+std::vector<std::string> HeaderNames();
 
 // Called after each block with the bytes read so far and the file's size (0 when unknown).
 using TProgress = std::function<void(std::uint64_t bytesRead, std::uint64_t totalBytes)>;
@@ -84,6 +88,22 @@ struct TReadOptions {
   TProgress Progress;
   // A stop requested while the file is read cancels the load: ELoadCancelled, nothing appended.
   std::stop_token Stop;
+};
+
+// The reading options as a command line gives them, in text: what every front end with
+// the options --x, --y, --z, --class, --delimiter, --header, --decimal-comma,
+// --skip-bad-rows and --allow-empty reads into TReadOptions the same way.
+struct TReadOptionTexts {
+  std::string X, Y, Z, Class;  // a 1-based column number or a header name; empty: the reader's choice
+  std::string Delimiter = "auto";
+  std::string Header = "auto";
+  bool DecimalComma = false;
+  bool SkipBadRows = false;
+  bool AllowEmpty = false;
+
+  // Raises std::invalid_argument naming the option: "--x: column numbers start at 1",
+  // "--delimiter: auto, comma, semicolon, tab or blanks expected, not pipe".
+  TReadOptions Options() const;
 };
 
 }  // namespace rot3d::data
