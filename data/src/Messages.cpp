@@ -4,20 +4,8 @@
 
 namespace rot3d::data {
 
-namespace {
-
-constexpr std::size_t MaxShown = 40;  // bytes of the text a message shows
-
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-}  // namespace
-
 std::string Quoted(std::string_view text) {
-  std::size_t shown = text.size();
-  if (shown > MaxShown) {
-    shown = MaxShown;
-    while (shown > 0 && IsContinuationByte(text[shown])) --shown;  // never cut a character in two
-  }
+  const std::size_t shown = platform::ShownLength(text);
   std::string escaped;
   for (const char c : text.substr(0, shown)) {
     if (c == '"' || c == '\\') escaped += '\\';

@@ -14,6 +14,7 @@
 #include <rot3d/host/StdCtrls.h>
 #include <rot3d/platform/Menu.h>
 #include <rot3d/platform/Text.h>
+#include <rot3d/platform/ValueText.h>
 
 namespace rot3d::host {
 namespace {
@@ -53,8 +54,8 @@ struct TSubject {
   std::string Name;
   std::string ClassName;
   std::string Text() const {
-    std::string text = Kind + " " + (Name.empty() ? "(unnamed)" : Name);
-    return ClassName.empty() ? text : text + " (" + ClassName + ")";
+    std::string text = Kind + " " + (Name.empty() ? "(unnamed)" : platform::Abridged(Name));
+    return ClassName.empty() ? text : text + " (" + platform::Abridged(ClassName) + ")";
   }
 };
 
@@ -76,24 +77,15 @@ TPropValue ToPropValue(const TPropInfo& prop, const YAML::Node& node) {
   if (node.IsNull() && prop.Type == TPropType::String) return std::string();
   if (!node.IsScalar()) throw platform::EPropertyError("a single value expected");
   const std::string& text = node.Scalar();
-  switch (prop.Type) {
-    case TPropType::Boolean:
-      if (text == "true") return true;
-      if (text == "false") return false;
-      throw platform::EPropertyError("true or false expected, not " + text);
-    case TPropType::Integer:
-      if (const auto value = platform::NumberOfText<std::int64_t>(text)) return *value;
-      throw platform::EPropertyError("an integer expected, not " + text);
-    case TPropType::Float:
-      // Finite only: the number reader would also take nan and inf.
-      if (const auto value = platform::NumberOfText<double>(text); value && std::isfinite(*value)) return *value;
-      throw platform::EPropertyError("a number expected, not " + text);
-    case TPropType::Color:
-      if (const auto value = platform::NumberOfText<std::int64_t>(text)) return *value;
-      return text;
-    case TPropType::String: return platform::Utf8ToAnsi(text);
-    default: return text;
-  }
+  if (prop.Type == TPropType::String) return platform::Utf8ToAnsi(text);
+  // A form description may write a colour as the chart's number.
+  if (prop.Type == TPropType::Color)
+    if (const auto number = platform::NumberOfText<std::int64_t>(text)) return *number;
+  const auto value = platform::PropValueFromText(prop, text);
+  if (!value && prop.Type == TPropType::Boolean)
+    throw platform::EPropertyError("true or false expected, not " + platform::Abridged(text));
+  // Other text stays text, so that the property's own write names what it expected.
+  return value.value_or(TPropValue{text});
 }
 
 class TLoader {
@@ -138,7 +130,7 @@ class TLoader {
   static void CheckKeys(const YAML::Node& map, const TSubject& subject, const std::set<std::string>& allowed) {
     RefuseRepeatedKeys(map, subject);
     for (const auto& entry : map)
-      if (!allowed.contains(entry.first.Scalar())) Fail(entry.first, subject, "unknown key " + entry.first.Scalar());
+      if (!allowed.contains(entry.first.Scalar())) Fail(entry.first, subject, "unknown key " + platform::Abridged(entry.first.Scalar()));
   }
 
   // A mapping's keys are names, each given once.
@@ -146,7 +138,7 @@ class TLoader {
     std::set<std::string> seen;
     for (const auto& entry : map) {
       if (!entry.first.IsScalar()) Fail(entry.first, subject, "a key must be a name");
-      if (!seen.insert(entry.first.Scalar()).second) Fail(entry.first, subject, "the key " + entry.first.Scalar() + " is given twice");
+      if (!seen.insert(entry.first.Scalar()).second) Fail(entry.first, subject, "the key " + platform::Abridged(entry.first.Scalar()) + " is given twice");
     }
   }
 
@@ -158,7 +150,7 @@ class TLoader {
     CheckKeys(node, subject, {"object", "class", "properties", "events", "items"});
     if (FForm.FindComponent(subject.Name)) Fail(node["object"], subject, "the name is used twice");
     auto factory = Registry().find(subject.ClassName);
-    if (factory == Registry().end()) Fail(node["class"], subject, "unknown class " + subject.ClassName);
+    if (factory == Registry().end()) Fail(node["class"], subject, "unknown class " + platform::Abridged(subject.ClassName));
 
     TComponent* control = factory->second(&FForm);
     control->SetName(subject.Name);
@@ -220,7 +212,7 @@ class TLoader {
     RefuseRepeatedKeys(events, subject);
     for (const auto& entry : events) {
       const std::string& name = entry.first.Scalar();
-      if (!component.ClassInfo().FindEvent(name)) Fail(entry.first, subject, "unknown event " + name);
+      if (!component.ClassInfo().FindEvent(name)) Fail(entry.first, subject, "unknown event " + platform::Abridged(name));
       FEvents.push_back({&component, subject, entry.first, entry.second});
     }
   }
@@ -230,7 +222,7 @@ class TLoader {
       WriteProperty(*ref.Component, ref.Subject, ref.Key, ref.Value, [&](const TPropInfo&) -> TPropValue {
         if (!ref.Value.IsScalar()) throw platform::EPropertyError("a control name expected");
         TComponent* target = FForm.FindComponent(ref.Value.Scalar());
-        if (!target) throw platform::EPropertyError("no control named " + ref.Value.Scalar());
+        if (!target) throw platform::EPropertyError("no control named " + platform::Abridged(ref.Value.Scalar()));
         return target;
       });
   }
@@ -241,7 +233,7 @@ class TLoader {
       if (!event.Value.IsScalar()) Fail(event.Value, event.Subject, "event " + name + ": a handler name expected");
       const std::string& handlerName = event.Value.Scalar();
       const platform::TEventHandler* handler = FForm.FindHandler(handlerName);
-      if (!handler) Fail(event.Value, event.Subject, "event " + name + ": unknown handler " + handlerName);
+      if (!handler) Fail(event.Value, event.Subject, "event " + name + ": unknown handler " + platform::Abridged(handlerName));
       try {
         event.Component->ClassInfo().FindEvent(name)->Bind(*event.Component, *handler);
       } catch (const platform::Exception&) {

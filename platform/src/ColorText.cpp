@@ -214,7 +214,7 @@ TColor ColorOfText(std::string_view text) {
   if (auto color = IdentToColor(text)) return *color;
   if (auto color = CssColor(text)) return *color;
   if (auto color = SystemNumber(text)) return *color;
-  const std::string shown = "\"" + EscapeControls(text.substr(0, 64)) + (text.size() > 64 ? "...\"" : "\"");
+  const std::string shown = '"' + EscapeControls(Abridged(text)) + '"';
   if (text.starts_with('#') || text.starts_with("0x") || text.starts_with("0X") || NumberOfText<std::int64_t>(text))
     throw EColorText("colour " + shown + ": write red, green and blue as #RRGGBB or 0xRRGGBB, or a colour name");
   const std::string nearest = NearestName(text, ColorNames());

@@ -15,9 +15,12 @@ const TPropInfo& PublishedProperty(const TClassInfo& info, std::string_view name
   std::vector<std::string> names;
   for (const TPropInfo* p : info.AllProperties()) names.push_back(p->Name);
   const std::string nearest = NearestName(name, names);
-  throw EUnknownProperty("property " + std::string(name) + ": unknown" +
+  throw EUnknownProperty("property " + Abridged(name) + ": unknown" +
                          (nearest.empty() ? "" : "; did you mean " + nearest + "?"));
 }
+
+// A refused value as its message shows it.
+std::string Refused(const TPropValue& value) { return Abridged(PropValueToString(value)); }
 
 }  // namespace
 
@@ -54,7 +57,7 @@ std::string PropValueToString(const TPropValue& value) {
   struct TValueText {
     std::string operator()(bool b) const { return b ? "true" : "false"; }
     std::string operator()(std::int64_t i) const { return std::to_string(i); }
-    std::string operator()(double d) const { return std::to_string(d); }
+    std::string operator()(double d) const { return ShortestText(d); }
     std::string operator()(const std::string& s) const { return s; }
     std::string operator()(const std::vector<std::string>& list) const {
       std::string text = "[";
@@ -137,27 +140,26 @@ namespace propvalue {
 
 bool ToBoolean(const TPropValue& v) {
   if (const bool* b = std::get_if<bool>(&v)) return *b;
-  throw EPropertyError("a boolean expected, not " + PropValueToString(v));
+  throw EPropertyError("a boolean expected, not " + Refused(v));
 }
 
 std::int64_t ToInteger(const TPropValue& v, std::int64_t min, std::int64_t max) {
   const std::int64_t* i = std::get_if<std::int64_t>(&v);
-  if (!i) throw EPropertyError("an integer expected, not " + PropValueToString(v));
+  if (!i) throw EPropertyError("an integer expected, not " + Refused(v));
   if (*i < min || *i > max)
-    throw EPropertyError("the integer " + std::to_string(*i) + " is outside " + std::to_string(min) + ".." +
-                         std::to_string(max));
+    throw EPropertyError("the integer " + std::to_string(*i) + " is outside " + RangeText(min, max));
   return *i;
 }
 
 double ToFloat(const TPropValue& v) {
   if (const double* d = std::get_if<double>(&v)) return *d;
   if (const std::int64_t* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
-  throw EPropertyError("a number expected, not " + PropValueToString(v));
+  throw EPropertyError("a number expected, not " + Refused(v));
 }
 
 std::string ToString(const TPropValue& v) {
   if (const std::string* s = std::get_if<std::string>(&v)) return *s;
-  throw EPropertyError("a string expected, not " + PropValueToString(v));
+  throw EPropertyError("a string expected, not " + Refused(v));
 }
 
 TColor ToColor(const TPropValue& v) {
@@ -170,20 +172,20 @@ TColor ToColor(const TPropValue& v) {
   }
   if (std::get_if<std::int64_t>(&v))
     return static_cast<TColor>(ToInteger(v, std::numeric_limits<TColor>::min(), std::numeric_limits<TColor>::max()));
-  throw EPropertyError("a colour expected, not " + PropValueToString(v));
+  throw EPropertyError("a colour expected, not " + Refused(v));
 }
 
 int ToOrdinal(const TPropValue& v, const std::vector<std::string>& names) {
   const std::string* s = std::get_if<std::string>(&v);
-  if (!s) throw EPropertyError("an identifier expected, not " + PropValueToString(v));
+  if (!s) throw EPropertyError("an identifier expected, not " + Refused(v));
   for (std::size_t i = 0; i < names.size(); ++i)
     if (names[i] == *s) return static_cast<int>(i);
-  throw EPropertyError("unknown value " + *s + "; the values are " + JoinNames(names));
+  throw EPropertyError("unknown value " + Abridged(*s) + "; the values are " + JoinNames(names));
 }
 
 std::uint32_t ToSetBits(const TPropValue& v, const std::vector<std::string>& names) {
   const auto* list = std::get_if<std::vector<std::string>>(&v);
-  if (!list) throw EPropertyError("a set expected, not " + PropValueToString(v));
+  if (!list) throw EPropertyError("a set expected, not " + Refused(v));
   std::uint32_t bits = 0;
   for (const auto& name : *list) bits |= std::uint32_t{1} << ToOrdinal(TPropValue{name}, names);
   return bits;

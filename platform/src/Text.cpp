@@ -153,6 +153,19 @@ std::string EscapeControls(std::string_view text) {
   return line;
 }
 
+std::size_t ShownLength(std::string_view text) {
+  if (text.size() <= MaxShownBytes) return text.size();
+  const auto isContinuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+  std::size_t shown = MaxShownBytes;
+  while (shown > 0 && isContinuation(text[shown])) --shown;
+  return shown;
+}
+
+std::string Abridged(std::string_view text) {
+  const std::size_t shown = ShownLength(text);
+  return std::string(text.substr(0, shown)) + (shown < text.size() ? "..." : "");
+}
+
 std::string JoinNames(const std::vector<std::string>& names) {
   std::string text;
   for (std::size_t i = 0; i < names.size(); ++i) text += (i ? ", " : "") + names[i];
@@ -164,5 +177,7 @@ std::string ShortestText(double value) {
   const auto end = std::to_chars(text, text + sizeof text, value).ptr;
   return std::string(text, end);
 }
+
+std::string RangeText(std::int64_t min, std::int64_t max) { return std::to_string(min) + ".." + std::to_string(max); }
 
 }  // namespace rot3d::platform

@@ -21,7 +21,7 @@ std::uint8_t Mark(py::handle mark) {
     if (PyUnicode_GetLength(mark.ptr()) == 1 && PyUnicode_ReadChar(mark.ptr(), 0) <= 255)
       return static_cast<std::uint8_t>(PyUnicode_ReadChar(mark.ptr(), 0));
     throw py::value_error("mark: a mark code 0..255 or one character of code 0..255 expected, not " +
-                          py::repr(mark).cast<std::string>());
+                          Shown(mark));
   }
   return static_cast<std::uint8_t>(Integer(mark, "mark", 0, 255));
 }

@@ -13,6 +13,7 @@
 #include <rot3d/platform/Errors.h>
 #include <rot3d/platform/ImageFile.h>
 #include <rot3d/platform/Text.h>
+#include <rot3d/platform/ValueText.h>
 
 #include "Animation.h"
 #include "ChartInput.h"
@@ -67,15 +68,11 @@ TShiftState Buttons(py::handle buttons) {
   if (buttons.is_none()) return shift;
   const py::object list = py::isinstance<py::str>(buttons) ? py::make_tuple(buttons) : py::reinterpret_borrow<py::object>(buttons);
   if (!py::isinstance<py::iterable>(list))
-    throw py::value_error("buttons: \"left\", \"right\" or a list of them expected, not " + py::repr(buttons).cast<std::string>());
+    throw py::value_error("buttons: " + platform::MouseButtonChoice("a list of them") + " expected, not " + Shown(buttons));
   for (const py::handle b : list) {
-    const std::string name = py::isinstance<py::str>(b) ? b.cast<std::string>() : "";
-    if (name == "left")
-      shift.Include(platform::TShiftFlag::ssLeft);
-    else if (name == "right")
-      shift.Include(platform::TShiftFlag::ssRight);
-    else
-      throw py::value_error("buttons: \"left\" or \"right\" expected, not " + py::repr(b).cast<std::string>());
+    const auto button = py::isinstance<py::str>(b) ? platform::MouseButtonOfName(b.cast<std::string>()) : std::nullopt;
+    if (!button) throw py::value_error("buttons: " + platform::MouseButtonChoice() + " expected, not " + Shown(b));
+    shift.Include(*button);
   }
   return shift;
 }
@@ -83,7 +80,9 @@ TShiftState Buttons(py::handle buttons) {
 void Mouse(HeadlessChart& chart, py::handle buttons, py::handle x, py::handle y) {
   const OneThread::Use use(chart.Users());
   const TShiftState shift = Buttons(buttons);
-  const auto at = [](py::handle value, const char* place) { return static_cast<int>(Integer(value, place, -32768, 32767)); };
+  const auto at = [](py::handle value, const char* place) {
+    return static_cast<int>(Integer(value, place, platform::MinMouseCoordinate, platform::MaxMouseCoordinate));
+  };
   const int atX = at(x, "x"), atY = at(y, "y");
   py::gil_scoped_release unlocked;
   chart.Control().MouseMove(shift, atX, atY);
@@ -112,10 +111,10 @@ std::string FileName(py::handle path) {
     name = py::module_::import("os").attr("fsencode")(path).cast<std::string>();
   } catch (py::error_already_set& e) {
     if (!e.matches(PyExc_UnicodeEncodeError)) throw;
-    throw py::value_error("save: the file name " + py::repr(path).cast<std::string>() + " has no form in the system's encoding");
+    throw py::value_error("save: the file name " + Shown(path) + " has no form in the system's encoding");
   }
   if (name.find('\0') != std::string::npos)
-    throw py::value_error("save: a file name with a NUL character cannot be written, not " + py::repr(path).cast<std::string>());
+    throw py::value_error("save: a file name with a NUL character cannot be written, not " + Shown(path));
   return name;
 }
 

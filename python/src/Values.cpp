@@ -8,6 +8,7 @@
 
 #include <rot3d/platform/ColorText.h>
 #include <rot3d/platform/Text.h>
+#include <rot3d/platform/ValueText.h>
 
 namespace rot3d::python {
 
@@ -55,28 +56,10 @@ std::optional<double> LargeIntegerValue(py::handle value) {
 }
 
 [[noreturn]] void Refuse(const std::string& expected, py::handle value) {
-  throw EPropertyError(expected + " expected, not " + py::repr(value).cast<std::string>());
+  throw EPropertyError(expected + " expected, not " + Shown(value));
 }
-
-std::string Range(std::int64_t min, std::int64_t max) { return std::to_string(min) + ".." + std::to_string(max); }
 
 TColor FromRgb(std::int64_t rgb) { return platform::PixelToColor(static_cast<std::uint32_t>(rgb)); }
-
-// What a property takes, for a Python value of no kind a property knows.
-std::string Expected(const TPropInfo& info) {
-  const std::string names = platform::JoinNames(info.Names);
-  switch (info.Type) {
-    case TPropType::Boolean: return "a boolean";
-    case TPropType::Integer: return "an integer " + Range(info.Min, info.Max);
-    case TPropType::Float: return "a number";
-    case TPropType::String: return "a string";
-    case TPropType::Color: return "a colour";
-    case TPropType::Enumeration: return "one of " + names;
-    case TPropType::Set: return "a set of " + names;
-    case TPropType::Component: return "a component";
-  }
-  return "a value";
-}
 
 bool IsCollection(py::handle value) {
   return py::isinstance<py::list>(value) || py::isinstance<py::tuple>(value) || py::isinstance<py::set>(value) ||
@@ -90,7 +73,7 @@ std::string StrValue(py::handle str) {
   const char* utf8 = PyUnicode_AsUTF8AndSize(str.ptr(), &size);
   if (!utf8) {
     PyErr_Clear();
-    throw EPropertyError("a string of Unicode characters expected, not " + py::repr(str).cast<std::string>() +
+    throw EPropertyError("a string of Unicode characters expected, not " + Shown(str) +
                          " (a lone surrogate has no UTF-8 form)");
   }
   return {utf8, static_cast<std::size_t>(size)};
@@ -108,6 +91,14 @@ std::string TypeName(py::handle value) {
   return module == "builtins" ? name : module + "." + name;
 }
 
+std::string Shown(py::handle value) {
+  try {
+    return platform::Abridged(py::repr(value).cast<std::string>());
+  } catch (py::error_already_set&) {  // an int of more digits than Python converts, say
+    return "a value of type " + TypeName(value) + " that cannot be shown";
+  }
+}
+
 // NumPy arrays take __index__ too, but only a scalar is one integer.
 bool IsInteger(py::handle value) {
   return !IsBool(value) && !py::isinstance<py::array>(value) && PyIndex_Check(value.ptr());
@@ -115,7 +106,7 @@ bool IsInteger(py::handle value) {
 
 std::int64_t IntegerValue(py::handle value, std::int64_t min, std::int64_t max) {
   const auto v = AsInteger(value);
-  if (!v || *v < min || *v > max) Refuse("an integer " + Range(min, max), value);
+  if (!v || *v < min || *v > max) Refuse("an integer " + platform::RangeText(min, max), value);
   return *v;
 }
 
@@ -170,19 +161,19 @@ TPropValue ToPropValue(const TPropInfo& info, py::handle value) {
     if (const auto v = AsInteger(value)) return std::int64_t{*v};
     if (info.Type == TPropType::Float)
       if (const auto d = LargeIntegerValue(value)) return *d;
-    Refuse(Expected(info), value);
+    Refuse(platform::ExpectedPropValue(info), value);
   }
   if (IsNumber(value)) return py::float_(py::reinterpret_borrow<py::object>(value)).cast<double>();
   if (py::isinstance<py::str>(value)) return StrValue(value);
   if (IsCollection(value)) {
     std::vector<std::string> names;
     for (const py::handle item : value) {
-      if (!py::isinstance<py::str>(item)) Refuse(Expected(info), value);
+      if (!py::isinstance<py::str>(item)) Refuse(platform::ExpectedPropValue(info), value);
       names.push_back(StrValue(item));
     }
     return names;
   }
-  Refuse(Expected(info), value);
+  Refuse(platform::ExpectedPropValue(info), value);
 }
 
 py::object FromPropValue(const TPropInfo& info, const TPropValue& value) {

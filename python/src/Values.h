@@ -23,6 +23,8 @@ std::string StrValue(py::handle str);
 std::string StrArgument(py::handle value, const std::string& place);
 // The name of a value's type, as Python's messages give it ("int", "numpy.ndarray").
 std::string TypeName(py::handle value);
+// A refused value as a message shows it: its repr(), abridged, or its type when repr() fails.
+std::string Shown(py::handle value);
 
 // Python's integers and NumPy's integer scalars, not bools.
 bool IsInteger(py::handle value);

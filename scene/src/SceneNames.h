@@ -1,14 +1,14 @@
 #pragma once
 // The names of the scene format, for its reader and its writer alike: the keys of the
-// scene, of an item, of a mouse move and of a data file, the item kinds and the buttons.
-// (The delimiter and header names are the data readers', <rot3d/data/Options.h>.)
+// scene, of an item, of a mouse move and of a data file, and the item kinds. The buttons
+// of a mouse move have the names every front end gives them (<rot3d/platform/ValueText.h>),
+// the delimiter and header names are the data readers' (<rot3d/data/Options.h>).
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <rot3d/components/DataList.h>
-#include <rot3d/platform/Events.h>
 
 namespace rot3d::scene {
 
@@ -59,11 +59,6 @@ inline constexpr std::array<TNamed<TItemKind>, 4> KindNames = {{
     {ikMoveTo, "moveto"},
     {ikDrawTo, "drawto"},
     {ikLine, "line"},
-}};
-
-inline constexpr std::array<TNamed<platform::TShiftFlag>, 2> ButtonNames = {{
-    {platform::TShiftFlag::ssLeft, "left"},
-    {platform::TShiftFlag::ssRight, "right"},
 }};
 
 template <class T, std::size_t N>

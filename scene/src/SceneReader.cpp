@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include <rot3d/platform/Errors.h>
+#include <rot3d/platform/Text.h>
+#include <rot3d/platform/ValueText.h>
 
 #include "SceneNames.h"
 
@@ -18,7 +20,6 @@ namespace rot3d::scene {
 namespace {
 
 using nlohmann::json;
-using platform::TShiftFlag;
 
 constexpr std::size_t ItemBatchSize = 4096;
 
@@ -32,15 +33,32 @@ const char* TypeName(const json& v) {
   throw ESceneError(place, what + " expected, not " + TypeName(v));
 }
 
-// A refused value as its message shows it: a scalar as written, a list or an object by its
-// type, since its text may nest deeper than a dump recurses safely.
-std::string Shown(const json& v) { return v.is_structured() ? TypeName(v) : v.dump(); }
+// The parser's message with the token it quotes as last read abridged: "...; last read:
+// '<token>'" and perhaps "; expected <what>" after it.
+std::string AbridgedLastRead(std::string message) {
+  constexpr std::string_view lastRead = "; last read: '";
+  const std::size_t from = message.find(lastRead);
+  if (from == std::string::npos) return message;
+  const std::size_t start = from + lastRead.size();
+  std::size_t end = message.rfind("'; expected");
+  if (end == std::string::npos || end < start) end = message.ends_with('\'') ? message.size() - 1 : std::string::npos;
+  if (end == std::string::npos || end < start) return message;
+  return message.substr(0, start) + platform::Abridged(std::string_view(message).substr(start, end - start)) +
+         message.substr(end);
+}
+
+// A refused value as its message shows it: a scalar as written (abridged), a list or an
+// object by its type, since its text may nest deeper than a dump recurses safely.
+std::string Shown(const json& v) { return v.is_structured() ? TypeName(v) : platform::Abridged(v.dump()); }
+
+// A key that the scene gives, as its messages quote it.
+std::string QuotedKey(std::string_view key) { return '"' + platform::Abridged(key) + '"'; }
 
 // Both append to the place they are given, so that a path built a step at a time from a
 // moved place grows in place rather than being copied at each step.
 std::string Key(std::string place, std::string_view key) {
   if (!place.empty()) place += '.';
-  place += key;
+  place += platform::Abridged(key);
   return place;
 }
 
@@ -54,7 +72,7 @@ std::string Index(std::string place, std::size_t i) {
 const json& Object(const json& v, const std::string& place, std::span<const std::string_view> known) {
   if (!v.is_object()) Expected(place, "an object", v);
   for (const auto& [key, value] : v.items())
-    if (std::find(known.begin(), known.end(), key) == known.end()) throw ESceneError(place, "unknown key \"" + key + "\"");
+    if (std::find(known.begin(), known.end(), key) == known.end()) throw ESceneError(place, "unknown key " + QuotedKey(key));
   return v;
 }
 
@@ -64,14 +82,14 @@ const json& Array(const json& v, const std::string& place) {
 }
 
 std::int64_t Integer(const json& v, const std::string& place, std::int64_t min, std::int64_t max) {
-  const std::string range = std::to_string(min) + ".." + std::to_string(max);
+  const std::string range = platform::RangeText(min, max);
   if (!v.is_number_integer()) Expected(place, "an integer " + range, v);
   // Large positive values only fit an unsigned read; every max here is at least 0.
   const bool inRange = v.is_number_unsigned()
                            ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(max) &&
                                  (min <= 0 || v.get<std::uint64_t>() >= static_cast<std::uint64_t>(min))
                            : v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max;
-  if (!inRange) throw ESceneError(place, "an integer " + range + " expected, not " + v.dump());
+  if (!inRange) throw ESceneError(place, "an integer " + range + " expected, not " + Shown(v));
   return v.get<std::int64_t>();
 }
 
@@ -116,7 +134,8 @@ TSceneProperty ParseProperty(const json& v, std::size_t index) {
   if (p.Name == "Width" || p.Name == "Height")
     throw ESceneError(p.Place, "property " + p.Name + ": the size is given by the scene's \"width\" and \"height\"");
   const auto value = PropValue(v[1]);
-  if (!value) Expected(p.Place, "property " + p.Name + ": a boolean, a number, a name or a list of names", v[1]);
+  if (!value)
+    Expected(p.Place, "property " + platform::Abridged(p.Name) + ": a boolean, a number, a name or a list of names", v[1]);
   p.Value = *value;
   return p;
 }
@@ -128,8 +147,8 @@ TShiftState Buttons(const json& obj, const std::string& place) {
   const std::string listPlace = Key(place, keys::Buttons);
   for (std::size_t i = 0; i < Array(*it, listPlace).size(); ++i) {
     const json& b = (*it)[i];
-    const auto button = b.is_string() ? ValueNamed(ButtonNames, b.get_ref<const std::string&>()) : std::nullopt;
-    if (!button) throw ESceneError(Index(listPlace, i), Alternatives(ButtonNames) + " expected, not " + Shown(b));
+    const auto button = b.is_string() ? platform::MouseButtonOfName(b.get_ref<const std::string&>()) : std::nullopt;
+    if (!button) throw ESceneError(Index(listPlace, i), platform::MouseButtonChoice() + " expected, not " + Shown(b));
     shift.Include(*button);
   }
   return shift;
@@ -140,8 +159,9 @@ TSceneMouseMove ParseMouseMove(const json& v, std::size_t index) {
   Object(v, place, keys::MouseMove);
   TSceneMouseMove move;
   move.Shift = Buttons(v, place);
-  move.X = static_cast<int>(Integer(v, keys::X, place, -32768, 32767, 0));
-  move.Y = static_cast<int>(Integer(v, keys::Y, place, -32768, 32767, 0));
+  using platform::MaxMouseCoordinate, platform::MinMouseCoordinate;
+  move.X = static_cast<int>(Integer(v, keys::X, place, MinMouseCoordinate, MaxMouseCoordinate, 0));
+  move.Y = static_cast<int>(Integer(v, keys::Y, place, MinMouseCoordinate, MaxMouseCoordinate, 0));
   return move;
 }
 
@@ -222,9 +242,9 @@ class TItemReader {
 
   void Key(const std::string& key) {
     const auto it = std::find(keys::Item.begin(), keys::Item.end(), key);
-    if (it == keys::Item.end()) throw ESceneError(Place(), "unknown key \"" + key + "\"");
+    if (it == keys::Item.end()) throw ESceneError(Place(), "unknown key " + QuotedKey(key));
     FKey = static_cast<TItemKey>(it - keys::Item.begin());
-    if (Seen(FKey)) throw ESceneError(Place(), "the key \"" + key + "\" appears twice");
+    if (Seen(FKey)) throw ESceneError(Place(), "the key " + QuotedKey(key) + " appears twice");
     FSeen |= 1u << FKey;
   }
 
@@ -341,7 +361,7 @@ class TValueBuilder {
       container.push_back(std::move(v));
       return container.back();
     }
-    if (container.contains(FKey)) throw ESceneError(Place(), "the key \"" + FKey + "\" appears twice");
+    if (container.contains(FKey)) throw ESceneError(Place(), "the key " + QuotedKey(FKey) + " appears twice");
     return container[FKey] = std::move(v);
   }
   bool Complete() {
@@ -379,7 +399,7 @@ class TSceneHandler : public nlohmann::json_sax<json> {
   bool number_integer(number_integer_t v) override { return Scalar(json(v)); }
   bool number_unsigned(number_unsigned_t v) override { return Scalar(json(v)); }
   bool number_float(number_float_t v, const string_t& text) override {
-    if (!std::isfinite(v)) throw ESceneError("JSON", "number overflow parsing '" + text + "'");
+    if (!std::isfinite(v)) throw ESceneError("JSON", "number overflow parsing '" + platform::Abridged(text) + "'");
     return Scalar(json(v));
   }
   bool string(string_t& v) override { return Scalar(json(std::move(v))); }
@@ -444,10 +464,12 @@ class TSceneHandler : public nlohmann::json_sax<json> {
   }
 
   bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e) override {
-    // Drop the library's "[json.exception.parse_error.101] " prefix.
-    const std::string message = e.what();
+    // Drop the library's "[json.exception.parse_error.101] " prefix, and abridge the text
+    // it quotes as last read, which may be a whole long string.
+    std::string message = e.what();
     const auto start = message.find("] ");
-    throw ESceneError("JSON", start == std::string::npos ? message : message.substr(start + 2));
+    if (start != std::string::npos) message.erase(0, start + 2);
+    throw ESceneError("JSON", AbridgedLastRead(std::move(message)));
   }
 
  private:
@@ -455,9 +477,9 @@ class TSceneHandler : public nlohmann::json_sax<json> {
 
   void TopKey(std::string key) {
     if (std::find(keys::Scene.begin(), keys::Scene.end(), key) == keys::Scene.end())
-      throw ESceneError("scene", "unknown key \"" + key + "\"");
+      throw ESceneError("scene", "unknown key " + QuotedKey(key));
     if (std::find(FKeys.begin(), FKeys.end(), key) != FKeys.end())
-      throw ESceneError("scene", "the key \"" + key + "\" appears twice");
+      throw ESceneError("scene", "the key " + QuotedKey(key) + " appears twice");
     FKeys.push_back(key);
     if (key == keys::Items) {
       FAt = TAt::ItemsValue;

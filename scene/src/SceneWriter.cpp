@@ -3,6 +3,7 @@
 #include <rot3d/platform/Properties.h>
 #include <rot3d/platform/SafeSave.h>
 #include <rot3d/platform/Text.h>
+#include <rot3d/platform/ValueText.h>
 
 #include <algorithm>
 #include <cmath>
@@ -247,7 +248,7 @@ void AppendPanDrags(TSceneOut& out, const TRot3D& chart) {
   const int width = chart.Width(), height = chart.Height();
   const TPoint start = OriginAfterWrites(chart);
   int x = start.X, y = start.Y;
-  const std::string_view left[] = {NameOf(ButtonNames, platform::TShiftFlag::ssLeft)};
+  const std::string_view left[] = {platform::MouseButtonName(platform::TShiftFlag::ssLeft)};
   out += ",\n  ";
   AppendKey(out, keys::Mouse);
   out += '[';

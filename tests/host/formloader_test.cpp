@@ -133,6 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "property Magnification: a number expected, not nan"},
         TBroken{"infinity for a number", "Magnification: 0.8", "Magnification: -inf", "Rot3D1",
                 "a number expected, not -inf"},
+        TBroken{"long value abridged", "ShowAxes: true", "ShowAxes: " + std::string(100000, 'y'), "Rot3D1",
+                "true or false expected, not " + std::string(40, 'y') + "..."},
+        TBroken{"long class abridged", "class: TRot3D", "class: " + std::string(100000, 'T'), "Rot3D1",
+                "unknown class " + std::string(40, 'T') + "..."},
         TBroken{"deep nesting", "TextFontStyle: []",
                 "TextFontStyle: " + std::string(600, '[') + std::string(600, ']'), "", "nested more than 500 levels deep"}),
     [](const auto& test) { return rot3d::testing::ParamName(test.param.Fault); });

@@ -106,6 +106,34 @@ TEST(EscapeControlsTest, KeepsAMessageOnOneLine) {
   for (const auto& c : cases) EXPECT_EQ(EscapeControls(c.Text), c.Shown) << c.Shown;
 }
 
+// A message quotes at most MaxShownBytes of a value, never half a character, and marks a cut.
+TEST(AbridgedTest, CutsALongValueAtACharacterAndMarksTheCut) {
+  const std::string forty(MaxShownBytes, 'a'), aa(MaxShownBytes - 2, 'a');
+  const struct {
+    std::string Text, Shown;
+  } cases[] = {
+      {"", ""},
+      {forty, forty},
+      {forty + "b", forty + "..."},
+      {std::string(10'000'000, '9'), std::string(MaxShownBytes, '9') + "..."},
+      // "\xC3\xBC" (u with diaeresis) is two bytes: one that would end beyond the limit is left out whole.
+      {aa + "a\xC3\xBC", aa + "a..."},
+      {aa + "\xC3\xBC!", aa + "\xC3\xBC..."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Abridged(c.Text), c.Shown) << c.Text.size() << " bytes";
+    EXPECT_EQ(c.Text.substr(0, ShownLength(c.Text)) + (ShownLength(c.Text) < c.Text.size() ? "..." : ""), c.Shown);
+  }
+}
+
+TEST(ShortestTextTest, ReadsBackAsTheSameNumber) {
+  EXPECT_EQ(ShortestText(0.1), "0.1");
+  EXPECT_EQ(ShortestText(2.5e-7), "2.5e-07");
+  EXPECT_EQ(ShortestText(1e300), "1e+300");
+  EXPECT_EQ(ShortestText(-2000), "-2000");
+  EXPECT_EQ(RangeText(-32768, 32767), "-32768..32767");
+}
+
 // Only a text that is the number and nothing else reads as one; the rest is refused, not cut.
 TEST(NumberOfTextTest, ReadsOnlyTheWholeText) {
   EXPECT_EQ(NumberOfText<std::int64_t>("-42"), -42);

@@ -61,6 +61,12 @@ def test_right_button_zooms_only_in_rotate_and_zoom(chart):
         pytest.param(5, 1, 1, "buttons: \"left\", \"right\" or a list of them expected, not 5", id="a number"),
         pytest.param((), 40000, 1, "x: an integer -32768..32767 expected, not 40000", id="x too large"),
         pytest.param((), 1, 2.5, "y: an integer -32768..32767 expected, not 2.5", id="y a fraction"),
+        pytest.param("m" * 10**6, 1, 1, "buttons: \"left\" or \"right\" expected, not '" + "m" * 39 + "...",
+                     id="a long name abridged"),
+        pytest.param((), 10**1000, 1, "x: an integer -32768..32767 expected, not " + "1" + "0" * 39 + "...",
+                     id="a long number abridged"),
+        pytest.param((), 10**10**5, 1, "x: an integer -32768..32767 expected, not a value of type int that cannot be shown",
+                     id="a number beyond repr"),
     ],
 )
 def test_bad_moves_are_refused_by_name(chart, buttons, x, y, message):

@@ -225,6 +225,7 @@ BAD_VALUES = [
     pytest.param("Font.Name", 5, "property Font.Name: a string expected", id="a string given a number"),
     pytest.param("Hint", None, "property Hint: a string expected, not None", id="a string given None"),
     pytest.param("ViewAngleY", {"a": 1}, "property ViewAngleY: a number expected, not {'a': 1}", id="a number given a dict"),
+    pytest.param("ShowAxes", "x" * 10**6, "property ShowAxes: a boolean expected, not " + "x" * 40 + "...", id="a long value abridged"),
     pytest.param("PopupMenu", None, "property PopupMenu: a reference to another component cannot come from Python", id="a reference"),
     pytest.param("Font.Name", "Arial\ud800", "property Font.Name: a string of Unicode characters expected, not 'Arial\\ud800'", id="a font name with a lone surrogate"),
     pytest.param("ColorChart", "cl\udfffRed", "property ColorChart: a string of Unicode characters expected", id="a colour name with a lone surrogate"),
@@ -268,6 +269,13 @@ def test_a_chart_without_init_refuses_every_method():
                 call()
     with pytest.raises(TypeError, match="^a Chart expected, not int$"):
         rot3d._rot3d.Chart.render(5)
+
+
+def test_a_long_unknown_name_is_abridged():
+    chart = rot3d.Chart()
+    with pytest.raises(KeyError) as error:
+        chart.set("Q" * 10**6, 1)
+    assert str(error.value) == repr("property " + "Q" * 40 + "...: unknown")
 
 
 @pytest.mark.parametrize("name, value, message", BAD_VALUES)

@@ -282,6 +282,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"ValueWithControlCharacters", SceneWith(R"(, "properties": [["FrameStyle", "fs\r\tNone\u0001"]])"),
                SceneToPng,
                "$/scene.json: properties[0]: property FrameStyle: unknown value fs\\r\\tNone\\x01; the values are "},
+        // a long value is quoted abridged, not repeated whole
+        BadRun{"LongValue", SceneWith(R"(, "properties": [["ShowAxes", ")" + std::string(1'000'000, 'x') + "\"]]"),
+               SceneToPng,
+               "$/scene.json: properties[0]: property ShowAxes: a boolean expected, not " + std::string(40, 'x') +
+                   "...\n"},
+        BadRun{"LongPropertyName", SceneWith(R"(, "properties": [[")" + std::string(1'000'000, 'Q') + "\", 1]]"),
+               SceneToPng, "$/scene.json: properties[0]: property " + std::string(40, 'Q') + "...: unknown\n"},
+        BadRun{"LongKey", SceneWith(", \"" + std::string(1'000'000, 'k') + "\": 1"), SceneToPng,
+               "$/scene.json: scene: unknown key \"" + std::string(40, 'k') + "...\"\n"},
+        BadRun{"LongButton", SceneWith(R"(, "mouse": [{"buttons": [")" + std::string(1'000'000, 'z') + "\"]}]"),
+               SceneToPng,
+               "$/scene.json: mouse[0].buttons[0]: \"left\" or \"right\" expected, not \"" + std::string(39, 'z') +
+                   "...\n"},
+        BadRun{"LongUnclosedString", "{\"" + std::string(1'000'000, 'a'), SceneToPng,
+               "$/scene.json: JSON: parse error at line 1, column 1000003: syntax error while parsing object key - "
+               "invalid string: missing closing quote; last read: '\"" + std::string(39, 'a') + "...'; expected string literal\n"},
         BadRun{"SizeOutOfRange", SceneWith("", 40, 9000), SceneToPng,
                "$/scene.json: height: an integer 1..8192 expected, not 9000\n"},
         BadRun{"MissingScene", "", SceneToPng, "$/scene.json: cannot read the file: No such file or directory\n"},
@@ -338,7 +354,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"SetBooleanAsNumber", SceneWith(""), With(SceneToPng, {"--set", "ShowAxes=1"}),
                "rot3d-render: --set: property ShowAxes: a boolean expected, not 1\n"},
         BadRun{"SetIntegerOutOfRange", SceneWith(""), With(SceneToPng, {"--set", "TextMarkSize=256"}),
-               "rot3d-render: --set: property TextMarkSize: the integer 256 is outside 0..255\n"}),
+               "rot3d-render: --set: property TextMarkSize: the integer 256 is outside 0..255\n"},
+        BadRun{"SetLongValue", SceneWith(""), With(SceneToPng, {"--set", "ShowAxes=" + std::string(100'000, 'y')}),
+               "rot3d-render: --set: property ShowAxes: a boolean expected, not " + std::string(40, 'y') + "...\n"},
+        BadRun{"SetLongWithoutValue", SceneWith(""), With(SceneToPng, {"--set", std::string(100'000, 'y')}),
+               "rot3d-render: --set: NAME=VALUE expected, not " + std::string(40, 'y') + "...\n"},
+        BadRun{"SetNotFiniteNumber", SceneWith(""), With(SceneToPng, {"--set", "Magnification=nan"}),
+               "rot3d-render: --set: property Magnification: a number expected, not nan\n"}),
     rot3d::testing::CaseName);
 
 TEST_F(RenderTest, SceneThatIsADirectoryCannotBeRead) {

@@ -23,6 +23,7 @@
 #include <rot3d/platform/Properties.h>
 #include <rot3d/platform/SafeSave.h>
 #include <rot3d/platform/Text.h>
+#include <rot3d/platform/ValueText.h>
 #include <rot3d/scene/SceneReader.h>
 
 #include "AnimationOutput.h"
@@ -204,7 +205,7 @@ struct TSize {
 // "640x480", each side 1..MaxSceneSize.
 TSize ParseSize(const std::string& text) {
   const std::string expected =
-      "--size: WxH with each side 1.." + std::to_string(MaxSceneSize) + " expected, not " + text;
+      "--size: WxH with each side " + platform::RangeText(1, MaxSceneSize) + " expected, not " + platform::Abridged(text);
   const auto x = text.find('x');
   if (x == std::string::npos) throw EUsageError(expected);
   const auto side = [&](std::string_view digits) {
@@ -229,7 +230,7 @@ TAngles ParseAngles(const std::string& text) {
     const auto r = std::from_chars(p, end, *angle);
     const bool last = angle == &a.Z;
     if (r.ec != std::errc() || !std::isfinite(*angle) || (last ? r.ptr != end : r.ptr == end || *r.ptr != ','))
-      throw EUsageError("--angles: three finite numbers AX,AY,AZ expected, not " + text);
+      throw EUsageError("--angles: three finite numbers AX,AY,AZ expected, not " + platform::Abridged(text));
     p = r.ptr + 1;
   }
   return a;
@@ -273,7 +274,7 @@ TOutput OutputOf(const TOptions& o) {
 const platform::TPropValue& Checked(const platform::TPropInfo& p, const platform::TPropValue& value) {
   const bool integral = p.Type == platform::TPropType::Integer || p.Type == platform::TPropType::Color;
   if (integral && std::holds_alternative<double>(value) && std::get<double>(value) >= 0x1p63)
-    throw platform::EPropertyError("the integer is outside " + std::to_string(p.Min) + ".." + std::to_string(p.Max));
+    throw platform::EPropertyError("the integer is outside " + platform::RangeText(p.Min, p.Max));
   return value;
 }
 
@@ -287,14 +288,17 @@ void WriteSceneProperty(TRot3D& chart, const TSceneProperty& p) {
 
 void WriteSetting(TRot3D& chart, const std::string& setting) {
   const auto equals = setting.find('=');
-  if (equals == std::string::npos) throw EUsageError("--set: NAME=VALUE expected, not " + setting);
+  if (equals == std::string::npos) throw EUsageError("--set: NAME=VALUE expected, not " + platform::Abridged(setting));
   const std::string name = setting.substr(0, equals);
   const std::string text = setting.substr(equals + 1);
   try {
     if (name == "Width" || name == "Height")
       throw platform::EPropertyError("property " + name + ": the size is given by --size");
-    platform::SetPropertyByName(chart, name,
-                                [&](const platform::TPropInfo& info) { return PropertyValueFromText(info, text); });
+    // Text that does not read as the property's type stays text, so that the property's own
+    // write names what it expected.
+    platform::SetPropertyByName(chart, name, [&](const platform::TPropInfo& info) {
+      return platform::PropValueFromText(info, text).value_or(platform::TPropValue{text});
+    });
   } catch (const platform::EPropertyError& e) {
     throw EUsageError("--set: " + e.Message());
   }

@@ -3,6 +3,8 @@
 // (Windows-1252), converted here to and from Unicode; and what messages and listings
 // share: names suggested and joined, control characters escaped, numbers read and shown.
 #include <charconv>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,11 +30,22 @@ std::string NearestName(std::string_view name, const std::vector<std::string>& c
 // as the escapes \n, \r, \t and \xNN (DEL is \x7F); every other byte as it is.
 std::string EscapeControls(std::string_view text);
 
+// At most MaxShownBytes bytes of a value that a message quotes, never a character cut in
+// two, and "..." after a cut: a message names what it refused without repeating a file's
+// or a caller's whole text.
+inline constexpr std::size_t MaxShownBytes = 40;
+std::string Abridged(std::string_view text);
+// How many bytes of `text` Abridged keeps.
+std::size_t ShownLength(std::string_view text);
+
 // The names separated by commas, as messages and listings show a choice: "bbNone, bbFrame, bbFaces".
 std::string JoinNames(const std::vector<std::string>& names);
 
 // The shortest text that reads back as `value`: "2000", "0.1", "1e+300".
 std::string ShortestText(double value);
+
+// An integer range as every message and listing shows it: "-32768..32767".
+std::string RangeText(std::int64_t min, std::int64_t max);
 
 // The number that the whole of `text` spells, read as std::from_chars reads it (no blanks,
 // no '+', integers in `base`); nullopt for an empty text or one that is more or other.
