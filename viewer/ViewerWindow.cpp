@@ -1,6 +1,7 @@
 #include "ViewerWindow.h"
 
 #include <rot3d/Version.h>
+#include <rot3d/animation/Animation.h>
 #include <rot3d/data/Errors.h>
 #include <rot3d/data/Reader.h>
 #include <rot3d/qt/Convert.h>
@@ -20,12 +21,14 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +38,7 @@
 #include <span>
 #include <utility>
 
+#include "AnimationDialog.h"
 #include "AutoRotation.h"
 #include "ChartView.h"
 #include "ImportDialog.h"
@@ -140,6 +144,7 @@ void TViewerWindow::BuildMenus() {
   });
   file->addSeparator();
   file->addAction(tr("&Export Picture…"), QKeySequence(tr("Ctrl+E")), this, &TViewerWindow::ExportPicture);
+  file->addAction(tr("Export &Animation…"), this, &TViewerWindow::ExportAnimation);
   file->addAction(tr("Export View as &Scene…"), this, &TViewerWindow::ExportScene);
   file->addSeparator();
   file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
@@ -430,6 +435,51 @@ void TViewerWindow::ExportPicture() {
     Exported(path);
   });
   dialog->open();
+}
+
+void TViewerWindow::ExportAnimation() {
+  const QSize size(FView->chart().Width(), FView->chart().Height());
+  auto* dialog = new TAnimationDialog(ExportName(QStringLiteral(".gif")), FSettings.ExportScale(), size, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QDialog::accepted, this, [this, dialog] {
+    const QString path = dialog->Path();
+    const auto format = animation::AnimationFormatOfName(NativePath(path));
+    if (!format || *format == animation::TAnimationFormat::PngFrames) {
+      ShowError(tr("Cannot export the animation"), tr("The file's name ends in none of .gif, .webp and .mp4."));
+      return;
+    }
+    const auto views = animation::Turntable(animation::ViewOf(FView->chart()), dialog->Axis(), dialog->Degrees(),
+                                            dialog->Frames());
+    const animation::TAnimationOptions options{dialog->FramesPerSecond(), 0, dialog->Scale(), {}};
+    // Once the dialog has closed: drawing the frames dispatches events, which would end it
+    // in the middle of its own signal.
+    QTimer::singleShot(0, this, [=, this] { WriteAnimation(path, *format, views, options); });
+  });
+  dialog->open();
+}
+
+// The turntable is drawn on the chart on screen, which shows it turning while the
+// progress dialog counts the frames; the view comes back when it is done or cancelled.
+void TViewerWindow::WriteAnimation(const QString& path, animation::TAnimationFormat format,
+                                   const std::vector<animation::TView>& views, const animation::TAnimationOptions& options) {
+  QProgressDialog progress(tr("Drawing the frames…"), tr("Cancel"), 0, static_cast<int>(views.size()), this);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(0);
+  try {
+    animation::WriteAnimation(FView->chart(), views, NativePath(path), format, options, [&](int drawn, int total) {
+      progress.setMaximum(total);
+      progress.setValue(drawn);
+      return !progress.wasCanceled();
+    });
+  } catch (const animation::ECancelled&) {
+    statusBar()->showMessage(tr("The animation was not saved"), 5000);
+    return;
+  } catch (const std::exception& error) {
+    ShowError(tr("Cannot export the animation"), qt::MessageToQString(error.what()));
+    return;
+  }
+  FSettings.SetExportScale(options.Scale);
+  Exported(path);
 }
 
 void TViewerWindow::ExportScene() {

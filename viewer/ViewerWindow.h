@@ -8,6 +8,7 @@
 // its own thread into its own data list while the progress bar and Cancel show; when it
 // has finished, the GUI thread moves the list into the chart, rescales it and draws.
 // A cancelled or failed load changes nothing of what is shown.
+#include <rot3d/animation/Animation.h>
 #include <rot3d/components/Rot3DPick.h>
 #include <rot3d/data/Options.h>
 #include <rot3d/data/Report.h>
@@ -101,6 +102,9 @@ class TViewerWindow : public QMainWindow {
   QString ExportName(const QString& extension) const;
   void Exported(const QString& path);
   void ExportPicture();
+  void ExportAnimation();
+  void WriteAnimation(const QString& path, animation::TAnimationFormat format,
+                      const std::vector<animation::TView>& views, const animation::TAnimationOptions& options);
   void ExportScene();
   std::optional<scene::TSceneData> ShownData() const;
   QMessageBox* ShowError(const QString& what, const QString& why);

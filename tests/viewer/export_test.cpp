@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QSpinBox>
 
+#include "AnimationDialog.h"
 #include "PictureDialog.h"
 #include "ViewPanel.h"
 #include "ViewerFixture.h"
@@ -98,6 +99,32 @@ for y in range(h):
   QString output;
   EXPECT_TRUE(Python(script, {shown, exported}, &output)) << output.toStdString();
   EXPECT_EQ(TViewerSettings().ExportScale(), 2);
+}
+
+// A turntable of the view: its first frame is the picture on screen, its frames and size
+// as PIL reads them, and the view comes back when it is written.
+TEST_F(Exporting, AnAnimationStartsFromTheViewShownAndPutsItBack) {
+  const QString shown = Path("shown.png"), exported = Path("spin.gif");
+  ASSERT_TRUE(window->View().grab().toImage().save(shown));
+  const double angleY = Chart().ViewAngleY();
+  Action("Export Animation…")->trigger();
+  auto* dialog = Dialog<TAnimationDialog>();
+  ASSERT_NE(dialog, nullptr);
+  dialog->findChild<QLineEdit*>()->setText(exported);
+  dialog->findChild<QSpinBox*>(QStringLiteral("frames"))->setValue(6);
+  dialog->accept();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(exported); }, 10000));
+  EXPECT_EQ(Chart().ViewAngleY(), angleY);
+  const QString script = QStringLiteral(R"(
+import sys
+from PIL import Image, ImageSequence
+shown = Image.open(sys.argv[1]).convert("RGB")
+spin = Image.open(sys.argv[2])
+assert spin.n_frames == 6 and spin.size == shown.size, (spin.n_frames, spin.size, shown.size)
+assert spin.convert("RGB").tobytes() == shown.tobytes(), "the first frame is not the view shown"
+)");
+  QString output;
+  EXPECT_TRUE(Python(script, {shown, exported}, &output)) << output.toStdString();
 }
 
 TEST_F(Exporting, APictureThatCannotBeWrittenIsToldAndLeavesNoFile) {
