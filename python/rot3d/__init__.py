@@ -15,16 +15,30 @@ attribute (``chart.view_angle_x``). Enumerations are the enums of this module or
 names as strings; colours are integers 0xRRGGBB, tuples (r, g, b) or colour names.
 """
 
+import copy as _copy
 import enum as _enum
+import errno as _errno
+import os as _os
 import re as _re
+import tempfile as _tempfile
 import threading as _threading
 import typing as _typing
+
+import numpy as _np
 
 from . import _animation, _rot3d
 
 __version__ = _rot3d.__version__
-__all__ = ["Animation", "Chart", "View", "show"]
+__all__ = ["Animation", "Chart", "View", "scatter", "show", "MARKERS"]
 Animation = _animation.Animation
+
+
+# Type aliases of the stub (__init__.pyi), for annotations in users' code.
+# A colour: 0xRRGGBB, (r, g, b) of 0..255, or a colour name.
+Color = _typing.Union[int, _typing.Tuple[int, int, int], str]
+# One colour, or one per point as an array of shape (N,) of 0xRRGGBB or (N, 3) of r, g, b.
+Colors = _typing.Union[None, Color, _typing.Sequence[Color], _np.ndarray]
+Button = _typing.Literal["left", "right"]
 
 
 def _snake_case(name):
@@ -35,11 +49,21 @@ def _snake_case(name):
 
 _PROPERTIES = _rot3d.Chart._property_table()
 _ATTRIBUTE_OF = {p["name"]: _snake_case(p["name"]) for p in _PROPERTIES}
+_PUBLISHED_OF = {attribute: name for name, attribute in _ATTRIBUTE_OF.items()}
 
 
 def _enum_name(type_name):
     """TFrameStyle -> FrameStyle; MouseActMode stays."""
     return type_name[1:] if _re.match(r"T[A-Z]", type_name) else type_name
+
+
+class _Names(str, _enum.Enum):
+    """An enumeration of the chart's value names, which print as those names."""
+
+    def __str__(self):
+        return self.value
+
+    __format__ = str.__format__
 
 
 def _make_enums():
@@ -50,7 +74,7 @@ def _make_enums():
         if p["kind"] in ("enum", "set"):
             if p["type"] not in by_type:
                 names = [(n, n) for n in p["names"]]
-                by_type[p["type"]] = _enum.Enum(_enum_name(p["type"]), names, type=str, module=__name__)
+                by_type[p["type"]] = _Names(_enum_name(p["type"]), names, module=__name__)
             of_property[p["name"]] = by_type[p["type"]]
     return list(by_type.values()), of_property
 
@@ -61,9 +85,130 @@ for _e in _ENUMS:
     __all__.append(_e.__name__)
 
 
+def _did_you_mean(name, candidates):
+    near = _rot3d._nearest_name(name, list(candidates))
+    return "; did you mean %s?" % near if near else ""
+
+
 def _unknown_attribute(name):
-    near = _rot3d._nearest_name(name, list(_ATTRIBUTE_OF.values()))
-    return "Chart has no attribute %s%s" % (name, "; did you mean %s?" % near if near else "")
+    return "Chart has no attribute %s%s" % (name, _did_you_mean(name, _ATTRIBUTE_OF.values()))
+
+
+def _published(name):
+    """The published name of a property given by its attribute name ("view_angle_x"); any
+    other name as it is, for the chart to take or refuse."""
+    return _PUBLISHED_OF.get(name, name) if isinstance(name, str) else name
+
+
+# The chart's marks by name, each at the sizes it comes in (pixels across): the mark codes
+# of add_points. A character mark is the character itself (mark="A").
+MARKERS = {
+    "pixel": {1: 0},
+    "plus": {3: 1, 5: 2, 7: 3},
+    "x": {3: 4, 5: 5, 7: 6},
+    "square": {3: 7, 5: 8, 7: 9},
+    "open_square": {3: 10, 5: 11, 7: 12},
+    "diamond": {3: 13, 5: 14, 7: 15},
+    "circle": {5: 16, 7: 17},
+    "disc": {7: 24},
+    "checker": {7: 18},
+    "open_diamond": {7: 19},
+    "triangle": {5: 20, 7: 21},
+    "triangle_down": {5: 22, 7: 23},
+    "bold_x": {7: 25},
+}
+
+
+def _mark_code(mark, marker, s):
+    """The mark code of add_points' mark, or of marker (a name of MARKERS) at size s."""
+    if marker is None and s is None:
+        return mark
+    if mark is not None:
+        raise TypeError("mark and marker/s: give a mark code or a marker name and size, not both")
+    if marker is None:
+        marker = "open_square"
+    if not isinstance(marker, str) or marker not in MARKERS:
+        raise ValueError("marker: one of %s expected, not %r%s" % (", ".join(MARKERS), marker,
+                         _did_you_mean(marker, MARKERS) if isinstance(marker, str) else ""))
+    sizes = MARKERS[marker]
+    if s is None:
+        return sizes[min(sizes)]
+    if isinstance(s, bool) or not isinstance(s, (int, float, _np.integer, _np.floating)) or not s > 0:
+        raise ValueError("s: a size in pixels above 0 expected, not %r" % (s,))
+    return sizes[min(sizes, key=lambda size: (abs(size - s), size))]
+
+
+def _coordinates(xyz, place="xyz"):
+    """xyz as the compiled chart reads it, with masked values as NaN, and the rows to keep:
+    None when every row has numbers, else a boolean array (False for a row with a NaN)."""
+    if _np.ma.isMaskedArray(xyz):
+        xyz = _np.ma.filled(xyz.astype(_np.float64), _np.nan)
+    elif not isinstance(xyz, _np.ndarray):
+        try:
+            xyz = _np.asarray(xyz)
+        except (ValueError, TypeError) as error:
+            raise ValueError("%s: an array of shape (N, 3) expected (%s)" % (place, error)) from None
+        if xyz.dtype == object and xyz.ndim == 2:
+            try:
+                xyz = xyz.astype(_np.float64)  # None as NaN, as NumPy reads it
+            except (ValueError, TypeError):
+                pass  # refused by the chart, which names the dtype
+    if xyz.dtype.kind != "f" or xyz.ndim != 2 or xyz.size == 0:
+        return xyz, None
+    _rot3d._refuse_beyond_memory(len(xyz))
+    if not _np.isnan(_np.min(xyz)):  # NaN wins a minimum, and the minimum takes no copy
+        return xyz, None
+    return xyz, ~_np.isnan(xyz).any(axis=1)
+
+
+def _per_row(value, rows, count):
+    """A per-point value without the rows left out; a single value as it is."""
+    if rows is None or isinstance(value, (str, tuple)) or _np.ndim(value) == 0:
+        return value
+    array = _np.asarray(value)
+    return array[rows] if len(array) == count else value
+
+
+def _class_colors(classes, count):
+    """One colour per point: each distinct class, in the order of first appearance, takes
+    the next colour of the palette; classes beyond it share the last, grey."""
+    labels = _np.asarray(classes)
+    if labels.ndim != 1 or len(labels) != count:
+        raise ValueError("classes: one class per point (%d) expected, not shape %s" % (count, labels.shape))
+    palette, other = _rot3d._class_colors()
+    _, first, index = _np.unique(labels, return_index=True, return_inverse=True)
+    order = _np.argsort(_np.argsort(first))  # class number by first appearance
+    colors = _np.array(palette + [other], dtype=_np.int64)
+    return colors[_np.minimum(order[index], len(palette))]
+
+
+def _is_values(c):
+    """Whether c is one number a point (for a colour map) rather than colours."""
+    if isinstance(c, (str, tuple)):
+        return False
+    array = _np.asarray(c)
+    return array.ndim == 1 and array.dtype.kind in "iuf"
+
+
+def _reason(error, path):
+    """The OSError of a failed save with the system's errno and reason: the target's folder
+    is tried with a temporary file, which fails as the save did."""
+    if _os.path.isdir(path):
+        return IsADirectoryError(_errno.EISDIR, _os.strerror(_errno.EISDIR), path)
+    folder = _os.path.dirname(_os.path.abspath(path))
+    try:
+        handle, name = _tempfile.mkstemp(dir=folder, prefix=".rot3d-probe-")
+    except OSError as reason:
+        return type(reason)(reason.errno, reason.strerror, path)
+    _os.close(handle)
+    _os.unlink(name)
+    return error
+
+
+def _rebuild(width, height, values, items):
+    chart = Chart(width, height)
+    chart._restore(values, items)
+    return chart
 
 
 class Chart(_rot3d.Chart):
@@ -76,12 +221,26 @@ class Chart(_rot3d.Chart):
     A chart takes one thread at a time: its long calls (add_points, make_visible, render,
     save ...) let other threads run, and a call from another thread meanwhile raises
     RuntimeError. Charts on different threads are independent.
+
+    copy.copy, copy.deepcopy and pickle give a chart of the same properties and data,
+    which draws the same picture.
     """
 
     __slots__ = ()
 
+    def __init__(self, width=457, height=345):
+        super().__init__(width, height)
+
+    def set(self, name, value):
+        """Writes the property `name`, published ("ViewAngleX") or as its attribute
+        ("view_angle_x"), through its write rule. KeyError for an unknown name, ValueError
+        for a value it cannot take."""
+        super().set(_published(name), value)
+
     def get(self, name):
-        """The value of the published property `name` (KeyError for an unknown name)."""
+        """The value of the property `name`, published or as its attribute (KeyError for an
+        unknown name)."""
+        name = _published(name)
         value = super().get(name)
         enum = _ENUM_OF.get(name)
         if enum is None:
@@ -89,6 +248,122 @@ class Chart(_rot3d.Chart):
         if isinstance(value, list):
             return frozenset(enum(v) for v in value)
         return enum(value)
+
+    def add_points(self, xyz, mark=None, color=None, *, values=None, cmap=None, vmin=None, vmax=None, log=False,
+                   c=None, s=None, marker=None, classes=None):
+        """Appends one mark per row of `xyz`, an (N, 3) array of any real dtype and any
+        strides (lists, masked arrays, pandas frames and other array-likes are converted).
+        Rows with a NaN, or a masked value, are left out.
+
+        The mark is `mark`, a mark code 0..255 or one character (10, a 3 x 3 open square,
+        when neither it nor `marker` is given), or `marker`, a name of rot3d.MARKERS, at
+        the size nearest `s` pixels across.
+
+        Each point keeps its own colour: `color` is one colour for all (black when None)
+        or one per point, each 0xRRGGBB, "#rrggbb", a colour name or (r, g, b) of integers
+        0..255 or numbers 0..1, as arrays of shape (N,) or (N, 3). Or `values`, one number
+        a point, coloured through the colour map `cmap` (viridis unless told; plasma,
+        inferno, magma, cividis, turbo, greys, coolwarm, rdbu, each reversed with _r) from
+        `vmin` to `vmax` (the finite minimum and maximum unless told), held to the map's
+        ends, on a logarithmic scale with `log`; NaN, and with `log` a value at or below
+        0, is drawn light grey. `c` is either, as in other plotting libraries: one number a
+        point is values, anything else colours. `classes`, one label a point, gives each
+        distinct label the next colour of a palette. The points show after the next
+        make_visible().
+        """
+        code = _mark_code(mark, marker, s)
+        code = 10 if code is None else code
+        chosen = [name for name, v in (("color", color), ("values", values), ("c", c), ("classes", classes))
+                  if v is not None]
+        if len(chosen) > 1:
+            raise TypeError("%s: give one of them, not both" % " and ".join(chosen))
+        if c is not None:
+            values, color = (c, None) if _is_values(c) else (None, c)
+        xyz, rows = _coordinates(xyz)
+        count = len(xyz) if xyz.ndim else 0
+        if rows is not None:
+            xyz = xyz[rows]
+        if classes is not None:
+            color = _class_colors(classes, count)
+        if values is None:
+            return super().add_points(xyz, code, _per_row(color, rows, count))
+        super().add_points(xyz, code, values=_per_row(values, rows, count), cmap=cmap, vmin=vmin, vmax=vmax, log=log)
+
+    def add_path(self, xyz, color=None):
+        """Appends a path: a move to the first row of `xyz` and a line to each further row,
+        drawn in the colour of the row it ends at. A row with a NaN (or a masked value)
+        breaks the path: the next row starts a new one. Colours as for add_points."""
+        xyz, rows = _coordinates(xyz)
+        if rows is None:
+            return super().add_path(xyz, color)
+        per_point = not (color is None or isinstance(color, (str, tuple)) or _np.ndim(color) == 0)
+        colors = _np.asarray(color) if per_point else None
+        if per_point and len(colors) != len(xyz):
+            return super().add_path(xyz, color)  # refused by the chart, by name
+        edges = _np.flatnonzero(_np.diff(_np.concatenate([[False], rows, [False]]).astype(_np.int8)))
+        for start, stop in zip(edges[::2], edges[1::2]):
+            super().add_path(xyz[start:stop], colors[start:stop] if per_point else color)
+
+    def make_visible(self):
+        """Rescales everything appended so far into the chart's model space, for drawing."""
+        super().make_visible()
+
+    def fit_view(self):
+        """Sets the magnification and centre at which the box (or, with none, the drawn
+        items) fills the chart, less a margin, with one repaint."""
+        super().fit_view()
+
+    def clear(self):
+        """Removes every data item, and with them their points from the picture; the
+        properties stay."""
+        super().clear()
+
+    def render(self):
+        """Draws the chart and returns the picture: uint8, shape (height, width, 3), RGB."""
+        return super().render()
+
+    def mouse(self, buttons, x, y):
+        """One mouse move over the chart at (x, y) with the buttons held ("left", "right",
+        a list of them, or None), as a drag replays it; what it does depends on
+        mouse_action."""
+        super().mouse(buttons, x, y)
+
+    def _repr_png_(self):
+        """The picture as PNG bytes, for notebooks; None for a chart of no pixels."""
+        return super()._repr_png_()
+
+    def save(self, file, scale=1, format=None):
+        """Draws the chart and writes it, each pixel enlarged to scale x scale (1..16), to
+        `file`: a path (str, bytes or os.PathLike) or a file object open for binary writing.
+        The format is `format` ("png" or "bmp"), else the path's extension (.png, .bmp, any
+        case), else PNG for a file object. A file already at the path stays as it was
+        when the save fails, with FileNotFoundError, PermissionError, IsADirectoryError or
+        another OSError carrying the system's errno and reason."""
+        if hasattr(file, "write"):
+            file.write(self._encode(scale, format))
+            return
+        try:
+            super().save(file, scale, format)
+        except OSError as error:
+            raise _reason(error, _os.fsdecode(file)) from None
+
+    def _restore(self, values, items):
+        for name, value in values:
+            self.set(name, value)
+        self._restore_items(*items)
+
+    def _state(self):
+        names = [p["name"] for p in _PROPERTIES if p["name"] not in ("Width", "Height")]
+        return [(name, _rot3d.Chart.get(self, name)) for name in names], self._items()
+
+    def __reduce__(self):
+        return _rebuild, (self.width, self.height, *self._state())
+
+    def __copy__(self):
+        return _rebuild(self.width, self.height, *self._state())
+
+    def __deepcopy__(self, memo):
+        return self.__copy__()
 
     def __getattr__(self, name):
         raise AttributeError(_unknown_attribute(name))
@@ -99,7 +374,18 @@ class Chart(_rot3d.Chart):
         super().__setattr__(name, value)
 
     def __repr__(self):
-        return "<rot3d.Chart %dx%d>" % (self.width, self.height)
+        try:
+            items = self._item_count()
+        except TypeError:
+            return "<rot3d.Chart without a chart: made by Chart.__new__ alone>"
+        return "<rot3d.Chart %dx%d, %d item%s, view_angle_x=%s, view_angle_y=%s, view_angle_z=%s, magnification=%s>" % (
+            self.width, self.height, items, "" if items == 1 else "s", _number(self.view_angle_x),
+            _number(self.view_angle_y), _number(self.view_angle_z), _number(self.magnification))
+
+
+def _number(value):
+    """A number in its shortest form: 45 for 45.0, 0.1 for 0.1."""
+    return repr(int(value)) if float(value).is_integer() else repr(float(value))
 
 
 def _attribute_doc(p):
@@ -126,11 +412,78 @@ def _attach_properties():
 _attach_properties()
 Chart.animate = _animation.animate
 
-_PUBLISHED_OF = {attribute: name for name, attribute in _ATTRIBUTE_OF.items()}
+
+def _property_writes(properties, where):
+    """(published name, value) of property keywords; TypeError naming an unknown one."""
+    writes = []
+    for keyword, value in properties.items():
+        name = _published(keyword)
+        if name not in _ATTRIBUTE_OF:
+            raise TypeError("%s got an unexpected keyword argument %r%s" % (
+                where, keyword, _did_you_mean(keyword, _PUBLISHED_OF)))
+        if name in ("Width", "Height"):
+            raise TypeError("%s: the size is given by width and height, not %s" % (where, keyword))
+        writes.append((name, value))
+    return writes
+
+
+def _columns(x, y, z):
+    """One (N, 3) array of x alone or of the three columns x, y, z."""
+    if y is None and z is None:
+        return x
+    if y is None or z is None:
+        raise TypeError("scatter: x and y and z, or x alone as an (N, 3) array")
+    columns = []
+    for name, column in (("x", x), ("y", y), ("z", z)):
+        masked = _np.ma.isMaskedArray(column)
+        array = _np.ma.filled(column.astype(_np.float64), _np.nan) if masked else _np.asarray(column)
+        if array.ndim != 1:
+            raise ValueError("%s: one number per point expected, not shape %s" % (name, array.shape))
+        columns.append(array)
+    if not len(columns[0]) == len(columns[1]) == len(columns[2]):
+        raise ValueError("x, y, z: columns of one length expected, not %d, %d and %d" % tuple(map(len, columns)))
+    return _np.column_stack(columns)
+
+
+def scatter(x, y=None, z=None, *, c=None, cmap=None, vmin=None, vmax=None, s=None, marker=None, classes=None,
+            title=None, labels=None, width=457, height=345, fit=True, **properties):
+    """A chart of the points (x, y, z), made visible and fitted, ready to save or show.
+
+    `x`, `y` and `z` are one number per point each (arrays, lists, pandas columns), or `x`
+    alone an (N, 3) array. Rows with a NaN or a masked value are left out. `c`, `cmap`,
+    `vmin`, `vmax`, `s`, `marker` and `classes` are those of Chart.add_points (with
+    neither `s` nor `marker`, each point is one pixel). `title` is the line above the
+    plot, `labels` the names of the three axes, shown at their ends. `fit` sets the
+    magnification and centre at which the box fills the chart (fit=False keeps the
+    chart's own). The other keywords are properties, by attribute or published name
+    (``view_angle_x=170``, ``BoundBoxStyle="bbFrame"``), written before the points.
+
+        chart = rot3d.scatter(x, y, z, c=values, cmap="viridis")
+        chart.save("cloud.png")
+    """
+    writes = _property_writes(properties, "scatter()")
+    xyz = _columns(x, y, z)
+    chart = Chart(width, height)
+    if title is not None:
+        chart.title = title
+    if labels is not None:
+        if isinstance(labels, str) or len(labels) != 3:
+            raise ValueError("labels: three axis names (x, y, z) expected, not %r" % (labels,))
+        chart.axis_title_x, chart.axis_title_y, chart.axis_title_z = labels
+        chart.show_axis_titles = True
+    for name, value in writes:
+        chart.set(name, value)
+    if marker is None and s is None:
+        marker = "pixel"
+    chart.add_points(xyz, c=c, cmap=cmap, vmin=vmin, vmax=vmax, s=s, marker=marker, classes=classes)
+    chart.make_visible()
+    if fit:
+        chart.fit_view()
+    return chart
 
 
 class View(_typing.NamedTuple):
-    """The view a window closed with."""
+    """The view of a window: its angles and magnification."""
 
     view_angle_x: float
     view_angle_y: float
@@ -138,15 +491,14 @@ class View(_typing.NamedTuple):
     magnification: float
 
 
-def _published_name(keyword):
-    """The published name of a show() keyword: a snake_case attribute or a published name."""
-    name = _PUBLISHED_OF.get(keyword, keyword if keyword in _ATTRIBUTE_OF else None)
-    if name is None:
-        near = _rot3d._nearest_name(keyword, list(_PUBLISHED_OF))
-        raise KeyError("property %s: unknown%s" % (keyword, "; did you mean %s?" % near if near else ""))
-    if name in ("Width", "Height"):
-        raise ValueError("property %s: the size is given by show()'s width and height" % name)
-    return name
+def _window_module():
+    if _threading.current_thread() is not _threading.main_thread():
+        raise RuntimeError("show: a window opens on the main thread only")
+    try:
+        from . import _window
+    except ImportError as error:
+        raise RuntimeError("show: this rot3d was built without Qt and has no window") from error
+    return _window
 
 
 def show(xyz, mark=10, color=None, *, width=457, height=345, title="rot3d", close_after=None, **properties):
@@ -157,17 +509,19 @@ def show(xyz, mark=10, color=None, *, width=457, height=345, title="rot3d", clos
     chart's size in pixels; the other keywords are properties, by attribute or published
     name (``view_angle_x=170``, ``BoundBoxStyle="bbFrame"``), written before the points.
     `close_after` closes the window by itself after that many seconds. Blocks until the
-    window is closed; runs on the main thread only. RuntimeError when there is no display
-    (set QT_QPA_PLATFORM=offscreen to run unseen) or when rot3d was built without Qt.
+    window is closed, or until Ctrl+C (a notebook's "interrupt kernel"), which closes the
+    window within a second and raises KeyboardInterrupt with the View then as its `view`.
+    Runs on the main thread only. RuntimeError when there is no display (set
+    QT_QPA_PLATFORM=offscreen to run unseen) or when rot3d was built without Qt.
     """
-    if _threading.current_thread() is not _threading.main_thread():
-        raise RuntimeError("show: a window opens on the main thread only")
-    published = [(_published_name(keyword), value) for keyword, value in properties.items()]
+    published = _property_writes(properties, "show()")
     if close_after is not None and not close_after >= 0:
         raise ValueError("close_after: a number of seconds from 0 expected, not %r" % (close_after,))
-    try:
-        from . import _window
-    except ImportError as error:
-        raise RuntimeError("show: this rot3d was built without Qt and has no window") from error
+    window = _window_module()
     close_ms = 0 if close_after is None else max(1, round(close_after * 1000))
-    return View(*_window.show(xyz, mark, color, published, width, height, title, close_ms))
+    view, interrupt = window.show(xyz, mark, color, published, width, height, title, close_ms)
+    view = View(*view)
+    if interrupt is not None:
+        interrupt.view = view
+        raise interrupt
+    return view

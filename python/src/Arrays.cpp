@@ -58,19 +58,18 @@ void RaiseNoMemory(std::size_t count) {
 TPointArrays ReadPoints(py::handle xyz, const std::string& place, py::object& keep) {
   const std::string expected = "an array of shape (N, 3)";
   py::array a = py::isinstance<py::array>(xyz) ? py::reinterpret_borrow<py::array>(xyz) : AsArray(xyz, place, expected);
-  if (!py::isinstance<py::array>(xyz) && IsIntegerKind(a.dtype().kind())) a = a.attr("astype")("float64");
   const char kind = a.dtype().kind();
   const auto size = a.dtype().itemsize();
-  if (kind != 'f' || (size != 4 && size != 8))
-    throw py::value_error(place + ": float64 or float32 coordinates expected, not " + DType(a) +
-                          " (convert with .astype(float))");
+  if (kind != 'f' && !IsIntegerKind(kind))
+    throw py::value_error(place + ": real coordinates (integers or floats) expected, not " + DType(a));
   if (a.ndim() != 2 || a.shape(1) != 3) throw py::value_error(place + ": " + expected + " expected, not " + Shape(a));
   RefuseBeyondMemory(static_cast<std::size_t>(a.shape(0)));
   // The chart reads doubles at whole-double steps: anything else becomes such an array.
   constexpr auto DoubleSize = static_cast<py::ssize_t>(sizeof(double));
   const auto inDoubles = [&a](int axis) { return a.strides(axis) % DoubleSize == 0; };
   const bool aligned = reinterpret_cast<std::uintptr_t>(a.data()) % alignof(double) == 0;
-  if (size != 8 || !a.dtype().attr("isnative").cast<bool>() || !aligned || !inDoubles(0) || !inDoubles(1))
+  if (kind != 'f' || size != 8 || !a.dtype().attr("isnative").cast<bool>() || !aligned || !inDoubles(0) ||
+      !inDoubles(1))
     a = AlignedArray(a, "float64");
   keep = a;
   const auto* data = static_cast<const double*>(a.data());

@@ -14,9 +14,10 @@ namespace rot3d::python {
 
 namespace py = pybind11;
 
-// Coordinates of shape (N, 3), float64 or float32, with any strides. A float64 array in
-// the machine's byte order is read where it lies; float32, lists and other array-likes of
-// numbers are converted to float64 first. `keep` holds the array that the result reads.
+// Coordinates of shape (N, 3) of any real dtype (integers and floats of every size, either
+// byte order), with any strides. A float64 array in the machine's byte order at an aligned
+// address is read where it lies; any other array, lists and other array-likes of numbers
+// are converted to float64 first. `keep` holds the array that the result reads.
 TPointArrays ReadPoints(py::handle xyz, const std::string& place, py::object& keep);
 
 // MemoryError "not enough memory for N points": refuses a count whose items the machine

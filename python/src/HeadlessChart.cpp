@@ -14,14 +14,14 @@ HeadlessChart::HeadlessChart(int width, int height) {
 
 const platform::TPixmap& HeadlessChart::Draw() { return FChart.DrawPicture().Pixels(); }
 
-void HeadlessChart::Save(const std::string& path, int scale) {
-  const auto format = platform::ImageFormatOfName(path);
+void HeadlessChart::Save(const std::string& path, int scale, std::optional<platform::TImageFormat> format) {
+  if (!format) format = platform::ImageFormatOfName(path);
   if (!format) throw std::invalid_argument("save: the file name must end in .png or .bmp, not " + path);
   FChart.SaveImage(path, *format, scale);
 }
 
-std::vector<std::uint8_t> HeadlessChart::Png(int scale) {
-  return platform::EncodeImage(Draw(), platform::TImageFormat::ifPng, scale);
+std::vector<std::uint8_t> HeadlessChart::Encode(platform::TImageFormat format, int scale) {
+  return platform::EncodeImage(Draw(), format, scale);
 }
 
 }  // namespace rot3d::python

@@ -2,10 +2,12 @@
 // A TRot3D with no window: the chart behind the Python module's Chart, and its pictures.
 // It knows nothing of Python.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <rot3d/components/Rot3D.h>
+#include <rot3d/platform/ImageFile.h>
 
 #include "OneThread.h"
 
@@ -21,11 +23,11 @@ class HeadlessChart {
 
   // Draws the picture afresh and returns it: Width x Height pixels, frame included.
   const platform::TPixmap& Draw();
-  // Draws the picture and writes it as PNG or BMP, chosen by the extension of `path`,
-  // enlarged by `scale` (1..platform::MaxImageScale).
-  void Save(const std::string& path, int scale = 1);
-  // Draws the picture and returns it as a PNG file's bytes.
-  std::vector<std::uint8_t> Png(int scale = 1);
+  // Draws the picture and writes it in `format`, or without one as PNG or BMP by the
+  // extension of `path`, enlarged by `scale` (1..platform::MaxImageScale).
+  void Save(const std::string& path, int scale = 1, std::optional<platform::TImageFormat> format = std::nullopt);
+  // Draws the picture and returns it as the bytes of a file in `format`.
+  std::vector<std::uint8_t> Encode(platform::TImageFormat format, int scale = 1);
 
   // Whose calls the chart takes now: hold a OneThread::Use for every call.
   OneThread& Users() { return FUsers; }

@@ -2,6 +2,8 @@
 // name, NumPy arrays in and pictures out. rot3d/__init__.py builds the Python face on it
 // (enumerations, snake_case attributes).
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,12 +12,14 @@
 #include <pybind11/stl.h>
 
 #include <rot3d/Version.h>
+#include <rot3d/data/ClassColors.h>
 #include <rot3d/platform/Errors.h>
 #include <rot3d/platform/ImageFile.h>
 #include <rot3d/platform/Text.h>
 #include <rot3d/platform/ValueText.h>
 
 #include "Animation.h"
+#include "Arrays.h"
 #include "ChartInput.h"
 #include "HeadlessChart.h"
 #include "Pixels.h"
@@ -120,25 +124,112 @@ std::string FileName(py::handle path) {
 
 int Scale(py::handle scale) { return static_cast<int>(Integer(scale, "scale", 1, platform::MaxImageScale)); }
 
-void Save(HeadlessChart& chart, py::handle path, py::handle scale) {
+// "png" or "bmp" in any case; None for the format of the file name.
+std::optional<platform::TImageFormat> Format(py::handle format) {
+  if (format.is_none()) return std::nullopt;
+  const std::string name = py::isinstance<py::str>(format) ? py::str(format.attr("lower")()).cast<std::string>() : "";
+  if (name == "png") return platform::TImageFormat::ifPng;
+  if (name == "bmp") return platform::TImageFormat::ifBmp;
+  throw py::value_error("format: 'png' or 'bmp' expected, not " + py::repr(format).cast<std::string>());
+}
+
+void Save(HeadlessChart& chart, py::handle path, py::handle scale, py::handle format) {
   const OneThread::Use use(chart.Users());
   const std::string name = FileName(path);
   const int times = Scale(scale);
+  const auto chosen = Format(format);
   py::gil_scoped_release unlocked;
-  chart.Save(name, times);
+  chart.Save(name, times, chosen);
+}
+
+// The picture as the bytes of a file in `format` (PNG when None).
+py::bytes Encode(HeadlessChart& chart, py::handle scale, py::handle format) {
+  const OneThread::Use use(chart.Users());
+  const int times = Scale(scale);
+  const auto chosen = Format(format).value_or(platform::TImageFormat::ifPng);
+  std::vector<std::uint8_t> file;
+  {
+    py::gil_scoped_release unlocked;
+    file = chart.Encode(chosen, times);
+  }
+  return {reinterpret_cast<const char*>(file.data()), file.size()};
 }
 
 // The picture as a PNG file's bytes; none for a chart of no pixels, which a notebook then
 // shows by its text.
 py::object Png(HeadlessChart& chart) {
-  const OneThread::Use use(chart.Users());
   if (chart.Control().Width() == 0 || chart.Control().Height() == 0) return py::none();
-  std::vector<std::uint8_t> png;
-  {
-    py::gil_scoped_release unlocked;
-    png = chart.Png();
+  return Encode(chart, py::int_(1), py::none());
+}
+
+// The data items as arrays, for copies and pickles: kind (TItemKind), own (keeps its own
+// colour), x y z, the second end x2 y2 z2 (of ikLine), colour (TColor), mark; and how many
+// of them the last make_visible took.
+py::tuple Items(HeadlessChart& chart) {
+  const OneThread::Use use(chart.Users());
+  const TDataList& list = chart.Control().DataList();
+  const auto n = static_cast<py::ssize_t>(list.Size());
+  py::array_t<std::uint8_t> kind(n), own(n), mark(n);
+  py::array_t<double> xyz({n, py::ssize_t{6}});
+  py::array_t<std::int32_t> color(n);
+  auto k = kind.mutable_unchecked<1>(), o = own.mutable_unchecked<1>(), m = mark.mutable_unchecked<1>();
+  auto p = xyz.mutable_unchecked<2>();
+  auto c = color.mutable_unchecked<1>();
+  py::ssize_t i = 0;
+  for (const DataItem& item : list) {
+    k(i) = item.Kind;
+    o(i) = item.OwnColor;
+    m(i) = item.Kind == ikMark ? item.Mark : 0;
+    const bool line = item.Kind == ikLine;
+    const double values[6] = {item.X, item.Y, item.Z, line ? item.End.X2 : 0, line ? item.End.Y2 : 0, line ? item.End.Z2 : 0};
+    for (py::ssize_t j = 0; j < 6; ++j) p(i, j) = values[j];
+    c(i) = item.Color;
+    ++i;
   }
-  return py::bytes(reinterpret_cast<const char*>(png.data()), png.size());
+  return py::make_tuple(kind, own, xyz, color, mark, chart.Control().ItemCount());
+}
+
+// Appends items as Items gave them, marks that keep their own colour in runs, the others
+// one by one in their colour; make_visible after the first `visible`.
+void RestoreItems(HeadlessChart& chart, const py::array_t<std::uint8_t, py::array::c_style | py::array::forcecast>& kind,
+                  const py::array_t<std::uint8_t, py::array::c_style | py::array::forcecast>& own,
+                  const py::array_t<double, py::array::c_style | py::array::forcecast>& xyz,
+                  const py::array_t<std::int32_t, py::array::c_style | py::array::forcecast>& color,
+                  const py::array_t<std::uint8_t, py::array::c_style | py::array::forcecast>& mark, std::size_t visible) {
+  const OneThread::Use use(chart.Users());
+  const auto n = static_cast<std::size_t>(kind.size());
+  if (own.size() != kind.size() || color.size() != kind.size() || mark.size() != kind.size() ||
+      xyz.size() != kind.size() * 6 || visible > n)
+    throw py::value_error("items: arrays of one length expected");
+  TRot3D& c = chart.Control();
+  const TColor before = c.DataColor();
+  const double* p = xyz.data();
+  const auto* colors = reinterpret_cast<const TColor*>(color.data());
+  for (std::size_t i = 0; i < n;) {
+    if (i == visible && visible > 0) c.MakeVisible();
+    const std::size_t end = i < visible ? visible : n;
+    std::size_t run = i;
+    while (run < end && kind.data()[run] == ikMark && own.data()[run]) ++run;
+    if (run > i) {
+      const std::span<const double> rows(p + 6 * i, 6 * (run - i));
+      c.AddMarkedPoints(TPointArrays::Interleaved(rows, 6), std::span<const std::uint8_t>(mark.data() + i, run - i),
+                        std::span<const TColor>(colors + i, run - i));
+      i = run;
+      continue;
+    }
+    const double* at = p + 6 * i;
+    c.SetDataColor(colors[i]);
+    switch (kind.data()[i]) {
+      case ikMark: c.AddMarkedPoint(at[0], at[1], at[2], mark.data()[i]); break;
+      case ikMoveTo: c.AddMoveTo(at[0], at[1], at[2]); break;
+      case ikDrawTo: c.AddDrawTo(at[0], at[1], at[2]); break;
+      case ikLine: c.AddLine(at[0], at[1], at[2], at[3], at[4], at[5]); break;
+      default: throw py::value_error("items: unknown kind " + std::to_string(kind.data()[i]));
+    }
+    ++i;
+  }
+  c.SetDataColor(before);
+  if (visible == n && visible > 0) c.MakeVisible();
 }
 
 // The chart of a Python Chart. Chart.__new__ alone makes an object whose chart was never
@@ -249,10 +340,19 @@ PYBIND11_MODULE(_rot3d, m) {
            }),
            "Removes every data item, and with them their points from the picture; the properties stay.")
       .def("render", OnChart(&Render), "Draws the chart and returns the picture, shape (height, width, 3), RGB.")
-      .def("save", OnChart(&Save), py::arg("path"), py::kw_only(), py::arg("scale") = 1,
-           "Draws the chart and writes it to `path` as PNG or BMP, by the extension (.png, .bmp,\n"
-           "any case), each pixel enlarged to scale x scale (1..16). ValueError for another\n"
-           "extension or scale, OSError when writing fails; a file already there stays as it was.")
+      .def("save", OnChart(&Save), py::arg("path"), py::arg("scale") = 1, py::arg("format") = py::none(),
+           "Draws the chart and writes it to `path` as PNG or BMP: `format` (\"png\", \"bmp\"), or\n"
+           "by the extension (.png, .bmp, any case), each pixel enlarged to scale x scale (1..16).\n"
+           "ValueError for another extension or scale, OSError when writing fails; a file already\n"
+           "there stays as it was.")
+      .def("_encode", OnChart(&Encode), py::arg("scale") = 1, py::arg("format") = py::none(),
+           "The picture as the bytes of a PNG (or `format`) file.")
+      .def("_items", OnChart(&Items))
+      .def("_item_count", OnChart(+[](HeadlessChart& c) {
+             const OneThread::Use use(c.Users());
+             return c.Control().DataList().Size();
+           }))
+      .def("_restore_items", OnChart(&RestoreItems))
       .def("_repr_png_", OnChart(&Png),
            "The picture as PNG bytes, for notebooks; None for a chart of no pixels.")
       .def("mouse", OnChart(&Mouse), py::arg("buttons"), py::arg("x"), py::arg("y"),
@@ -260,6 +360,13 @@ PYBIND11_MODULE(_rot3d, m) {
            "a list of them, or None), as a drag replays it; what it does depends on mouse_action.")
       .def_static("_property_table", &PropertyTable);
   DefineAnimation(m, &ChartOf);
+  m.def("_refuse_beyond_memory", &RefuseBeyondMemory, py::arg("count"),
+        "MemoryError when the chart cannot hold `count` points on this machine.");
+  m.def("_class_colors", [] {
+    std::vector<std::uint32_t> palette;
+    for (const rot3d::TColor color : rot3d::data::ClassPalette) palette.push_back(rot3d::platform::RGBToPixel(color));
+    return py::make_tuple(palette, rot3d::platform::RGBToPixel(rot3d::data::OtherClassColor));
+  }, "The colours of classes in turn (0xRRGGBB), and the colour that classes beyond them share.");
   m.def("_nearest_name",
         [](const py::str& name, const std::vector<std::string>& candidates) {
           // A lone surrogate, which no candidate holds, as '?'.

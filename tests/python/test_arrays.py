@@ -86,25 +86,74 @@ def test_no_points_change_nothing():
     np.testing.assert_array_equal(picture(np.zeros((0, 3))), empty)
 
 
+REAL_DTYPES = [np.int8, np.int16, np.int32, np.int64, np.uint8, np.uint16, np.uint32, np.uint64, np.float16,
+               np.float32, np.float64, np.longdouble, ">i4", ">f4", ">f8"]
+
+
+@pytest.mark.parametrize("dtype", REAL_DTYPES, ids=[np.dtype(d).str for d in REAL_DTYPES])
+def test_every_real_dtype_is_converted(dtype):
+    small = np.array([[0, 0, 0], [100, 3, 7], [20, 90, 40], [5, 5, 120]])  # exact in every dtype
+    expected = picture(small.astype(np.float64))
+    np.testing.assert_array_equal(picture(small.astype(dtype)), expected)
+    np.testing.assert_array_equal(picture(np.asfortranarray(small.astype(dtype))[::-1][::-1]), expected)
+
+
+def test_rows_with_nan_or_masked_values_are_left_out(points):
+    with_gaps = np.insert(points, [0, 10, 10, 300], [[np.nan, 0, 0], [1, np.nan, 1], [0, 0, np.nan], [np.nan] * 3], 0)
+    masked = np.ma.masked_array(np.insert(points, 5, [1e6, 1e6, 1e6], 0), mask=False)
+    masked[5, 1] = np.ma.masked  # the row at 1e6 would squeeze the picture to a dot
+    colours = np.arange(len(points)) * 0x10101 % 0xFFFFFF
+    for xyz in (with_gaps, masked):
+        rows = ~np.isnan(np.ma.filled(xyz, np.nan)).any(axis=1)
+        per_point = np.zeros(len(xyz), dtype=np.int64)
+        per_point[rows] = colours
+        np.testing.assert_array_equal(picture(xyz, color=per_point), picture(points, color=colours))
+    np.testing.assert_array_equal(picture(np.full((4, 3), np.nan)), picture(np.zeros((0, 3))))
+
+
+def test_pandas_frames_and_series_are_arrays(points):
+    pd = pytest.importorskip("pandas")
+    frame = pd.DataFrame(points, columns=["x", "y", "z"])
+    np.testing.assert_array_equal(picture(frame), picture(points))
+    np.testing.assert_array_equal(picture(frame[["x", "y", "z"]].astype("float32")), picture(points.astype(np.float32)))
+    chart = rot3d.scatter(frame["x"], frame["y"], frame["z"], width=200, height=150, fit=False, marker="open_square")
+    np.testing.assert_array_equal(chart.render(), picture(points))
+
+
+def path_picture(*paths):
+    chart = rot3d.Chart(width=200, height=150)
+    for path in paths:
+        chart.add_path(path)
+    chart.make_visible()
+    return chart.render()
+
+
+def test_a_nan_row_breaks_a_path():
+    a, b = [[0, 0, 0], [100, 0, 0], [100, 100, 0]], [[0, 100, 100], [50, 50, 100]]
+    joined = np.array(a + [[np.nan, 1, 1]] + b)
+    np.testing.assert_array_equal(path_picture(joined), path_picture(a, b))
+    masked = np.ma.masked_array(np.array(a + [[7, 7, 7]] + b, dtype=float), mask=False)
+    masked[3, 2] = np.ma.masked
+    np.testing.assert_array_equal(path_picture(masked), path_picture(a, b))
+    assert not np.array_equal(path_picture(np.array(a + b)), path_picture(a, b))
+
+
 def test_points_that_are_not_finite_are_kept_but_not_drawn(points):
     with_nan = np.vstack([points, [[np.nan, 0, 0], [np.inf, 1, 1]]])
     np.testing.assert_array_equal(picture(with_nan), picture(points))
 
 
 BAD_COORDINATES = [
-    pytest.param(np.zeros((4, 3), dtype=np.int64), "float64 or float32 coordinates expected, not int64", id="int64"),
-    pytest.param(np.zeros((4, 3), dtype=np.float16), "float64 or float32 coordinates expected, not float16",
-                 id="float16"),
     pytest.param(np.zeros((4, 3), dtype=np.complex128), "not complex128", id="complex"),
     pytest.param(np.zeros((4, 3), dtype=bool), "not bool", id="bool"),
-    pytest.param(np.array([["a", "b", "c"]]), "coordinates expected, not <U1", id="strings"),
+    pytest.param(np.array([["a", "b", "c"]]), "real coordinates (integers or floats) expected, not <U1", id="strings"),
     pytest.param(np.zeros(3), "shape (N, 3) expected, not (3,)", id="one flat point"),
     pytest.param(np.zeros((4, 2)), "shape (N, 3) expected, not (4, 2)", id="two columns"),
     pytest.param(np.zeros((4, 3, 1)), "shape (N, 3) expected, not (4, 3, 1)", id="three dimensions"),
     pytest.param(np.float64(1), "shape (N, 3) expected, not ()", id="a scalar"),
-    pytest.param([[1, 2, 3], [4, 5]], "xyz: an array of shape (N, 3) expected (ValueError", id="ragged rows"),
-    pytest.param([["a", "b", "c"]], "coordinates expected, not <U1", id="a list of strings"),
-    pytest.param(None, "coordinates expected, not object", id="None"),
+    pytest.param([[1, 2, 3], [4, 5]], "xyz: an array of shape (N, 3) expected (setting an array element", id="ragged rows"),
+    pytest.param([["a", "b", "c"]], "real coordinates (integers or floats) expected, not <U1", id="a list of strings"),
+    pytest.param(None, "real coordinates (integers or floats) expected, not object", id="None"),
 ]
 
 
@@ -211,7 +260,6 @@ def test_a_character_mark_is_its_code(points):
         pytest.param("AB", id="two characters"),
         pytest.param("", id="no character"),
         pytest.param("€", id="a character above 255"),
-        pytest.param(None, id="None"),
     ],
 )
 def test_bad_marks_are_refused_by_name(mark):

@@ -1,5 +1,6 @@
 """Saving the picture: the format by extension, any path form, and a failed save that
 raises OSError and leaves nothing behind."""
+import errno
 import io
 import os
 import pathlib
@@ -80,10 +81,45 @@ def test_a_name_with_a_nul_character_is_refused_and_nothing_is_written(chart, tm
     assert os.listdir(tmp_path) == []
 
 
-def test_a_missing_folder_is_an_os_error_naming_the_file(chart, tmp_path):
+def test_a_missing_folder_is_file_not_found_with_the_systems_errno_and_reason(chart, tmp_path):
     target = tmp_path / "missing" / "chart.bmp"
-    with pytest.raises(OSError, match="^Cannot create file .*missing/chart.bmp$"):
+    with pytest.raises(FileNotFoundError) as error:
         chart.save(target)
+    assert (error.value.errno, error.value.strerror, error.value.filename) == (
+        errno.ENOENT, os.strerror(errno.ENOENT), str(target))
+    assert os.listdir(tmp_path) == []
+
+
+def test_a_folder_at_the_target_is_is_a_directory_error(chart, tmp_path):
+    target = tmp_path / "chart.png"
+    target.mkdir()
+    with pytest.raises(IsADirectoryError) as error:
+        chart.save(target)
+    assert error.value.errno == errno.EISDIR and error.value.filename == str(target)
+
+
+@pytest.mark.parametrize("name, format", [("chart.png", None), ("chart.bmp", None), ("chart.png", "bmp"),
+                                          ("chart.bin", "PNG")])
+def test_a_file_object_takes_the_same_bytes_as_the_file(chart, tmp_path, name, format):
+    chart.save(tmp_path / name, 2, format)  # scale is positional too
+    buffer = io.BytesIO()
+    chart.save(buffer, 2, format=format if format else name[-3:])
+    assert buffer.getvalue() == (tmp_path / name).read_bytes()
+    expected = np.repeat(np.repeat(chart.render(), 2, axis=0), 2, axis=1)
+    np.testing.assert_array_equal(read_picture(io.BytesIO(buffer.getvalue())), expected)
+
+
+def test_a_file_object_without_a_format_is_written_as_png(chart):
+    buffer = io.BytesIO()
+    chart.save(buffer)
+    assert buffer.getvalue() == chart._repr_png_()
+
+
+def test_an_unknown_format_is_refused(chart, tmp_path):
+    with pytest.raises(ValueError, match="^format: 'png' or 'bmp' expected, not 'jpg'$"):
+        chart.save(tmp_path / "chart.png", format="jpg")
+    with pytest.raises(ValueError, match="^format: "):
+        chart.save(io.BytesIO(), format=3)
     assert os.listdir(tmp_path) == []
 
 

@@ -86,6 +86,13 @@ ChartView ChartWindow::Run() {
   CloseWatch watch(loop);
   widget.installEventFilter(&watch);
   if (FParts->Options.CloseAfterMs > 0) QTimer::singleShot(FParts->Options.CloseAfterMs, &widget, &QWidget::close);
+  QTimer poll;
+  if (FParts->Options.KeepOpen) {
+    QObject::connect(&poll, &QTimer::timeout, &widget, [this, &widget] {
+      if (!FParts->Options.KeepOpen()) widget.close();
+    });
+    poll.start(ChartWindowOptions::KeepOpenMs);
+  }
   widget.show();
   widget.raise();
   widget.activateWindow();

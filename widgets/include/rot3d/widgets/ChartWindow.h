@@ -2,6 +2,7 @@
 // A window of its own holding one Rot3DWidget, for programs that are no Qt application
 // themselves (the Python module's show()): fill its chart, then Run until the user closes
 // it. This header names no Qt type, so that code which includes no Qt can use it.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,10 @@ struct ChartWindowOptions {
   int Width = 457;  // the chart's size, in pixels of the widget
   int Height = 345;
   int CloseAfterMs = 0;  // the window closes by itself this long after Run starts; 0: never
+  // Asked every KeepOpenMs while Run waits; the window closes when it answers false (a
+  // caller's interrupt, say). None: the window stays until it is closed.
+  std::function<bool()> KeepOpen;
+  static constexpr int KeepOpenMs = 100;
 };
 
 // What the chart showed when its window closed.
