@@ -117,6 +117,7 @@ MARKERS = {
     "triangle_down": {5: 22, 7: 23},
     "bold_x": {7: 25},
 }
+Marker = _typing.Literal[tuple(MARKERS)]
 
 
 def _mark_code(mark, marker, s):
@@ -124,7 +125,7 @@ def _mark_code(mark, marker, s):
     if marker is None and s is None:
         return mark
     if mark is not None:
-        raise TypeError("mark and marker/s: give a mark code or a marker name and size, not both")
+        raise ValueError("mark and marker/s: give a mark code or a marker name and size, not both")
     if marker is None:
         marker = "open_square"
     if not isinstance(marker, str) or marker not in MARKERS:
@@ -276,7 +277,7 @@ class Chart(_rot3d.Chart):
         chosen = [name for name, v in (("color", color), ("values", values), ("c", c), ("classes", classes))
                   if v is not None]
         if len(chosen) > 1:
-            raise TypeError("%s: give one of them, not both" % " and ".join(chosen))
+            raise ValueError("%s: give one of them, not both" % " and ".join(chosen))
         if c is not None:
             values, color = (c, None) if _is_values(c) else (None, c)
         xyz, rows = _coordinates(xyz)

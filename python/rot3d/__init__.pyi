@@ -2,7 +2,7 @@
 
 import enum
 import os
-from typing import Any, Iterable, List, Literal, NamedTuple, Optional, Sequence, Tuple, Union
+from typing import Any, BinaryIO, Dict, Iterable, List, Literal, NamedTuple, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -17,6 +17,8 @@ Color = Union[int, Tuple[int, int, int], str]
 # of shape (N,) holding 0xRRGGBB or (N, 3) holding r, g, b.
 Colors = Union[None, Color, npt.ArrayLike]
 Button = Literal["left", "right"]
+Marker = Literal["pixel", "plus", "x", "square", "open_square", "diamond", "circle", "disc", "checker",
+                 "open_diamond", "triangle", "triangle_down", "bold_x"]
 
 class FontStyle(str, enum.Enum):
     fsBold = "fsBold"
@@ -85,18 +87,33 @@ class Chart:
 
     def __init__(self, width: int = 457, height: int = 345) -> None: ...
     def set(self, name: str, value: object) -> None:
-        """Writes the published property `name` ("ViewAngleX") through its write rule.
-        KeyError for an unknown name, ValueError for a value it cannot take."""
+        """Writes the property `name`, published ("ViewAngleX") or as its attribute
+        ("view_angle_x"), through its write rule. KeyError for an unknown name, ValueError
+        for a value it cannot take."""
     def get(self, name: str) -> object:
-        """The value of the published property `name`; KeyError for an unknown name."""
-    def add_points(self, xyz: npt.ArrayLike, mark: Union[int, str] = 10, color: Colors = None) -> None:
-        """Appends one mark per row of `xyz`, an array of shape (N, 3), float64 or float32
-        with any strides (lists of numbers are converted). `mark` is a mark code 0..255 or one
-        character; `color` one colour for all (black when None) or one per point. The points
-        show after the next make_visible()."""
+        """The value of the property `name`, published or as its attribute."""
+    def add_points(
+        self,
+        xyz: npt.ArrayLike,
+        mark: Union[int, str, None] = None,
+        color: Colors = None,
+        *,
+        values: Optional[npt.ArrayLike] = None,
+        cmap: Optional[str] = None,
+        vmin: Optional[float] = None,
+        vmax: Optional[float] = None,
+        log: bool = False,
+        c: Union[Colors, npt.ArrayLike] = None,
+        s: Optional[float] = None,
+        marker: Optional[Marker] = None,
+        classes: Optional[npt.ArrayLike] = None,
+    ) -> None:
+        """Appends one mark per row of `xyz`, an (N, 3) array of any real dtype (rows with
+        a NaN or a masked value left out): `mark` a code or a character, or `marker` at
+        size `s`; `color`, `values` through `cmap`, `c` (values or colours) or `classes`."""
     def add_path(self, xyz: npt.ArrayLike, color: Colors = None) -> None:
         """Appends a path: a move to the first row of `xyz` and a line to each further row,
-        drawn in the colour of the row it ends at."""
+        drawn in the colour of the row it ends at; a row with a NaN breaks it."""
     def make_visible(self) -> None:
         """Rescales everything appended so far into the chart's model space, for drawing."""
     def fit_view(self) -> None:
@@ -106,10 +123,10 @@ class Chart:
         """Removes every data item, and with them their points from the picture; the properties stay."""
     def render(self) -> npt.NDArray[np.uint8]:
         """Draws the chart and returns the picture, shape (height, width, 3), RGB."""
-    def save(self, path: Union[str, os.PathLike[str]], *, scale: int = 1) -> None:
-        """Draws the chart and writes it to `path` as PNG or BMP, by the extension (.png, .bmp,
-        any case), each pixel enlarged to scale x scale (1..16). ValueError for another
-        extension or scale, OSError when writing fails; a file already there stays as it was."""
+    def save(self, file: Union[str, bytes, os.PathLike[str], BinaryIO], scale: int = 1,
+             format: Optional[Literal["png", "bmp"]] = None) -> None:
+        """Draws the chart and writes it to a path or a binary file object, as PNG or BMP
+        (`format`, else the extension, else PNG), each pixel enlarged to scale x scale."""
     def _repr_png_(self) -> Union[bytes, None]:
         """The picture as PNG bytes, for notebooks; None for a chart of no pixels."""
     def mouse(self, buttons: Union[None, Button, Iterable[Button]], x: int, y: int) -> None:
@@ -166,6 +183,29 @@ class Chart:
     box_fits_data: bool
     aspect: Union[Aspect, str]
     draw_order: Union[DrawOrder, str]
+
+# The chart's marks by name, each at the sizes (pixels across) it comes in, to mark codes.
+MARKERS: Dict[str, Dict[int, int]]
+
+def scatter(
+    x: npt.ArrayLike,
+    y: Optional[npt.ArrayLike] = None,
+    z: Optional[npt.ArrayLike] = None,
+    *,
+    c: Union[Colors, npt.ArrayLike] = None,
+    cmap: Optional[str] = None,
+    vmin: Optional[float] = None,
+    vmax: Optional[float] = None,
+    s: Optional[float] = None,
+    marker: Optional[Marker] = None,
+    classes: Optional[npt.ArrayLike] = None,
+    title: Optional[str] = None,
+    labels: Optional[Tuple[str, str, str]] = None,
+    width: int = 457,
+    height: int = 345,
+    fit: bool = True,
+    **properties: Any,
+) -> Chart: ...
 
 # View and show are Python (__init__.py), whose docstrings editors read.
 class View(NamedTuple):

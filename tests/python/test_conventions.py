@@ -82,5 +82,5 @@ def test_the_version_and_the_stubs_names_exist_at_run_time():
     import importlib.metadata  # noqa: F401 (the installed metadata is test_pip's)
 
     assert rot3d.__version__ == rot3d._rot3d.__version__ and rot3d.__version__.count(".") == 2
-    for name in ("Color", "Colors", "Button", "View", "MARKERS", "scatter", "show"):
+    for name in ("Color", "Colors", "Button", "Marker", "View", "MARKERS", "scatter", "show"):
         assert hasattr(rot3d, name), name

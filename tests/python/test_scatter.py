@@ -83,7 +83,7 @@ def test_title_labels_and_properties_are_written(xyz):
         pytest.param({"marker": "cirle"}, ValueError, "did you mean circle?", id="an unknown marker"),
         pytest.param({"s": 0}, ValueError, "s: a size in pixels above 0 expected, not 0", id="no size"),
         pytest.param({"s": "big"}, ValueError, "s: a size in pixels above 0 expected, not 'big'", id="a size as text"),
-        pytest.param({"c": 0xFF, "classes": [0, 1, 2]}, TypeError, "c and classes: give one of them", id="c and classes"),
+        pytest.param({"c": 0xFF, "classes": [0, 1, 2]}, ValueError, "c and classes: give one of them", id="c and classes"),
         pytest.param({"classes": [0, 1]}, ValueError, "classes: one class per point (3) expected", id="too few classes"),
         pytest.param({"labels": "xyz"}, ValueError, "labels: three axis names", id="labels as one string"),
     ],
@@ -96,5 +96,19 @@ def test_refused_arguments_name_what_is_wrong(arguments, error, message):
 
 
 def test_mark_and_marker_together_are_refused(xyz):
-    with pytest.raises(TypeError, match="mark and marker/s: give a mark code or a marker name"):
+    with pytest.raises(ValueError, match="mark and marker/s: give a mark code or a marker name"):
         rot3d.Chart().add_points(xyz, mark=3, marker="plus")
+
+
+def test_c_as_one_number_a_point_colours_by_value_and_anything_else_as_colours(xyz):
+    values = xyz[:, 2]
+    np.testing.assert_array_equal(rot3d.scatter(xyz, c=values, cmap="magma", width=200, height=150).render(),
+                                  manual(xyz, mark=0, values=values, cmap="magma"))
+    np.testing.assert_array_equal(rot3d.scatter(xyz, c=(values * 10).astype(int), vmin=-20, vmax=20,
+                                                width=200, height=150).render(),
+                                  manual(xyz, mark=0, values=(values * 10).astype(int), vmin=-20, vmax=20))
+    np.testing.assert_array_equal(rot3d.scatter(xyz, c="#ff0000", width=200, height=150).render(),
+                                  manual(xyz, mark=0, color=0xFF0000))
+    with_gap = np.insert(xyz, 7, [np.nan, 0, 0], 0)  # the row left out takes its value along
+    np.testing.assert_array_equal(rot3d.scatter(with_gap, c=np.insert(values, 7, 1e9), width=200, height=150).render(),
+                                  manual(xyz, mark=0, values=values))
