@@ -54,7 +54,7 @@ TEST(WidgetProperties, EachHasANotifySignalThatFiresOncePerChange) {
     EXPECT_NE(property.read(&widget), before);
     ++checked;
   }
-  EXPECT_EQ(checked, 19);
+  EXPECT_EQ(checked, 21);
 }
 
 TEST(WidgetProperties, ChangesThroughTheChartAreSignalledToo) {
@@ -160,6 +160,43 @@ TEST_F(ShownWidget, TheContextMenusModeReachesABoundControl) {
   QTest::qWait(0);
   ASSERT_EQ(spy.count(), 1);
   EXPECT_EQ(spy.at(0).at(0).value<W::MouseActMode>(), W::maZoom);
+}
+
+TEST_F(ShownWidget, FitToWidgetKeepsTheChartsFitThroughResizesAndData) {
+  Scene(widget->chart());
+  QSignalSpy magnification(widget, &W::magnificationChanged);
+  widget->setFitToWidget(true);
+  const auto fitted = [&] {
+    const rot3d::TFit fit = widget->chart().Fitting();
+    return widget->chart().ViewDistance() == rot3d::TRot3D::ViewDistanceFor(fit.Magnification) &&
+           widget->center() == QPoint(fit.CentX, fit.CentY);
+  };
+  EXPECT_TRUE(fitted());
+  window->resize(700, 300);
+  QApplication::processEvents();
+  EXPECT_TRUE(fitted());
+  widget->addPoints(std::vector<double>{2000, 2000, 2000}, Qt::red, 1);
+  EXPECT_TRUE(fitted());
+  EXPECT_GE(magnification.count(), 2);
+  widget->setFitToWidget(false);
+  window->resize(400, 400);
+  QApplication::processEvents();
+  EXPECT_FALSE(fitted());
+}
+
+// The turntable drag turns from the view it had by the distance moved, with the absolute
+// drag's rate: a quarter of the width is a quarter turn.
+TEST_F(ShownWidget, TheTurntableDragTurnsByTheDistanceMoved) {
+  widget->setViewAngles(10, 20, 30);
+  widget->setTurntableDrag(true);
+  const int width = widget->chart().Width(), height = widget->chart().Height();
+  Move({100, 100});
+  Press({100, 100});
+  Move(QPointF(100 + width / 4.0, 100 - height / 8.0), Qt::LeftButton);
+  Release(QPointF(100 + width / 4.0, 100 - height / 8.0));
+  EXPECT_DOUBLE_EQ(widget->viewAngleX(), 100);
+  EXPECT_DOUBLE_EQ(widget->viewAngleY(), 65);
+  EXPECT_EQ(widget->viewAngleZ(), 30);
 }
 
 TEST_F(ShownWidget, TheWheelZoomsByAQuarterANotch) {

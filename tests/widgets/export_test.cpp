@@ -7,11 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QImageWriter>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 
 #include "WidgetFixture.h"
@@ -54,10 +57,11 @@ TEST_F(WidgetExport, RefusesWhatItCannotWriteNamingTheFile) {
   struct Case {
     QString Name, Says;
   };
-  const Case cases[] = {{"chart.jpg", "must end in .bmp or .png"},
-                        {"chart", "must end in .bmp or .png"},
+  const Case cases[] = {{"chart.xyz", "must end in .png, .bmp or one of ."},
+                        {"chart", "must end in .png, .bmp or one of ."},
                         {"missing/chart.bmp", "Cannot create file"},
-                        {"missing/chart.png", "Cannot create file"}};
+                        {"missing/chart.png", "Cannot create file"},
+                        {"missing/chart.jpg", "Cannot create file"}};
   for (const Case& c : cases) {
     QString error;
     EXPECT_FALSE(widget->saveImage(Path(c.Name), 1, &error)) << c.Name.toStdString();
@@ -65,6 +69,33 @@ TEST_F(WidgetExport, RefusesWhatItCannotWriteNamingTheFile) {
     EXPECT_TRUE(error.contains(c.Says)) << error.toStdString();
   }
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// Formats beyond PNG and BMP go through Qt's image writers: the file holds the picture
+// (exactly for a lossless format; for JPEG, whose loss is largest at single-pixel marks,
+// within a mean difference of a few levels), enlarged as asked.
+TEST_F(WidgetExport, SavesTheFormatsOfQtsImageWriters) {
+  struct Case {
+    QString Name;
+    int Scale;
+    double MeanTolerance;
+  };
+  for (const Case& c : {Case{"chart.tiff", 1, 0}, Case{"chart.ppm", 2, 0}, Case{"chart.JPG", 1, 4}}) {
+    if (!QImageWriter::supportedImageFormats().contains(QFileInfo(c.Name).suffix().toLower().toLatin1())) continue;
+    QString error;
+    ASSERT_TRUE(widget->saveImage(Path(c.Name), c.Scale, &error)) << error.toStdString();
+    const QImage saved = QImage(Path(c.Name)).convertToFormat(QImage::Format_RGB32);
+    const QImage expected = Blocks(ChartPicture(*widget), c.Scale);
+    ASSERT_EQ(saved.size(), expected.size()) << c.Name.toStdString();
+    double difference = 0;
+    for (int y = 0; y < saved.height(); ++y)
+      for (int x = 0; x < saved.width(); ++x) {
+        const QRgb a = saved.pixel(x, y), b = expected.pixel(x, y);
+        difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+      }
+    EXPECT_LE(difference / (3.0 * saved.width() * saved.height()), c.MeanTolerance) << c.Name.toStdString();
+  }
+  EXPECT_TRUE(QImageWriter::supportedImageFormats().contains("jpeg"));
 }
 
 TEST_F(WidgetExport, CopiesPngAndBmpToTheClipboard) {

@@ -139,6 +139,19 @@ void Rot3DWidget::setStandardContextMenu(bool on) {
   emit standardContextMenuChanged(on);
 }
 
+void Rot3DWidget::setFitToWidget(bool on) {
+  if (on == FFit) return;
+  FFit = on;
+  if (on) Change([&] { FChart->FitView(); });
+  emit fitToWidgetChanged(on);
+}
+
+void Rot3DWidget::setTurntableDrag(bool on) {
+  if (on == FTurntable) return;
+  FTurntable = on;
+  emit turntableDragChanged(on);
+}
+
 void Rot3DWidget::setHomeView() {
   FollowSize();  // a hidden widget hears of its new size only when shown
   FHome = {viewAngleX(), viewAngleY(), viewAngleZ(), magnification(), FCenterFraction};
@@ -211,6 +224,7 @@ void Rot3DWidget::FollowSize() {
   const int flushes = FFlushes;
   FChart->SetBounds(0, 0, size.width(), size.height());
   PlaceCenter(FCenterFraction);
+  if (FFit) FChart->FitView();
   if (FFlushes == flushes) FChart->Paint();
   NoteChanges(TSource::Resize);
 }

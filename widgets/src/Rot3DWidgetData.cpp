@@ -85,7 +85,10 @@ void Rot3DWidget::ChangeData(const std::function<void()>& call, bool keepSelecti
   FPicker.Reset();
   if (!keepSelection) setSelectedPoints({});
   Hover(-1);
-  FChart->Paint();
+  if (FFit)
+    Change([&] { FChart->FitView(); });
+  else
+    FChart->Paint();
   emit dataChanged();
 }
 

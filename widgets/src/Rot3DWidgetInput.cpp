@@ -1,19 +1,24 @@
 // The widget's mouse, keys, standard context menu and picture files.
 #include <QActionGroup>
 #include <QApplication>
+#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QImageWriter>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <cmath>
+#include <algorithm>
 #include <exception>
 #include <utility>
 
 #include <rot3d/platform/Errors.h>
 #include <rot3d/platform/ImageFile.h>
+#include <rot3d/platform/SafeSave.h>
 #include <rot3d/qt/Convert.h>
 #include <rot3d/widgets/Rot3DWidget.h>
 
@@ -21,6 +26,13 @@ namespace rot3d {
 namespace {
 
 constexpr double ZoomStep = 1.25;
+
+// The formats Qt's image writers add to PNG and BMP, which the chart writes itself.
+QList<QByteArray> OtherImageFormats() {
+  QList<QByteArray> formats = QImageWriter::supportedImageFormats();
+  formats.removeIf([](const QByteArray& format) { return format == "png" || format == "bmp"; });
+  return formats;
+}
 
 }  // namespace
 
@@ -40,11 +52,20 @@ void Rot3DWidget::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     FLeftDown = true;
     FPressedAt = event->position();
+    FPressedAngles = {viewAngleX(), viewAngleY()};
   }
   TSurfaceWindow::mousePressEvent(event);
 }
 
 void Rot3DWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (FTurntable && FLeftDown && mouseAction() == maRotate) {
+    const QPointF moved = event->position() - FPressedAt;
+    Change([&] {
+      FChart->SetViewAngles(FPressedAngles[0] + 360 * moved.x() / std::max(1, FChart->Width()),
+                            FPressedAngles[1] - 360 * moved.y() / std::max(1, FChart->Height()), viewAngleZ());
+    });
+    return;
+  }
   TSurfaceWindow::mouseMoveEvent(event);
   if (event->buttons() == Qt::NoButton) Hover(pointAt(event->position()));
 }
@@ -152,9 +173,11 @@ void Rot3DWidget::ShowStandardMenu(const QPoint& screenPosition) {
 }
 
 void Rot3DWidget::SaveWithDialog() {
-  QFileDialog dialog(this, tr("Save the chart"), QString(), tr("BMP image (*.bmp);;PNG image (*.png)"));
+  QStringList filters{tr("PNG image (*.png)"), tr("BMP image (*.bmp)")};
+  for (const QByteArray& format : OtherImageFormats()) filters << tr("%1 image (*.%2)").arg(format.toUpper(), format);
+  QFileDialog dialog(this, tr("Save the chart"), QString(), filters.join(";;"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix("bmp");
+  dialog.setDefaultSuffix("png");
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   QString error;
@@ -165,11 +188,26 @@ void Rot3DWidget::SaveWithDialog() {
 
 bool Rot3DWidget::saveImage(const QString& path, int scale, QString* error) {
   const std::string name = path.toStdString();
-  const auto format = platform::ImageFormatOfName(name);
   try {
-    if (!format) throw platform::Exception("Cannot save " + name + ": the name must end in .bmp or .png");
     FollowSize();  // a hidden widget may not have heard of its new size yet
-    FChart->SaveImage(name, *format, scale);
+    if (const auto format = platform::ImageFormatOfName(name)) {
+      FChart->SaveImage(name, *format, scale);
+      return true;
+    }
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    if (!OtherImageFormats().contains(suffix))
+      throw platform::Exception("Cannot save " + name + ": the name must end in .png, .bmp or one of ." +
+                                OtherImageFormats().join(", .").toStdString());
+    const platform::TBitmap& picture = FChart->DrawPicture();
+    if (picture.Width() == 0 || picture.Height() == 0) throw platform::EWriteError(name, "the picture is empty");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, suffix);
+    if (!writer.write(qt::ToQImage(platform::ScalePixmap(picture.Pixels(), scale))))
+      throw platform::EWriteError(name, writer.errorString().toStdString());
+    platform::SaveFileSafely(name, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                             std::size_t(bytes.size())));
     return true;
   } catch (const std::exception& failure) {
     if (error) *error = qt::MessageToQString(failure.what());

@@ -62,6 +62,8 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
       QColor colorCubeFaceHigh READ colorCubeFaceHigh WRITE setColorCubeFaceHigh NOTIFY colorCubeFaceHighChanged)
   Q_PROPERTY(bool standardContextMenu READ standardContextMenu WRITE setStandardContextMenu NOTIFY
                  standardContextMenuChanged)
+  Q_PROPERTY(bool fitToWidget READ fitToWidget WRITE setFitToWidget NOTIFY fitToWidgetChanged)
+  Q_PROPERTY(bool turntableDrag READ turntableDrag WRITE setTurntableDrag NOTIFY turntableDragChanged)
 
  public:
   // The chart's enumerations, value for value, for Qt's property system.
@@ -101,6 +103,8 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   QColor colorCubeFaceLow() const;
   QColor colorCubeFaceHigh() const;
   bool standardContextMenu() const { return FStandardMenu; }
+  bool fitToWidget() const { return FFit; }
+  bool turntableDrag() const { return FTurntable; }
 
   // Data. A colour is taken as Qt gives it (QColor, or a QRgb such as qRgb(255, 0, 0) or
   // 0xFF0000), its alpha ignored; a mark is the chart's mark code, held to 0..255. Each
@@ -116,9 +120,11 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   void addLine(const QVector3D& from, const QVector3D& to, const QColor& color);
   void clearData();
 
-  // Writes the current picture to exactly this file, BMP or PNG by the name's extension
-  // (either case), every pixel enlarged to scale x scale (1..16). On failure returns
-  // false and, when asked, gives the reason, which names the file.
+  // Writes the current picture to exactly this file, in the format its extension names
+  // (either case): PNG and BMP by the chart's own encoders, any other format Qt's image
+  // writers know (JPEG, WebP, ...) through them; every pixel enlarged to scale x scale
+  // (1..16). The file is written whole or not at all. On failure returns false and,
+  // when asked, gives the reason, which names the file.
   bool saveImage(const QString& path, int scale = 1, QString* error = nullptr);
 
   // Coordinates. The chart is as large as the widget in device-independent pixels, at
@@ -162,6 +168,15 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   // A right press opens a menu with the demo's entries (Rotate, Zoom, Pan, copy to the
   // clipboard or to a file) instead of reaching the chart. Off by default.
   void setStandardContextMenu(bool on);
+  // On, the view is fitted to the widget (the chart's FitView: magnification and origin)
+  // when it is turned on, after each data call and on each resize. Off by default.
+  void setFitToWidget(bool on);
+  // On, a rotation drag (mouseAction maRotate) turns the view from where it was when the
+  // button went down, by as much as the pointer moves (a whole turn across the widget's
+  // width or height, as in the absolute drag), instead of the chart's absolute drag,
+  // which takes the angles from the pointer's place. The chart sees no MouseMove during
+  // such a drag. Off by default.
+  void setTurntableDrag(bool on);
   // The view that Home returns to becomes the current one: angles, magnification and
   // the origin's place relative to the widget. Until it is first called, Home returns to
   // the view the widget had when it was first shown.
@@ -187,6 +202,8 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   void colorCubeFaceLowChanged(const QColor& color);
   void colorCubeFaceHighChanged(const QColor& color);
   void standardContextMenuChanged(bool on);
+  void fitToWidgetChanged(bool on);
+  void turntableDragChanged(bool on);
   // After each of the data calls.
   void dataChanged();
   // The pointer came over another mark (its item), or over none (-1).
@@ -270,12 +287,15 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   bool FHomeSet = false;  // by setHomeView or the first show
   QPointF FCenterFraction;
   bool FStandardMenu = false;
+  bool FFit = false;
+  bool FTurntable = false;
   bool FFocusFrame = false;
   bool FChecking = false;  // a check of chart() changes is queued
   int FFlushes = 0;
   qsizetype FHovered = -1;
   QList<qsizetype> FSelected;
   QPointF FPressedAt;  // where the left button went down, for telling a click from a drag
+  std::array<double, 2> FPressedAngles{};  // ViewAngleX and ViewAngleY then
   bool FLeftDown = false;
 };
 
