@@ -29,7 +29,7 @@ import numpy as _np
 from . import _animation, _rot3d
 
 __version__ = _rot3d.__version__
-__all__ = ["Animation", "Chart", "View", "scatter", "show", "MARKERS"]
+__all__ = ["Animation", "Chart", "View", "Window", "scatter", "show", "MARKERS"]
 Animation = _animation.Animation
 
 
@@ -502,7 +502,70 @@ def _window_module():
     return _window
 
 
-def show(xyz, mark=10, color=None, *, width=457, height=345, title="rot3d", close_after=None, **properties):
+class Window:
+    """A window of show(block=False), open while Python goes on: its events run while
+    the terminal waits for input, in a running asyncio loop (a notebook's, say), and in
+    wait(). Its view can be read and set; close() closes it."""
+
+    _PUMP_SECONDS = 0.02
+
+    def __init__(self, window):
+        self._window = window
+        window.show()
+        self._pump_in_asyncio()
+
+    def _pump_in_asyncio(self):
+        import asyncio
+
+        try:
+            loop = asyncio.get_running_loop()
+        except RuntimeError:
+            return
+
+        def pump():
+            if not self._window.closed():
+                _window_module().process_events(10)
+                loop.call_later(self._PUMP_SECONDS, pump)
+
+        loop.call_soon(pump)
+
+    @property
+    def view(self):
+        """The View the window shows now; set it to turn and zoom the window's chart."""
+        return View(*self._window.view())
+
+    @view.setter
+    def view(self, view):
+        self._window.set_view(*View(*view))
+
+    @property
+    def closed(self):
+        """Whether the window was closed, by its user, by close() or by its timer."""
+        return self._window.closed()
+
+    def close(self):
+        """Closes the window; its view stays readable."""
+        self._window.close()
+
+    def wait(self):
+        """Blocks until the window is closed and returns its View then; Ctrl+C closes the
+        window and raises KeyboardInterrupt with that View as its `view`."""
+        return _finished(*self._window.wait())
+
+    def __repr__(self):
+        return "<rot3d.Window %s, %r>" % ("closed" if self.closed else "open", self.view)
+
+
+def _finished(view, interrupt):
+    view = View(*view)
+    if interrupt is not None:
+        interrupt.view = view
+        raise interrupt
+    return view
+
+
+def show(xyz, mark=10, color=None, *, width=457, height=345, title="rot3d", close_after=None, block=True,
+         **properties):
     """Shows the points of `xyz` in a window of their own, to be turned, zoomed and moved
     with the mouse, and returns the View once the window is closed.
 
@@ -512,17 +575,14 @@ def show(xyz, mark=10, color=None, *, width=457, height=345, title="rot3d", clos
     `close_after` closes the window by itself after that many seconds. Blocks until the
     window is closed, or until Ctrl+C (a notebook's "interrupt kernel"), which closes the
     window within a second and raises KeyboardInterrupt with the View then as its `view`.
+    With block=False it returns a Window at once instead, open while Python goes on.
     Runs on the main thread only. RuntimeError when there is no display (set
     QT_QPA_PLATFORM=offscreen to run unseen) or when rot3d was built without Qt.
     """
     published = _property_writes(properties, "show()")
     if close_after is not None and not close_after >= 0:
         raise ValueError("close_after: a number of seconds from 0 expected, not %r" % (close_after,))
-    window = _window_module()
+    module = _window_module()
     close_ms = 0 if close_after is None else max(1, round(close_after * 1000))
-    view, interrupt = window.show(xyz, mark, color, published, width, height, title, close_ms)
-    view = View(*view)
-    if interrupt is not None:
-        interrupt.view = view
-        raise interrupt
-    return view
+    window = module.Window(xyz, mark, color, published, width, height, title, close_ms)
+    return _finished(*window.wait()) if block else Window(window)

@@ -65,7 +65,7 @@ def test_signatures_are_readable():
         rot3d.Chart.save: "(self, file, scale=1, format=None)",
         rot3d.Chart.set: "(self, name, value)",
         rot3d.Chart.add_path: "(self, xyz, color=None)",
-        rot3d.show: "(xyz, mark=10, color=None, *, width=457, height=345, title='rot3d', close_after=None, **properties)",
+        rot3d.show: "(xyz, mark=10, color=None, *, width=457, height=345, title='rot3d', close_after=None, block=True, **properties)",
     }
     for function, signature in expected.items():
         assert str(inspect.signature(function)) == signature, function

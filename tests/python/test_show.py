@@ -1,6 +1,8 @@
 """rot3d.show(): the chart in a window of its own, on Qt's offscreen platform, closed by
 its timer; every refused argument is refused before a window opens."""
+import asyncio
 import os
+import signal
 import subprocess
 import sys
 import threading
@@ -103,3 +105,50 @@ def test_importing_rot3d_loads_no_qt():
     )
     out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=60, check=True)
     assert out.stdout.split() == ["False", "False"]
+
+
+INTERRUPTED_CHILD = """
+import numpy as np, rot3d
+window = rot3d.show(np.eye(3), view_angle_x=170, close_after=120, block=False)
+print("open", flush=True)
+try:
+    window.wait()
+except KeyboardInterrupt as interrupt:
+    print("interrupted", interrupt.view.view_angle_x, window.closed, flush=True)
+"""
+
+
+def test_ctrl_c_closes_the_window_and_raises_keyboard_interrupt_with_the_view():
+    child = subprocess.Popen([sys.executable, "-c", INTERRUPTED_CHILD], stdout=subprocess.PIPE, text=True,
+                             env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    try:
+        assert child.stdout.readline() == "open\n"
+        child.send_signal(signal.SIGINT)
+        out, _ = child.communicate(timeout=60)  # the window polls every 0.1 s; 60 s only for a loaded machine
+    finally:
+        child.kill()
+    assert out == "interrupted 170.0 True\n" and child.returncode == 0
+
+
+def test_a_window_that_does_not_block_is_read_set_and_closed(cloud):
+    window = rot3d.show(cloud, block=False, view_angle_z=33)
+    try:
+        assert not window.closed and window.view.view_angle_z == 33
+        window.view = (10, 20, 30, 10)  # the magnification is held to 5, as the chart holds it
+        assert window.view == rot3d.View(10.0, 20.0, 30.0, 5.0)
+        assert repr(window).startswith("<rot3d.Window open, View(view_angle_x=10.0")
+    finally:
+        window.close()
+    assert window.closed and window.view.view_angle_y == 20 and window.wait().view_angle_x == 10
+
+
+def test_a_running_asyncio_loop_runs_the_windows_events(cloud):
+    async def meanwhile():
+        window = rot3d.show(cloud, block=False, close_after=0.1)
+        for _ in range(600):  # its timer closes it only when its events run
+            if window.closed:
+                return True
+            await asyncio.sleep(0.05)
+        return False
+
+    assert asyncio.run(meanwhile())

@@ -44,17 +44,17 @@ void WatchDestroyedWindows() {
   watched->installNativeEventFilter(filter);
 }
 
-// Ends the window's event loop when the window closes.
+// Tells its window's parts when the window closes.
 class CloseWatch : public QObject {
  public:
-  explicit CloseWatch(QEventLoop& loop) : FLoop(loop) {}
+  explicit CloseWatch(std::function<void()> closed) : FClosed(std::move(closed)) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Close) FLoop.quit();
+    if (event->type() == QEvent::Close) FClosed();
     return QObject::eventFilter(watched, event);
   }
 
  private:
-  QEventLoop& FLoop;
+  std::function<void()> FClosed;
 };
 
 }  // namespace
@@ -62,6 +62,12 @@ class CloseWatch : public QObject {
 struct ChartWindow::Parts {
   ChartWindowOptions Options;
   std::unique_ptr<Rot3DWidget> Widget;
+  bool Closed = false;
+  QEventLoop* Loop = nullptr;  // Run's, while it runs
+  CloseWatch Watch{[this] {
+    Closed = true;
+    if (Loop) Loop->quit();
+  }};
 };
 
 ChartWindow::ChartWindow(const ChartWindowOptions& options) : FParts(std::make_unique<Parts>()) {
@@ -74,18 +80,23 @@ ChartWindow::ChartWindow(const ChartWindowOptions& options) : FParts(std::make_u
   widget.resize(options.Width, options.Height);
   // Through the widget, so that its chart takes the new size before anything is written.
   widget.setCenter({options.Width / 2, options.Height / 2});
+  widget.installEventFilter(&FParts->Watch);
 }
 
-ChartWindow::~ChartWindow() = default;
+ChartWindow::~ChartWindow() { FParts->Widget->removeEventFilter(&FParts->Watch); }
 
 TRot3D& ChartWindow::Chart() { return FParts->Widget->chart(); }
 
+void ChartWindow::Show() {
+  Rot3DWidget& widget = *FParts->Widget;
+  if (FParts->Options.CloseAfterMs > 0) QTimer::singleShot(FParts->Options.CloseAfterMs, &widget, &QWidget::close);
+  widget.show();
+  widget.raise();
+  widget.activateWindow();
+}
+
 ChartView ChartWindow::Run() {
   Rot3DWidget& widget = *FParts->Widget;
-  QEventLoop loop;
-  CloseWatch watch(loop);
-  widget.installEventFilter(&watch);
-  if (FParts->Options.CloseAfterMs > 0) QTimer::singleShot(FParts->Options.CloseAfterMs, &widget, &QWidget::close);
   QTimer poll;
   if (FParts->Options.KeepOpen) {
     QObject::connect(&poll, &QTimer::timeout, &widget, [this, &widget] {
@@ -93,12 +104,30 @@ ChartView ChartWindow::Run() {
     });
     poll.start(ChartWindowOptions::KeepOpenMs);
   }
-  widget.show();
-  widget.raise();
-  widget.activateWindow();
-  loop.exec();
-  widget.removeEventFilter(&watch);
+  if (!widget.isVisible() && !FParts->Closed) Show();
+  if (!FParts->Closed) {
+    QEventLoop loop;
+    FParts->Loop = &loop;
+    loop.exec();
+    FParts->Loop = nullptr;
+  }
+  return View();
+}
+
+bool ChartWindow::Closed() const { return FParts->Closed; }
+
+void ChartWindow::Close() { FParts->Widget->close(); }
+
+ChartView ChartWindow::View() const {
+  const Rot3DWidget& widget = *FParts->Widget;
   return {widget.viewAngleX(), widget.viewAngleY(), widget.viewAngleZ(), widget.magnification()};
 }
+
+void ChartWindow::SetView(const ChartView& view) {
+  FParts->Widget->setViewAngles(view.ViewAngleX, view.ViewAngleY, view.ViewAngleZ);
+  FParts->Widget->setMagnification(view.Magnification);
+}
+
+void ChartWindow::ProcessEvents(int ms) { QCoreApplication::processEvents(QEventLoop::AllEvents, ms); }
 
 }  // namespace rot3d

@@ -1,7 +1,7 @@
 #pragma once
 // A window of its own holding one Rot3DWidget, for programs that are no Qt application
 // themselves (the Python module's show()): fill its chart, then Run until the user closes
-// it. This header names no Qt type, so that code which includes no Qt can use it.
+// it, or Show it and run its events now and then. This header names no Qt type, so that code which includes no Qt can use it.
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,8 +40,20 @@ class ChartWindow {
   // data and properties before Run.
   TRot3D& Chart();
 
-  // Shows the window and returns once it is closed, with the view it had then.
+  // Shows the window (unless Show did) and returns once it is closed, with the view it
+  // had then.
   ChartView Run();
+
+  // Shows the window and returns at once: the window answers the user while the caller
+  // runs the events (ProcessEvents) from time to time, until it is closed.
+  void Show();
+  bool Closed() const;  // by the user, by Close, by its timer or by another X client
+  void Close();
+  ChartView View() const;
+  void SetView(const ChartView& view);  // angles and magnification, with their write rules
+
+  // Runs the application's waiting events, for at most ms milliseconds.
+  static void ProcessEvents(int ms);
 
  private:
   struct Parts;
