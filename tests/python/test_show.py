@@ -5,6 +5,7 @@ import os
 import signal
 import subprocess
 import sys
+import time
 import threading
 
 import numpy as np
@@ -123,6 +124,7 @@ def test_ctrl_c_closes_the_window_and_raises_keyboard_interrupt_with_the_view():
                              env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
     try:
         assert child.stdout.readline() == "open\n"
+        time.sleep(2)  # for the child to go from its print into wait()
         child.send_signal(signal.SIGINT)
         out, _ = child.communicate(timeout=60)  # the window polls every 0.1 s; 60 s only for a loaded machine
     finally:
