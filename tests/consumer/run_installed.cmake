@@ -23,3 +23,14 @@ if(result EQUAL 0 OR NOT output MATCHES "rot3d has no component \"charts3000\"")
   message(FATAL_ERROR "a missing component was not refused clearly (${result}):\n${output}")
 endif()
 message(STATUS "missing component: refused")
+
+# A system dependency missing where the package is used: find_package says which Debian
+# package to install, instead of failing deep in the targets.
+execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/installed" -B "${WORK_DIR}/no-fontconfig" ${configure_args}
+    -DCMAKE_DISABLE_FIND_PACKAGE_Fontconfig=ON
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+string(REGEX REPLACE "[ \n]+" " " output "${output}")
+if(result EQUAL 0 OR NOT output MATCHES "rot3d needs Fontconfig, which was not found: install it \\(on Debian: apt-get install libfontconfig-dev\\)")
+  message(FATAL_ERROR "a missing dependency was not named clearly (${result}):\n${output}")
+endif()
+message(STATUS "missing dependency: named")
