@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -194,6 +195,7 @@ void TDataList::Recolor(std::size_t first, const std::function<TColor(TColor)>& 
 // ---- Reading -------------------------------------------------------------------------
 
 DataItem TDataList::operator[](std::size_t index) const {
+  assert(index < FSize);  // debug builds only, as for any container
   const TBlock& block = *FBlocks[index / BlockSize];
   const std::size_t i = index % BlockSize;
   DataItem item;
@@ -213,6 +215,7 @@ DataItem TDataList::operator[](std::size_t index) const {
 }
 
 TDataList::TBlockView TDataList::Block(std::size_t block) const {
+  assert(block < BlockCount());
   const TBlock& b = *FBlocks[block];
   const std::size_t n = std::min(BlockSize, FSize - block * BlockSize);
   return {{b.X.data(), n}, {b.Y.data(), n}, {b.Z.data(), n}, {b.Color->data(), n}, {b.Kind.data(), n}, {b.Mark.data(), n}};

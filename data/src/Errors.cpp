@@ -9,7 +9,7 @@ std::string TPlace::ToString() const {
 }
 
 EDataError::EDataError(TPlace place, std::string reason)
-    : Exception(place.ToString() + ": " + reason), FPlace(std::move(place)), FReason(std::move(reason)) {}
+    : EInputError(place.ToString() + ": " + reason, true), FPlace(std::move(place)), FReason(std::move(reason)) {}
 
 ELoadCancelled::ELoadCancelled(const std::string& file) : Exception(file + ": the load was cancelled") {}
 

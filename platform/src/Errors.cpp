@@ -2,10 +2,10 @@
 
 namespace rot3d::platform {
 
-EFCreateError::EFCreateError(const std::string& fileName) : Exception("Cannot create file " + fileName) {}
+EFCreateError::EFCreateError(const std::string& fileName) : EInputError("Cannot create file " + fileName) {}
 
 EWriteError::EWriteError(const std::string& fileName, const std::string& reason)
-    : Exception("Cannot write file " + fileName + " (" + reason + ")") {}
+    : EInputError("Cannot write file " + fileName + " (" + reason + ")") {}
 
 EConvertError::EConvertError(const std::string& sourceClass, const std::string& destClass)
     : Exception("Cannot assign a " + sourceClass + " to a " + destClass) {}

@@ -305,9 +305,9 @@ void WriteSetting(TRot3D& chart, const std::string& setting) {
 }
 
 // A scene that cannot be used: the message starts with the scene's name.
-class EBadScene : public std::runtime_error {
+class EBadScene : public platform::EInputError {
  public:
-  using std::runtime_error::runtime_error;
+  explicit EBadScene(const std::string& message) : EInputError(message, true) {}
 };
 
 class TRender {
@@ -477,20 +477,8 @@ int RunRender(const std::vector<std::string>& args, std::istream& in, std::ostre
       return ExitBadInput;
     }
     return Run(options, in, out, err);
-  } catch (const EBadScene& e) {
-    err << OneLine(e.what());
-    return ExitBadInput;
-  } catch (const data::EDataError& e) {
-    err << OneLine(e.Message());
-    return ExitBadInput;
-  } catch (const EUsageError& e) {
-    err << OneLine(std::string("rot3d-render: ") + e.what());
-    return ExitBadInput;
-  } catch (const platform::EFCreateError& e) {
-    err << OneLine("rot3d-render: " + e.Message());
-    return ExitBadInput;
-  } catch (const platform::EWriteError& e) {
-    err << OneLine("rot3d-render: " + e.Message());
+  } catch (const platform::EInputError& e) {
+    err << OneLine(e.NamesItsFile() ? e.Message() : "rot3d-render: " + e.Message());
     return ExitBadInput;
   } catch (const std::bad_alloc&) {
     err << OneLine("rot3d-render: out of memory");

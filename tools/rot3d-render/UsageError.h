@@ -1,13 +1,15 @@
 #pragma once
-#include <stdexcept>
+#include <string>
+
+#include <rot3d/platform/Errors.h>
 
 namespace rot3d::render {
 
 // A command line that cannot be carried out; the message names the option. The command
 // prints it after "rot3d-render: " and exits with status 2.
-class EUsageError : public std::runtime_error {
+class EUsageError : public platform::EInputError {
  public:
-  using std::runtime_error::runtime_error;
+  explicit EUsageError(const std::string& message) : EInputError(message) {}
 };
 
 }  // namespace rot3d::render

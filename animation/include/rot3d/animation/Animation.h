@@ -35,9 +35,9 @@ struct TAnimationOptions {
 inline constexpr int DefaultMp4Quality = 75;
 
 // An option the format cannot take (zero frames, an odd size for MP4, a rate out of range).
-class EAnimationError : public platform::Exception {
+class EAnimationError : public platform::EInputError {
  public:
-  using Exception::Exception;
+  explicit EAnimationError(const std::string& message) : EInputError(message) {}
 };
 // The progress callback asked to stop; nothing was written.
 class ECancelled : public platform::Exception {

@@ -4,6 +4,7 @@
 // read back as DataItem records by index or by iteration.
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -74,7 +75,10 @@ class TPointValues {
   bool PerPoint() const { return FPerPoint; }
   // The number of values given one per point.
   std::size_t Count() const { return FCount; }
-  T operator[](std::size_t i) const { return FPerPoint ? FEach[i] : FValue; }
+  T operator[](std::size_t i) const {
+    assert(!FPerPoint || i < FCount);  // debug builds only
+    return FPerPoint ? FEach[i] : FValue;
+  }
 
  private:
   T FValue{};

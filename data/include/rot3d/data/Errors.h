@@ -27,7 +27,7 @@ struct TPlace {
 };
 
 // "place: reason", where the reason says what was expected and what was found.
-class EDataError : public platform::Exception {
+class EDataError : public platform::EInputError {
  public:
   EDataError(TPlace place, std::string reason);
   const TPlace& Place() const { return FPlace; }

@@ -38,9 +38,9 @@ namespace rot3d::host {
 class TForm;
 
 // A description that cannot be applied; the message names the line and the control.
-class EFormError : public platform::Exception {
+class EFormError : public platform::EInputError {
  public:
-  using Exception::Exception;
+  explicit EFormError(const std::string& message) : EInputError(message) {}
 };
 
 using TComponentFactory = std::function<platform::TComponent*(platform::TComponent* owner)>;

@@ -19,9 +19,9 @@
 namespace rot3d::platform {
 
 // A colour map name that names none: "unknown colour map \"virdis\"; did you mean viridis?".
-class EColorMapName : public Exception {
+class EColorMapName : public EInputError {
  public:
-  using Exception::Exception;
+  explicit EColorMapName(const std::string& message) : EInputError(message) {}
 };
 
 class TColorMap {

@@ -19,9 +19,9 @@
 namespace rot3d::platform {
 
 // Text that spells no colour: "unknown colour \"stealblue\"; did you mean steelblue?".
-class EColorText : public Exception {
+class EColorText : public EInputError {
  public:
-  using Exception::Exception;
+  explicit EColorText(const std::string& message) : EInputError(message) {}
 };
 
 // The colour `text` spells by the rule above; throws EColorText otherwise.

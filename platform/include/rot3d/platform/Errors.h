@@ -1,5 +1,9 @@
 #pragma once
-// The framework's exceptions: each carries a message for the default error report.
+// The project's exceptions: each carries a message for the default error report. Every
+// error of the project's own derives from Exception, and every fault of what a caller gave
+// (a file, an option, a scene, a value) from EInputError, so that a front end tells them
+// apart with one handler each: a command line exits with status 2 for an EInputError and
+// 1 for anything else (out of memory, a library's failure, a fault of ours).
 #include <stdexcept>
 #include <string>
 
@@ -11,14 +15,26 @@ class Exception : public std::runtime_error {
   std::string Message() const { return what(); }
 };
 
+class EInputError : public Exception {
+ public:
+  // namesItsFile: the message begins with the file it is about ("data.csv:3:7: ..."), so
+  // that a command line shows it as it is rather than after its own name.
+  explicit EInputError(const std::string& message, bool namesItsFile = false)
+      : Exception(message), FNamesItsFile(namesItsFile) {}
+  bool NamesItsFile() const { return FNamesItsFile; }
+
+ private:
+  bool FNamesItsFile;
+};
+
 // A file that cannot be created: "Cannot create file %s".
-class EFCreateError : public Exception {
+class EFCreateError : public EInputError {
  public:
   explicit EFCreateError(const std::string& fileName);
 };
 
 // A failure while a file is being written: "Cannot write file %s (reason)".
-class EWriteError : public Exception {
+class EWriteError : public EInputError {
  public:
   EWriteError(const std::string& fileName, const std::string& reason);
 };
@@ -30,9 +46,9 @@ class EConvertError : public Exception {
 };
 
 // A published property written by name with a value it cannot take: "property X: ...".
-class EPropertyError : public Exception {
+class EPropertyError : public EInputError {
  public:
-  using Exception::Exception;
+  explicit EPropertyError(const std::string& message) : EInputError(message) {}
 };
 
 // A property name that the class does not publish: "property X: unknown; did you mean Y?".

@@ -1,5 +1,6 @@
 #pragma once
 // Pixel storage: 32 bits a pixel, 0x00RRGGBB, rows top to bottom.
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -25,9 +26,19 @@ class TPixmap {
 
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
-  std::uint32_t* Row(int y) { return FPixels.data() + static_cast<std::size_t>(y) * FWidth; }
-  const std::uint32_t* Row(int y) const { return FPixels.data() + static_cast<std::size_t>(y) * FWidth; }
-  std::uint32_t At(int x, int y) const { return Row(y)[x]; }
+  // Rows 0..Height-1 and pixels 0..Width-1 only: checked in debug builds, not in Release.
+  std::uint32_t* Row(int y) {
+    assert(y >= 0 && y < FHeight);
+    return FPixels.data() + static_cast<std::size_t>(y) * FWidth;
+  }
+  const std::uint32_t* Row(int y) const {
+    assert(y >= 0 && y < FHeight);
+    return FPixels.data() + static_cast<std::size_t>(y) * FWidth;
+  }
+  std::uint32_t At(int x, int y) const {
+    assert(x >= 0 && x < FWidth);
+    return Row(y)[x];
+  }
 
   // Keeps the pixels both sizes share; new pixels get `fill`. Negative sizes count as 0.
   void Resize(int width, int height, std::uint32_t fill = 0xFFFFFF);

@@ -7,11 +7,11 @@
 #include <iosfwd>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <rot3d/components/Rot3D.h>
+#include <rot3d/platform/Errors.h>
 #include <rot3d/platform/Properties.h>
 #include <rot3d/scene/SceneData.h>
 
@@ -20,10 +20,10 @@ namespace rot3d::scene {
 inline constexpr int MaxSceneSize = 8192;  // largest width and height, in pixels
 
 // What is wrong in a scene, and where: Place() is like `properties[2]` or `items[0].x`.
-class ESceneError : public std::runtime_error {
+class ESceneError : public platform::EInputError {
  public:
   ESceneError(std::string place, const std::string& message)
-      : std::runtime_error(place.empty() ? message : place + ": " + message), FPlace(std::move(place)) {}
+      : EInputError(place.empty() ? message : place + ": " + message), FPlace(std::move(place)) {}
   const std::string& Place() const { return FPlace; }
 
  private:
