@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPluginLoader>
+#include <QtUiPlugin/QDesignerCustomWidgetInterface>
 #include <QUiLoader>
 #include <memory>
 
@@ -10,6 +12,24 @@
 
 namespace widgettest {
 namespace {
+
+// The widget box's entry: an icon at its sizes, drawn by the chart.
+TEST(DesignerPlugin, HasAnIcon) {
+  QPluginLoader plugin(ROT3D_DESIGNER_PLUGIN_DIR "/librot3d_designer_plugin.so");
+  auto* entry = qobject_cast<QDesignerCustomWidgetInterface*>(plugin.instance());
+  ASSERT_NE(entry, nullptr) << plugin.errorString().toStdString();
+  const QIcon icon = entry->icon();
+  ASSERT_FALSE(icon.isNull());
+  EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+  const QImage picture = icon.pixmap(32, 32).toImage();
+  bool red = false, blue = false;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      red |= (picture.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+      blue |= (picture.pixel(x, y) & 0xFFFFFF) == 0x0000FF;
+    }
+  EXPECT_TRUE(red && blue) << "the icon shows the cloud's two colours";
+}
 
 TEST(DesignerForm, LoadsTheChartWithItsProperties) {
   QUiLoader loader;
@@ -24,6 +44,11 @@ TEST(DesignerForm, LoadsTheChartWithItsProperties) {
   QWidget* chart = form->findChild<QWidget*>("chart");
   ASSERT_NE(chart, nullptr);
   EXPECT_STREQ(chart->metaObject()->className(), "rot3d::Rot3DWidget");
+  // The application's own class, not a copy of the plugin's.
+  EXPECT_EQ(form->findChild<rot3d::Rot3DWidget*>("chart"), chart);
+  auto* widget = qobject_cast<rot3d::Rot3DWidget*>(chart);
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(widget->center(), QPoint(150, 120));
   EXPECT_EQ(chart->property("viewAngleX").toDouble(), 30);
   EXPECT_EQ(chart->property("viewAngleY").toDouble(), 100);
   EXPECT_EQ(chart->property("viewAngleZ").toDouble(), 15);

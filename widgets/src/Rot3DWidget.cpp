@@ -43,6 +43,10 @@ constexpr std::array<TColorProperty, 6> ColorProperties{{
     {&TRot3D::ColorCubeFaceHigh, &Rot3DWidget::colorCubeFaceHighChanged},
 }};
 
+// The class by name for the Designer plugin, which makes the application's own widget when
+// the application has one (see Rot3DWidgetPlugin::createWidget).
+const int RegisteredType = qRegisterMetaType<Rot3DWidget*>();
+
 // Whole device pixel ratios show each chart pixel as an exact block through Qt's own
 // integer scaling.
 bool IsWhole(double ratio) { return ratio == std::round(ratio); }

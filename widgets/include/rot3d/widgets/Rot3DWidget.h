@@ -74,7 +74,8 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   enum FrameStyle { fsNone, fsSimple, fsLowered, fsRaised, fsEmbossed, fsEngraved };
   Q_ENUM(FrameStyle)
 
-  explicit Rot3DWidget(QWidget* parent = nullptr);
+  // Invokable, so that the Designer plugin makes an application's own Rot3DWidget.
+  Q_INVOKABLE explicit Rot3DWidget(QWidget* parent = nullptr);
   ~Rot3DWidget() override;
 
   // The chart itself: every property, the data list, export. Data appended to it
