@@ -512,6 +512,10 @@ std::optional<scene::TSceneData> TViewerWindow::ShownData() const {
   const std::string path = NativePath(FShown.Path);
   if (TFileStamp::Of(path) != FShown.Stamp) return std::nullopt;
   const data::TLoadReport& report = FShown.Report;
+  // Points shown in one colour instead of their classes' would read back in the colours
+  // that a point cloud's file may give its points.
+  const bool ownColours = report.Format != data::TFormat::Text && report.Format != data::TFormat::Npy;
+  if (!FShown.ClassColors.empty() && ownColours) return std::nullopt;
   const auto column = [](std::size_t index) {
     return index ? std::optional(data::TColumn::AtIndex(index)) : std::nullopt;
   };
@@ -528,6 +532,7 @@ std::optional<scene::TSceneData> TViewerWindow::ShownData() const {
     o.Header = report.HasHeader ? data::THeader::Present : data::THeader::Absent;
     o.DecimalComma = FShown.Options.DecimalComma;
   }
+  o.Array = FShown.Options.Array;
   o.SkipBadRows = FShown.Options.SkipBadRows;
   o.AllowEmpty = FShown.Options.AllowEmpty;
   return shown;

@@ -41,8 +41,9 @@ inline constexpr std::string_view Header = "header";
 inline constexpr std::string_view DecimalComma = "decimal-comma";
 inline constexpr std::string_view SkipBadRows = "skip-bad-rows";
 inline constexpr std::string_view AllowEmpty = "allow-empty";
-inline constexpr std::array<std::string_view, 12> DataFile = {
-    File, X, Y, Z, Class, Mark, Color, Delimiter, Header, DecimalComma, SkipBadRows, AllowEmpty};
+inline constexpr std::string_view Array = "array";
+inline constexpr std::array<std::string_view, 13> DataFile = {
+    File, X, Y, Z, Class, Mark, Color, Array, Delimiter, Header, DecimalComma, SkipBadRows, AllowEmpty};
 }  // namespace keys
 
 enum TItemKey : std::size_t { ikKind, ikX, ikY, ikZ, ikX2, ikY2, ikZ2, ikColor, ikMarkCode };

@@ -215,6 +215,10 @@ TSceneData ParseData(const json& v, std::size_t index) {
   o.Class = Column(v, keys::Class, place);
   o.DefaultMark = static_cast<std::uint8_t>(Integer(v, keys::Mark, place, 0, 255, 0));
   if (const auto color = v.find(keys::Color); color != v.end()) o.DefaultColor = ColorValue(*color, Key(place, keys::Color));
+  if (const auto array = v.find(keys::Array); array != v.end()) {
+    if (!array->is_string()) Expected(Key(place, keys::Array), "the name of an archive's array", *array);
+    o.Array = array->get<std::string>();
+  }
   o.Delimiter = Choice(v, keys::Delimiter, place, data::TDelimiter::Blanks, data::DelimiterName, data::ParseDelimiter);
   o.Header = Choice(v, keys::Header, place, data::THeader::Absent, data::HeaderName, data::ParseHeader);
   o.DecimalComma = Flag(v, keys::DecimalComma, place);

@@ -216,6 +216,11 @@ void AppendDataFile(TSceneOut& out, const TSceneData& d) {
   AppendColumn(out, keys::Class, o.Class);
   if (o.DefaultMark != 0) AppendField(out, keys::Mark, std::int64_t{o.DefaultMark});
   if (o.DefaultColor != platform::clBlack) AppendField(out, keys::Color, std::int64_t{o.DefaultColor});
+  if (!o.Array.empty()) {
+    out += ", ";
+    AppendKey(out, keys::Array);
+    AppendText(out, o.Array);
+  }
   for (const auto& [key, name, defaultName] :
        {std::tuple{keys::Delimiter, data::DelimiterName(o.Delimiter), data::DelimiterName(data::TDelimiter::Auto)},
         std::tuple{keys::Header, data::HeaderName(o.Header), data::HeaderName(data::THeader::Auto)}}) {

@@ -153,6 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"auto\", \"comma\", \"semicolon\", \"tab\" or \"blanks\" expected, not \"pipe\""},
         BadScene{"HeaderABoolean", SceneWith(R"(, "data": [{"file": "a.csv", "header": true}])"), "data[0].header",
                  "\"auto\", \"yes\" or \"no\" expected, not true"},
+        BadScene{"ArrayANumber", SceneWith(R"(, "data": [{"file": "a.npz", "array": 2}])"), "data[0].array",
+                 "the name of an archive's array expected, not an integer"},
         BadScene{"FlagAString", SceneWith(R"(, "data": [{"file": "a.csv", "skip-bad-rows": "yes"}])"),
                  "data[0].skip-bad-rows", "true or false expected, not string"}),
     rot3d::testing::CaseName);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -176,29 +177,36 @@ struct DataRoundTrip {
 
 void PrintTo(const DataRoundTrip& c, std::ostream* os) { *os << c.Name; }
 
-class SceneDataRoundTrip : public RenderTest, public ::testing::WithParamInterface<DataRoundTrip> {};
+class SceneDataTest : public RenderTest {
+ protected:
+  // The chart as the file gives it, and as the render command draws the scene in the
+  // folder scenes/ that names the file: every point read again, those never drawn too.
+  void ExpectRoundTrip(const scene::TSceneData& data, const std::string& fileName) {
+    std::filesystem::create_directory(dir / "scenes");
+    TRot3D original(nullptr);
+    data::ReadFile(dir / fileName, original, data.Options);
+    original.SetViewAngles(10, 20, 30);
+    scene::SaveScene(original, dir / "scenes/scene.json", std::span(&data, 1));
+    EXPECT_LT(std::filesystem::file_size(dir / "scenes/scene.json"), 4096u);
 
-// The chart as the file gives it, and as the render command draws the scene that names
-// the file: every point read again, those that are never drawn too.
+    std::istringstream in;
+    const std::unique_ptr<TRot3D> read = BuildChart({dir / "scenes/scene.json", dir / "out.png"}, in, err);
+    for (const platform::TPropInfo& property : TRot3D::StaticClassInfo().Properties)
+      EXPECT_EQ(property.Read(*read), property.Read(original)) << property.Name;
+    ExpectSameItems({original.DataList().begin(), original.DataList().end()}, read->DataList());
+    original.MakeVisible();
+    EXPECT_EQ(read->DrawPicture().Pixels(), original.DrawPicture().Pixels());
+  }
+};
+
+class SceneDataRoundTrip : public SceneDataTest, public ::testing::WithParamInterface<DataRoundTrip> {};
+
 TEST_P(SceneDataRoundTrip, TheRenderCommandReadsTheNamedFileWithTheSameOptions) {
   const DataRoundTrip& c = GetParam();
-  std::filesystem::create_directory(dir / "scenes");
   WriteText(dir / c.FileName, c.Text);
   scene::TSceneData data{c.Relative ? "../" + c.FileName : dir / c.FileName, {}};
   c.Options(data.Options);
-  TRot3D original(nullptr);
-  data::ReadFile(dir / c.FileName, original, data.Options);
-  original.SetViewAngles(10, 20, 30);
-  scene::SaveScene(original, dir / "scenes/scene.json", std::span(&data, 1));
-  EXPECT_LT(std::filesystem::file_size(dir / "scenes/scene.json"), 4096u);
-
-  std::istringstream in;
-  const std::unique_ptr<TRot3D> read = BuildChart({dir / "scenes/scene.json", dir / "out.png"}, in, err);
-  for (const platform::TPropInfo& property : TRot3D::StaticClassInfo().Properties)
-    EXPECT_EQ(property.Read(*read), property.Read(original)) << property.Name;
-  ExpectSameItems({original.DataList().begin(), original.DataList().end()}, read->DataList());
-  original.MakeVisible();
-  EXPECT_EQ(read->DrawPicture().Pixels(), original.DrawPicture().Pixels());
+  ExpectRoundTrip(data, c.FileName);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -229,6 +237,20 @@ INSTANTIATE_TEST_SUITE_P(
         DataRoundTrip{"NameThatNeedsEscapes", "we\"ird\\ \u00f1ame\t.csv", "1,2,3\n3,2,1\n",
                       [](data::TReadOptions&) {}}),
     rot3d::testing::CaseName);
+
+// The member of an archive that the scene names, not its first array of points.
+TEST_F(SceneDataTest, TheArrayOfAnArchiveIsReadAsNamed) {
+  const std::string numpy = "/usr/bin/python3 -c 'import numpy as np, sys; "
+                            "np.savez(sys.argv[1], first=np.arange(12.0).reshape(4, 3), second=np.eye(3) * [2, 5, 7])' '" +
+                            dir / "points.npz" + "'";
+  ASSERT_EQ(std::system(numpy.c_str()), 0);
+  scene::TSceneData data{dir / "points.npz", {}};
+  data.Options.Array = "second";
+  ExpectRoundTrip(data, "points.npz");
+  TDataList first;
+  data::ReadFile(dir / "points.npz", first);
+  EXPECT_EQ(first[0].Y, 1);  // the first array, which the scene does not read
+}
 
 TEST_F(RenderTest, AFileNameThatIsNotUtf8CannotBeNamedAndLeavesNoScene) {
   TRot3D chart(nullptr);

@@ -127,7 +127,8 @@ The scene is one JSON object; only "width" and "height" are required:
                  a relative name starts in the scene's folder), "x", "y", "z",
                  "class" (a column number from 1 or a header name), "mark" (the
                  mark code of every point), "color" (of every point without a
-                 class), "delimiter", "header", and true or false for
+                 class), "array" (the member of a .npz archive), "delimiter",
+                 "header", and true or false for
                  "decimal-comma", "skip-bad-rows" and "allow-empty". The
                  command line's data options do not apply to them. For example
                  "data": [{"file": "cloud.csv", "x": "east", "y": 3, "class":

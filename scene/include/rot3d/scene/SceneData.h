@@ -9,9 +9,9 @@ namespace rot3d::scene {
 
 struct TSceneData {
   std::string File;  // as the scene gives it
-  // The columns, the mark and colour of every point, the delimiter, the header, the
-  // decimal comma, whether bad rows are skipped and an empty file allowed. The mark
-  // column, Progress and Stop are not part of a scene.
+  // The columns, the mark and colour of every point, an archive's array, the delimiter,
+  // the header, the decimal comma, whether bad rows are skipped and an empty file allowed.
+  // The mark column, Progress and Stop are not part of a scene.
   data::TReadOptions Options;
 };
 
