@@ -95,6 +95,26 @@ INSTANTIATE_TEST_SUITE_P(Colors, WidgetColors,
                                            ColorCase{"Translucent", QColor(255, 0, 0, 10)}),
                          rot3d::testing::CaseName);
 
+// Colour by value: the least value takes the map's first colour, the greatest its last
+// (viridis's published ends, #440154 and #FDE725).
+TEST_F(ShownWidget, ColoursPointsByValueOnTheChartsColourMaps) {
+  const QList<QVector3D> points{{-300, 0, 0}, {0, 0, 0}, {300, 0, 0}};
+  widget->setViewAngles(0, 0, 0);
+  widget->setPointsByValue(points, QList<double>{5, 7.5, 10}, "viridis", 4);
+  const QImage shown = Grab(*widget);
+  const auto colorAt = [&](std::size_t item) {
+    const rot3d::TPoint at = rot3d::TPointPicker::ScreenPosition(widget->chart(), item);
+    return shown.pixel(at.X, at.Y) & 0xFFFFFF;
+  };
+  EXPECT_EQ(colorAt(0), 0x440154u);
+  EXPECT_EQ(colorAt(2), 0xFDE725u);
+  widget->addPointsByValue(QList<QVector3D>{{0, 300, 0}}, QList<double>{1}, "viridis_r", 4);
+  EXPECT_EQ(widget->chart().DataList().Size(), 4u);
+  EXPECT_THROW(widget->setPointsByValue(points, QList<double>{1, 2}, "viridis", 4), std::invalid_argument);
+  EXPECT_THROW(widget->setPointsByValue(points, QList<double>{1, 2, 3}, "virdis", 4), rot3d::platform::EColorMapName);
+  EXPECT_EQ(widget->chart().DataList().Size(), 4u);
+}
+
 // The same three points from each container the data calls take.
 TEST_F(ShownWidget, TakesDataFromQtAndStandardContainersAlike) {
   const QList<QVector3D> list{{1, 2, 3}, {-4, 5, 6}, {7, -8, 9}};

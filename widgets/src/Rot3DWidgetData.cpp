@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <rot3d/qt/Convert.h>
@@ -21,12 +23,27 @@ constexpr int RingWidth = 2;
 
 std::uint8_t MarkCode(int mark) { return static_cast<std::uint8_t>(std::clamp(mark, 0, 255)); }
 
+template <class T>
+std::span<const T> SpanOf(const QList<T>& list) {
+  return {list.constData(), std::size_t(list.size())};
+}
+
+// The scale of a colour map over the values' range, refusing what does not fit.
+platform::TColorScale ValueScale(std::size_t points, std::span<const double> values, const QString& colorMap) {
+  if (values.size() != points)
+    throw std::invalid_argument("colour by value: " + std::to_string(values.size()) + " values for " +
+                                std::to_string(points) + " points");
+  const platform::TColorMap map(colorMap.toStdString());
+  const auto range = platform::TColorScale::RangeOf(values.data(), 1, values.size(), false);
+  return platform::TColorScale(map, range[0], range[1]);
+}
+
 }  // namespace
 
 // Data.
 
 void Rot3DWidget::setPoints(const QList<QVector3D>& points, const QColor& color, int mark) {
-  setPoints(std::span<const QVector3D>(points.constData(), std::size_t(points.size())), color, mark);
+  setPoints(SpanOf(points), color, mark);
 }
 void Rot3DWidget::setPoints(std::span<const QVector3D> points, const QColor& color, int mark) {
   ChangeData(
@@ -46,7 +63,7 @@ void Rot3DWidget::setPoints(std::span<const double> xyz, const QColor& color, in
       false);
 }
 void Rot3DWidget::addPoints(const QList<QVector3D>& points, const QColor& color, int mark) {
-  addPoints(std::span<const QVector3D>(points.constData(), std::size_t(points.size())), color, mark);
+  addPoints(SpanOf(points), color, mark);
 }
 void Rot3DWidget::addPoints(std::span<const QVector3D> points, const QColor& color, int mark) {
   ChangeData([&] { AppendPoints(points, color, mark); }, true);
@@ -63,19 +80,61 @@ void Rot3DWidget::addLine(const QVector3D& from, const QVector3D& to, const QCol
       },
       true);
 }
+void Rot3DWidget::setPointsByValue(const QList<QVector3D>& points, const QList<double>& values,
+                                   const QString& colorMap, int mark) {
+  setPointsByValue(SpanOf(points), SpanOf(values), colorMap, mark);
+}
+void Rot3DWidget::setPointsByValue(std::span<const QVector3D> points, std::span<const double> values,
+                                   const QString& colorMap, int mark) {
+  const platform::TColorScale scale = ValueScale(points.size(), values, colorMap);
+  ChangeData(
+      [&] {
+        FChart->ClearData();
+        AppendPointsByValue(points, values, scale, mark);
+      },
+      false);
+}
+void Rot3DWidget::addPointsByValue(const QList<QVector3D>& points, const QList<double>& values,
+                                   const QString& colorMap, int mark) {
+  addPointsByValue(SpanOf(points), SpanOf(values), colorMap, mark);
+}
+void Rot3DWidget::addPointsByValue(std::span<const QVector3D> points, std::span<const double> values,
+                                   const QString& colorMap, int mark) {
+  const platform::TColorScale scale = ValueScale(points.size(), values, colorMap);
+  ChangeData([&] { AppendPointsByValue(points, values, scale, mark); }, true);
+}
 void Rot3DWidget::clearData() {
   ChangeData([&] { FChart->ClearData(); }, false);
 }
 
-void Rot3DWidget::AppendPoints(std::span<const QVector3D> points, const QColor& color, int mark) {
+namespace {
+
+// In batches, as doubles: the chart's bulk append reads arrays of doubles.
+template <class Append>
+void InBatches(std::span<const QVector3D> points, const Append& append) {
   std::vector<double> xyz;
   xyz.reserve(3 * std::min(points.size(), Batch));
   for (std::size_t start = 0; start < points.size(); start += Batch) {
     xyz.clear();
     for (const QVector3D& p : points.subspan(start, std::min(Batch, points.size() - start)))
       xyz.insert(xyz.end(), {double(p.x()), double(p.y()), double(p.z())});
-    FChart->AddMarkedPoints(TPointArrays::Interleaved(xyz), MarkCode(mark), qt::FromQColor(color));
+    append(start, TPointArrays::Interleaved(xyz));
   }
+}
+
+}  // namespace
+
+void Rot3DWidget::AppendPoints(std::span<const QVector3D> points, const QColor& color, int mark) {
+  InBatches(points, [&](std::size_t, const TPointArrays& batch) {
+    FChart->AddMarkedPoints(batch, MarkCode(mark), qt::FromQColor(color));
+  });
+}
+
+void Rot3DWidget::AppendPointsByValue(std::span<const QVector3D> points, std::span<const double> values,
+                                      const platform::TColorScale& scale, int mark) {
+  InBatches(points, [&](std::size_t start, const TPointArrays& batch) {
+    FChart->AddMarkedPoints(batch, MarkCode(mark), values.subspan(start, batch.Count), scale);
+  });
 }
 
 void Rot3DWidget::ChangeData(const std::function<void()>& call, bool keepSelection) {

@@ -34,6 +34,7 @@
 
 #include <rot3d/components/Rot3D.h>
 #include <rot3d/components/Rot3DPick.h>
+#include <rot3d/platform/ColorMap.h>
 #include <rot3d/qt/SurfaceWindow.h>
 
 namespace rot3d {
@@ -120,6 +121,20 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   void addPoints(std::span<const double> xyz, const QColor& color, int mark);
   void addLine(const QVector3D& from, const QVector3D& to, const QColor& color);
   void clearData();
+  // Points coloured by value, as the chart colours them: point i takes the colour of
+  // values[i] on a scale of the colour map from the values' least to their greatest
+  // (a NaN value the scale's grey). colorMap names one of the chart's maps (viridis,
+  // plasma, inferno, magma, cividis, turbo, greys, coolwarm, rdbu; "_r" reverses it). An
+  // unknown map (platform::EColorMapName) or values of another count than the points
+  // (std::invalid_argument) are refused before anything changes.
+  void setPointsByValue(const QList<QVector3D>& points, const QList<double>& values, const QString& colorMap,
+                        int mark);
+  void setPointsByValue(std::span<const QVector3D> points, std::span<const double> values, const QString& colorMap,
+                        int mark);
+  void addPointsByValue(const QList<QVector3D>& points, const QList<double>& values, const QString& colorMap,
+                        int mark);
+  void addPointsByValue(std::span<const QVector3D> points, std::span<const double> values, const QString& colorMap,
+                        int mark);
 
   // Writes the current picture to exactly this file, in the format its extension names
   // (either case): PNG and BMP by the chart's own encoders, any other format Qt's image
@@ -273,6 +288,8 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   // Data: the list changed, so rescale, repaint once and say so.
   void ChangeData(const std::function<void()>& call, bool keepSelection);
   void AppendPoints(std::span<const QVector3D> points, const QColor& color, int mark);
+  void AppendPointsByValue(std::span<const QVector3D> points, std::span<const double> values,
+                           const platform::TColorScale& scale, int mark);
   void Hover(qsizetype item);
   void SelectAt(QPointF position, bool toggle);
   QString PointText(qsizetype item) const;
