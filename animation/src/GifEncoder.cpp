@@ -12,6 +12,8 @@
 #include <string>
 #include <unordered_map>
 
+#include <rot3d/platform/Pixmap.h>
+
 #include "FrameEncoder.h"
 
 namespace rot3d::animation {
@@ -21,9 +23,9 @@ constexpr int MaxGifColors = 256;
 // Frames kept as palette indices between the passes, at most: past it they are drawn again.
 constexpr std::size_t KeptIndexBudget = std::size_t{512} << 20;
 
-std::uint8_t Red(std::uint32_t c) { return static_cast<std::uint8_t>(c >> 16); }
-std::uint8_t Green(std::uint32_t c) { return static_cast<std::uint8_t>(c >> 8); }
-std::uint8_t Blue(std::uint32_t c) { return static_cast<std::uint8_t>(c); }
+using platform::PixelBlue;
+using platform::PixelGreen;
+using platform::PixelRed;
 
 void Check(int result, int error) {
   if (result == GIF_ERROR) throw platform::Exception(std::string("GIF: ") + GifErrorString(error));
@@ -80,7 +82,7 @@ class TGifWriter {
   void WriteScreen(const std::vector<std::uint32_t>& palette) {
     const int bits = std::max(1, GifBitSize(static_cast<int>(palette.size())));
     std::vector<GifColorType> colors(std::size_t{1} << bits, GifColorType{0, 0, 0});
-    for (std::size_t i = 0; i < palette.size(); ++i) colors[i] = {Red(palette[i]), Green(palette[i]), Blue(palette[i])};
+    for (std::size_t i = 0; i < palette.size(); ++i) colors[i] = {PixelRed(palette[i]), PixelGreen(palette[i]), PixelBlue(palette[i])};
     ColorMapObject* map = GifMakeMapObject(static_cast<int>(colors.size()), colors.data());
     if (!map) throw std::bad_alloc();
     const int result = EGifPutScreenDesc(FGif, FSize.Width, FSize.Height, bits, 0, map);
@@ -141,7 +143,7 @@ class TQuantizer {
   void Add(const std::vector<std::uint32_t>& pixels, TFrameSize size) {
     std::vector<liq_color> rgba(pixels.size());
     std::transform(pixels.begin(), pixels.end(), rgba.begin(),
-                   [](std::uint32_t c) { return liq_color{Red(c), Green(c), Blue(c), 255}; });
+                   [](std::uint32_t c) { return liq_color{PixelRed(c), PixelGreen(c), PixelBlue(c), 255}; });
     liq_image* image = liq_image_create_rgba(FAttr, rgba.data(), size.Width, size.Height, 0);
     if (!image) throw std::bad_alloc();
     const liq_error error = liq_histogram_add_image(FHistogram, FAttr, image);
@@ -283,9 +285,9 @@ class TGifEncoder : public TFrameEncoder {
     std::size_t best = 0;
     long bestDistance = -1;
     for (std::size_t i = 0; i < FPalette.size(); ++i) {
-      const long dr = long{Red(color)} - Red(FPalette[i]);
-      const long dg = long{Green(color)} - Green(FPalette[i]);
-      const long db = long{Blue(color)} - Blue(FPalette[i]);
+      const long dr = long{PixelRed(color)} - PixelRed(FPalette[i]);
+      const long dg = long{PixelGreen(color)} - PixelGreen(FPalette[i]);
+      const long db = long{PixelBlue(color)} - PixelBlue(FPalette[i]);
       const long d = dr * dr + dg * dg + db * db;
       if (bestDistance < 0 || d < bestDistance) best = i, bestDistance = d;
     }

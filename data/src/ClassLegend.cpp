@@ -1,22 +1,17 @@
 #include "ClassLegend.h"
 
 #include <rot3d/data/ClassColors.h>
+#include <rot3d/platform/ColorText.h>
 
 namespace rot3d::data {
 
-namespace {
-
-constexpr TColor FromRgb(std::uint32_t rgb) {
-  return static_cast<TColor>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
-}
-
-}  // namespace
+using platform::ColorOfRgb;
 
 const std::array<TColor, MaxClasses> ClassPalette = {
-    FromRgb(0x1F77B4), FromRgb(0xD62728), FromRgb(0x2CA02C), FromRgb(0xFF7F0E),
-    FromRgb(0x9467BD), FromRgb(0x17BECF), FromRgb(0x8C564B), FromRgb(0xE377C2),
-    FromRgb(0xBCBD22), FromRgb(0x393B79), FromRgb(0xAD494A), FromRgb(0x637939),
-    FromRgb(0x7B4173), FromRgb(0xFF9896), FromRgb(0x98DF8A), FromRgb(0xAEC7E8)};
+    ColorOfRgb(0x1F77B4), ColorOfRgb(0xD62728), ColorOfRgb(0x2CA02C), ColorOfRgb(0xFF7F0E),
+    ColorOfRgb(0x9467BD), ColorOfRgb(0x17BECF), ColorOfRgb(0x8C564B), ColorOfRgb(0xE377C2),
+    ColorOfRgb(0xBCBD22), ColorOfRgb(0x393B79), ColorOfRgb(0xAD494A), ColorOfRgb(0x637939),
+    ColorOfRgb(0x7B4173), ColorOfRgb(0xFF9896), ColorOfRgb(0x98DF8A), ColorOfRgb(0xAEC7E8)};
 
 TColor TClassLegend::ColorOf(std::string_view value) {
   if (FLastHit < FEntries.size() && FEntries[FLastHit].Value == value) {

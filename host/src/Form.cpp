@@ -20,15 +20,12 @@ const platform::TClassInfo& TForm::StaticClassInfo() {
     platform::TClassInfo i{"TForm",
                            &platform::TComponent::StaticClassInfo(),
                            {
-                               props::Integer("Left", &C::Left, &C::SetLeft),
-                               props::Integer("Top", &C::Top, &C::SetTop),
-                               props::Integer("Width", &C::Width, &C::SetWidth).WithRange(platform::ControlSizeRange),
-                               props::Integer("Height", &C::Height, &C::SetHeight).WithRange(platform::ControlSizeRange),
                                props::String("Caption", &C::Caption, &C::SetCaption),
                                props::Color("Color", &C::Color, &C::SetColor),
                                props::Boolean("Scaled", &C::Scaled, &C::SetScaled),
                            },
                            {props::Event("OnActivate", platform::TEventType::Notify, &C::OnActivate)}};
+    props::PrependBounds<C>(i.Properties);
     props::AppendFontParts<C>(i.Properties);
     return i;
   }();

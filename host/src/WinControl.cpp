@@ -23,10 +23,6 @@ const platform::TClassInfo& TWinControl::StaticClassInfo() {
     platform::TClassInfo i{"TWinControl",
                            &platform::TComponent::StaticClassInfo(),
                            {
-                               props::Integer("Left", &C::Left, &C::SetLeft),
-                               props::Integer("Top", &C::Top, &C::SetTop),
-                               props::Integer("Width", &C::Width, &C::SetWidth).WithRange(platform::ControlSizeRange),
-                               props::Integer("Height", &C::Height, &C::SetHeight).WithRange(platform::ControlSizeRange),
                                props::Boolean("Visible", &C::Visible, &C::SetVisible),
                                props::Boolean("Enabled", &C::Enabled, &C::SetEnabled),
                                props::Integer("TabOrder", &C::TabOrder, &C::SetTabOrder),
@@ -34,6 +30,7 @@ const platform::TClassInfo& TWinControl::StaticClassInfo() {
                                props::String("Hint", &C::Hint, &C::SetHint),
                                props::Boolean("ParentFont", &C::ParentFont, &C::SetParentFont),
                            }};
+    props::PrependBounds<C>(i.Properties);
     props::AppendFontParts<C>(i.Properties);
     return i;
   }();

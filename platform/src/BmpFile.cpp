@@ -63,9 +63,9 @@ std::vector<std::uint8_t> EncodeBmp(const TPixmap& pixels) {
   for (int y = pixels.Height() - 1; y >= 0; --y) {
     const std::uint32_t* row = pixels.Row(y);
     for (int x = 0; x < pixels.Width(); ++x) {
-      out.U8(static_cast<std::uint8_t>(row[x]));        // blue
-      out.U8(static_cast<std::uint8_t>(row[x] >> 8));   // green
-      out.U8(static_cast<std::uint8_t>(row[x] >> 16));  // red
+      out.U8(PixelBlue(row[x]));
+      out.U8(PixelGreen(row[x]));
+      out.U8(PixelRed(row[x]));
     }
     bytes.insert(bytes.end(), padding, 0);
   }

@@ -9,10 +9,6 @@ const TClassInfo& TGraphicControl::StaticClassInfo() {
     TClassInfo i{"TGraphicControl",
                  &TComponent::StaticClassInfo(),
                  {
-                     props::Integer("Left", &C::Left, &C::SetLeft),
-                     props::Integer("Top", &C::Top, &C::SetTop),
-                     props::Integer("Width", &C::Width, &C::SetWidth).WithRange(ControlSizeRange),
-                     props::Integer("Height", &C::Height, &C::SetHeight).WithRange(ControlSizeRange),
                      props::Boolean("Visible", &C::Visible, &C::SetVisible),
                      props::String("Hint", &C::Hint, &C::SetHint),
                      props::Boolean("ShowHint", &C::ShowHint, &C::SetShowHint),
@@ -25,6 +21,7 @@ const TClassInfo& TGraphicControl::StaticClassInfo() {
                      props::Event("OnMouseUp", TEventType::Mouse, &C::OnMouseUp),
                      props::Event("OnMouseMove", TEventType::MouseMove, &C::OnMouseMove),
                  }};
+    props::PrependBounds<C>(i.Properties);
     props::AppendFontParts<C>(i.Properties);
     return i;
   }();

@@ -2,7 +2,17 @@
 
 #include <algorithm>
 
+#include <rot3d/platform/Avx2Clones.h>
+
 namespace rot3d::platform {
+
+ROT3D_AVX2_CLONES void PixelsToRgb(const std::uint32_t* pixels, std::size_t count, std::uint8_t* rgb) {
+  for (std::size_t i = 0; i < count; ++i, rgb += 3) {
+    rgb[0] = PixelRed(pixels[i]);
+    rgb[1] = PixelGreen(pixels[i]);
+    rgb[2] = PixelBlue(pixels[i]);
+  }
+}
 
 TPixmap::TPixmap(int width, int height, std::uint32_t fill) { Resize(width, height, fill); }
 

@@ -41,14 +41,6 @@ void Check(int result, const TOutput& out) {
   if (result != 0 && result != SPNG_EOI) throw Exception(std::string("PNG encoder: ") + spng_strerror(result));
 }
 
-void ToRgb(const std::uint32_t* row, int width, std::uint8_t* rgb) {
-  for (int x = 0; x < width; ++x) {
-    *rgb++ = static_cast<std::uint8_t>(row[x] >> 16);
-    *rgb++ = static_cast<std::uint8_t>(row[x] >> 8);
-    *rgb++ = static_cast<std::uint8_t>(row[x]);
-  }
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> EncodePng(const TPixmap& pixels) {
@@ -74,7 +66,7 @@ std::vector<std::uint8_t> EncodePng(const TPixmap& pixels) {
   // Row by row, so that only one row of RGB bytes exists beside the pixmap.
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(pixels.Width()) * 3);
   for (int y = 0; y < pixels.Height(); ++y) {
-    ToRgb(pixels.Row(y), pixels.Width(), rgb.data());
+    PixelsToRgb(pixels.Row(y), static_cast<std::size_t>(pixels.Width()), rgb.data());
     Check(spng_encode_row(encoder.get(), rgb.data(), rgb.size()), out);
   }
   return std::move(out.Bytes);

@@ -10,8 +10,8 @@
 #include <pybind11/stl.h>
 
 #include <rot3d/animation/Animation.h>
+#include <rot3d/platform/Pixmap.h>
 
-#include "Pixels.h"
 
 namespace rot3d::python {
 namespace {
@@ -129,7 +129,7 @@ void DefineAnimation(py::module_& m, HeadlessChart& (*chartOf)(py::handle)) {
         const py::gil_scoped_release unlocked;
         for (const platform::TPixmap& frame : animation::DrawFrames(chart.Control(), views, scale))
           for (int y = 0; y < frame.Height(); ++y, out += 3 * static_cast<std::size_t>(width))
-            CopyRgb(frame.Row(y), static_cast<std::size_t>(width), out);
+            platform::PixelsToRgb(frame.Row(y), static_cast<std::size_t>(width), out);
         return frames;
       },
       py::arg("chart"), py::arg("views"), py::arg("scale"));

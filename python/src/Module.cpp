@@ -13,8 +13,10 @@
 
 #include <rot3d/Version.h>
 #include <rot3d/data/ClassColors.h>
+#include <rot3d/platform/ColorText.h>
 #include <rot3d/platform/Errors.h>
 #include <rot3d/platform/ImageFile.h>
+#include <rot3d/platform/Pixmap.h>
 #include <rot3d/platform/Text.h>
 #include <rot3d/platform/ValueText.h>
 
@@ -22,14 +24,12 @@
 #include "Arrays.h"
 #include "ChartInput.h"
 #include "HeadlessChart.h"
-#include "Pixels.h"
 #include "Values.h"
 
 namespace rot3d::python {
 namespace {
 
-// The size of a new Chart: the demo's chart.
-constexpr int DefaultWidth = 457, DefaultHeight = 345;
+constexpr int DefaultWidth = DefaultChartSize.Width, DefaultHeight = DefaultChartSize.Height;
 
 using platform::TPropInfo;
 using platform::TPropType;
@@ -102,7 +102,7 @@ py::array_t<std::uint8_t> Render(HeadlessChart& chart) {
     py::gil_scoped_release unlocked;
     const platform::TPixmap& pixels = chart.Draw();
     for (int y = 0; y < pixels.Height(); ++y, out += 3 * static_cast<std::size_t>(pixels.Width()))
-      CopyRgb(pixels.Row(y), static_cast<std::size_t>(pixels.Width()), out);
+      platform::PixelsToRgb(pixels.Row(y), static_cast<std::size_t>(pixels.Width()), out);
   }
   return rgb;
 }
@@ -364,8 +364,8 @@ PYBIND11_MODULE(_rot3d, m) {
         "MemoryError when the chart cannot hold `count` points on this machine.");
   m.def("_class_colors", [] {
     std::vector<std::uint32_t> palette;
-    for (const rot3d::TColor color : rot3d::data::ClassPalette) palette.push_back(rot3d::platform::RGBToPixel(color));
-    return py::make_tuple(palette, rot3d::platform::RGBToPixel(rot3d::data::OtherClassColor));
+    for (const rot3d::TColor color : rot3d::data::ClassPalette) palette.push_back(rot3d::platform::RgbOfColor(color));
+    return py::make_tuple(palette, rot3d::platform::RgbOfColor(rot3d::data::OtherClassColor));
   }, "The colours of classes in turn (0xRRGGBB), and the colour that classes beyond them share.");
   m.def("_nearest_name",
         [](const py::str& name, const std::vector<std::string>& candidates) {

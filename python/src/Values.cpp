@@ -59,8 +59,6 @@ std::optional<double> LargeIntegerValue(py::handle value) {
   throw EPropertyError(expected + " expected, not " + Shown(value));
 }
 
-TColor FromRgb(std::int64_t rgb) { return platform::PixelToColor(static_cast<std::uint32_t>(rgb)); }
-
 bool IsCollection(py::handle value) {
   return py::isinstance<py::list>(value) || py::isinstance<py::tuple>(value) || py::isinstance<py::set>(value) ||
          py::isinstance<py::frozenset>(value);
@@ -127,7 +125,7 @@ TColor RgbValue(py::handle value) {
     if (channel < 0 || channel > 255) Refuse("a colour (r, g, b) of integers 0..255 or numbers 0..1", value);
     rgb = rgb << 8 | channel;
   }
-  return FromRgb(rgb);
+  return platform::ColorOfRgb(static_cast<std::uint32_t>(rgb));
 }
 
 TColor ColorValue(py::handle value) {
@@ -142,7 +140,7 @@ TColor ColorValue(py::handle value) {
   if (IsInteger(value)) {
     const auto v = AsInteger(value);
     if (!v || *v < 0 || *v > MaxRgb) Refuse(expected, value);
-    return FromRgb(*v);
+    return platform::ColorOfRgb(static_cast<std::uint32_t>(*v));
   }
   if (py::isinstance<py::sequence>(value) && py::len(value) == 3) return RgbValue(value);
   Refuse(expected, value);
@@ -150,7 +148,7 @@ TColor ColorValue(py::handle value) {
 
 py::object ColorToPython(TColor color) {
   if (color < 0) return py::str(platform::ColorToString(color));
-  return py::int_(platform::RGBToPixel(color));
+  return py::int_(platform::RgbOfColor(color));
 }
 
 TPropValue ToPropValue(const TPropInfo& info, py::handle value) {

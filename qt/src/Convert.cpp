@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 
+#include <rot3d/platform/ColorText.h>
 #include <rot3d/platform/Text.h>
 
 namespace rot3d::qt {
@@ -15,13 +16,11 @@ QString MessageToQString(const std::string& message) {
 }
 
 QColor ToQColor(platform::TColor color) {
-  const platform::TColor rgb = platform::ColorToRGB(color);
-  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+  return QColor::fromRgb(platform::RgbOfColor(platform::ColorToRGB(color)));
 }
 
 platform::TColor FromQColor(const QColor& color) {
-  const QColor rgb = color.toRgb();
-  return rgb.red() | (rgb.green() << 8) | (rgb.blue() << 16);
+  return platform::ColorOfRgb(color.toRgb().rgb());
 }
 
 QRect ToQRect(const platform::TRect& rect) { return QRect(rect.Left, rect.Top, rect.Width(), rect.Height()); }

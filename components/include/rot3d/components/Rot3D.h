@@ -71,6 +71,10 @@ struct TFit {
   std::int16_t CentX = 0, CentY = 0;
 };
 
+// The demo's chart size, which every front end gives a new chart it sizes itself (the
+// Python module, the chart widget's size hint, a chart window).
+inline constexpr platform::TSize DefaultChartSize{457, 345};
+
 // Limits of the magnification, 2000 / ViewDistance, for the property and the zoom drag.
 inline constexpr double MinMagnification = 0.1;
 inline constexpr double MaxMagnification = 5.0;

@@ -1,12 +1,20 @@
 #pragma once
 // Pixel storage: 32 bits a pixel, 0x00RRGGBB, rows top to bottom.
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include <rot3d/platform/Types.h>
 
 namespace rot3d::platform {
+
+// The channels of a pixel 0x00RRGGBB, and a run of pixels as bytes R, G, B (PNG's and
+// NumPy's layout; with AVX2 the loop becomes shuffles).
+constexpr std::uint8_t PixelRed(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel >> 16); }
+constexpr std::uint8_t PixelGreen(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel >> 8); }
+constexpr std::uint8_t PixelBlue(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel); }
+void PixelsToRgb(const std::uint32_t* pixels, std::size_t count, std::uint8_t* rgb);
 
 // Where a canvas draws: a pixel buffer, the buffer position of the canvas's point (0, 0),
 // and the buffer pixels it may paint (always inside the buffer).

@@ -253,6 +253,15 @@ TEventInfo Event(std::string name, TEventType type, F C::*field) {
 std::vector<TPropInfo> FontParts(std::function<const TFont&(const TObject&)> get,
                                  std::function<void(TObject&, const TFont&)> set);
 
+// Left, Top, Width and Height of a control or a form, first in its list: sizes clamped to
+// 0..MaxControlSize.
+template <class C>
+void PrependBounds(std::vector<TPropInfo>& list) {
+  list.insert(list.begin(), {Integer("Left", &C::Left, &C::SetLeft), Integer("Top", &C::Top, &C::SetTop),
+                             Integer("Width", &C::Width, &C::SetWidth).WithRange(ControlSizeRange),
+                             Integer("Height", &C::Height, &C::SetHeight).WithRange(ControlSizeRange)});
+}
+
 template <class C>
 void AppendFontParts(std::vector<TPropInfo>& list) {
   auto parts = FontParts([](const TObject& o) -> const TFont& { return static_cast<const C&>(o).Font(); },

@@ -12,8 +12,8 @@ namespace rot3d {
 
 struct ChartWindowOptions {
   std::string Title = "rot3d";
-  int Width = 457;  // the chart's size, in pixels of the widget
-  int Height = 345;
+  int Width = DefaultChartSize.Width;  // the chart's size, in pixels of the widget
+  int Height = DefaultChartSize.Height;
   int CloseAfterMs = 0;  // the window closes by itself this long after Run starts; 0: never
   // Asked every KeepOpenMs while Run waits; the window closes when it answers false (a
   // caller's interrupt, say). None: the window stays until it is closed.

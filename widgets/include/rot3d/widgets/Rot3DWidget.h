@@ -84,7 +84,7 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   TRot3D& chart() { return *FChart; }
   const TRot3D& chart() const { return *FChart; }
 
-  QSize sizeHint() const override { return {457, 345}; }
+  QSize sizeHint() const override { return {DefaultChartSize.Width, DefaultChartSize.Height}; }
 
   double viewAngleX() const { return FChart->ViewAngleX(); }
   double viewAngleY() const { return FChart->ViewAngleY(); }
