@@ -7,7 +7,10 @@ floor in the same run:
   picture (the floor extension _rot3d_bench);
 - matplotlib's 3D scatter (when installed) drawing the same cloud to a picture of the
   same size: at least 100 times slower than render() for a new view of the cloud, and
-  shown for the whole way from the array to the first picture as well.
+  shown for the whole way from the array to the first picture as well;
+- rot3d.scatter(x, y, z, c=values) of the cloud into a PNG file: at least 100 times
+  faster than matplotlib's 3D scatter of the same points and values into a PNG file of
+  the same size, both from the arrays to the file.
 
     /usr/bin/python3 bench/python/python_module.py [--build build] [--points N] [--no-matplotlib]
 
@@ -75,6 +78,22 @@ def matplotlib_figure(xyz, width, height):
     return figure, axes
 
 
+def matplotlib_scatter_png(x, y, z, values, width, height, path):
+    import matplotlib.pyplot as plt
+
+    figure = plt.figure(figsize=(width / 100, height / 100), dpi=100)
+    axes = figure.add_subplot(projection="3d")
+    axes.scatter(x, y, z, c=values, s=1, marker=",", cmap="viridis")
+    figure.savefig(path, dpi=100)
+    plt.close(figure)
+
+
+def png_size(path):
+    with open(path, "rb") as file:
+        header = file.read(24)
+    return int.from_bytes(header[16:20], "big"), int.from_bytes(header[20:24], "big")
+
+
 def matplotlib_picture(figure):
     import numpy as np
 
@@ -125,6 +144,8 @@ def main():
     report.goal("render()                 %7.1f ms  = %.2f x the floor (goal <= 1.2)" % (render * 1e3, render / floor),
                 render <= 1.2 * floor)
 
+    import numpy as np
+
     if args.no_matplotlib:
         return report
     try:
@@ -150,6 +171,18 @@ def main():
                   % (first * 1e3, first / ours_first, ours_first * 1e3))
     report.goal("matplotlib new view      %7.0f ms = %.0f x render() (goal >= 100)" % (redraw * 1e3, redraw / render),
                 redraw >= 100 * render)
+
+    import tempfile
+
+    x, y, z = (np.ascontiguousarray(xyz[:, i]) for i in range(3))
+    values = np.sqrt(x * x + y * y + z * z)
+    with tempfile.TemporaryDirectory() as folder:
+        ours_png, theirs_png = os.path.join(folder, "rot3d.png"), os.path.join(folder, "matplotlib.png")
+        ours = best_time(lambda: rot3d.scatter(x, y, z, c=values, width=457, height=345).save(ours_png), 5)
+        theirs = best_time(lambda: matplotlib_scatter_png(x, y, z, values, 457, 345, theirs_png), 2)
+        assert png_size(ours_png) == png_size(theirs_png) == (457, 345), (png_size(ours_png), png_size(theirs_png))
+    report.goal("scatter(c=values) to PNG %7.1f ms; matplotlib's %7.0f ms = %.0f x (goal >= 100)"
+                % (ours * 1e3, theirs * 1e3, theirs / ours), theirs >= 100 * ours)
     return report
 
 
