@@ -460,34 +460,79 @@ std::unique_ptr<TRot3D> BuildChart(const std::vector<std::string>& args, std::is
   return render.TakeChart();
 }
 
-int RunRender(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+namespace {
+
+// Runs the command's body and reports what it raises in one line on `err`, with the
+// exit status for it.
+template <class F>
+int Reported(const std::string& program, std::ostream& err, F&& body) {
+  const std::string prefix = program + ": ";
   try {
+    return body();
+  } catch (const platform::EInputError& e) {
+    err << OneLine(e.NamesItsFile() ? e.Message() : prefix + e.Message());
+    return ExitBadInput;
+  } catch (const std::bad_alloc&) {
+    err << OneLine(prefix + "out of memory");
+    return ExitFailure;
+  } catch (const std::exception& e) {
+    err << OneLine(prefix + e.what());
+    return ExitFailure;
+  }
+}
+
+// Parses the command line into what `app` describes: false when it was --help or
+// --version (told on `out`, `status` ExitOk) or is bad (told on `err`, ExitBadInput).
+bool Parsed(CLI::App& app, const std::vector<std::string>& args, const std::string& program, std::ostream& out,
+            std::ostream& err, int& status) {
+  try {
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
+    app.parse(reversed);
+    return true;
+  } catch (const CLI::ParseError& e) {
+    status = ExitOk;
+    if (e.get_exit_code() == 0) {  // --help or --version
+      app.exit(e, out, err);
+      return false;
+    }
+    err << OneLine(program + ": " + e.what() + " (" + program + " --help)");
+    status = ExitBadInput;
+    return false;
+  }
+}
+
+}  // namespace
+
+int RunRender(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  return Reported("rot3d-render", err, [&] {
     TOptions options;
     CLI::App app("Draws a 3D rotation chart from a JSON scene and data files, and saves its picture as PNG or BMP.",
                  "rot3d-render");
     Describe(app, options);
-    try {
-      std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
-      app.parse(reversed);
-    } catch (const CLI::ParseError& e) {
-      if (e.get_exit_code() == 0) {  // --help or --version
-        app.exit(e, out, err);
-        return ExitOk;
-      }
-      err << OneLine(std::string("rot3d-render: ") + e.what() + " (rot3d-render --help)");
-      return ExitBadInput;
-    }
-    return Run(options, in, out, err);
-  } catch (const platform::EInputError& e) {
-    err << OneLine(e.NamesItsFile() ? e.Message() : "rot3d-render: " + e.Message());
-    return ExitBadInput;
-  } catch (const std::bad_alloc&) {
-    err << OneLine("rot3d-render: out of memory");
-    return ExitFailure;
-  } catch (const std::exception& e) {
-    err << OneLine(std::string("rot3d-render: ") + e.what());
-    return ExitFailure;
-  }
+    int status = ExitOk;
+    return Parsed(app, args, "rot3d-render", out, err, status) ? Run(options, in, out, err) : status;
+  });
+}
+
+int RunWithChart(const std::string& program, const std::vector<std::string>& args, std::istream& in,
+                 std::ostream& out, std::ostream& err, const std::function<int(TRot3D&)>& use) {
+  return Reported(program, err, [&] {
+    TOptions options;
+    CLI::App app;
+    Describe(app, options);
+    int status = ExitOk;
+    if (!Parsed(app, args, program, out, err, status)) return status;
+    TRender render(options, in, err);
+    return use(render.Build());
+  });
+}
+
+bool TakesValue(const std::string& option) {
+  TOptions options;
+  CLI::App app;
+  Describe(app, options);
+  const CLI::Option* o = app.get_option_no_throw(option);
+  return o && o->get_type_size() != 0;
 }
 
 }  // namespace rot3d::render

@@ -1,6 +1,7 @@
 #pragma once
 // rot3d-render: draws a chart described by a JSON scene and saves its picture as PNG or
 // BMP. RunRender is the whole command, with its exit statuses; the tests call it directly.
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -21,5 +22,14 @@ int RunRender(const std::vector<std::string>& args, std::istream& in, std::ostre
 // The chart that RunRender would draw for the same arguments, before drawing: for tests.
 // Raises what RunRender reports; warnings go to `err`.
 std::unique_ptr<TRot3D> BuildChart(const std::vector<std::string>& args, std::istream& in, std::ostream& err);
+
+// For another command on the same chart (rot3d-serve): builds the chart of `args` as
+// RunRender does and gives it to `use`, whose result is the exit status; errors are
+// reported as RunRender reports them, each line starting with `program`.
+int RunWithChart(const std::string& program, const std::vector<std::string>& args, std::istream& in,
+                 std::ostream& out, std::ostream& err, const std::function<int(TRot3D&)>& use);
+
+// Whether the option ("--x") takes a value, as the render command reads it.
+bool TakesValue(const std::string& option);
 
 }  // namespace rot3d::render
