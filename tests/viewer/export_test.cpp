@@ -11,6 +11,13 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QSpinBox>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
 
 #include "AnimationDialog.h"
 #include "PictureDialog.h"
@@ -225,6 +232,30 @@ TEST_F(Exporting, TheSceneOfAFileChangedSinceItsLoadListsThePointsShown) {
   const QString text = SceneText(scene);
   EXPECT_TRUE(text.contains("\"items\": [") && !text.contains("\"data\"")) << text.left(400).toStdString();
   EXPECT_EQ(Rendered(scene, Path("changed.png")), ChartPicture());
+}
+
+// A pipe cannot be read again: the scene lists the points it gave.
+TEST_F(Exporting, TheSceneOfAPipeListsItsPoints) {
+  const std::string fifo = dir / "feed.csv";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread feeder([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    std::string rows = "x,y,z\n";
+    for (int i = 0; i < 300; ++i) rows += std::to_string(i % 17) + "," + std::to_string(i % 11) + ".5," + std::to_string(i) + "\n";
+    for (std::size_t done = 0; done < rows.size();)
+      done += std::max<ssize_t>(0, ::write(fd, rows.data() + done, rows.size() - done));
+    ::close(fd);
+  });
+  window->Load(QString::fromStdString(fifo), {});
+  const bool loaded = WaitLoaded();
+  feeder.join();
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(Chart().DataList().Size(), 300u);
+  const QString scene = Path("pipe.json");
+  ExportScene(scene);
+  const QString text = SceneText(scene);
+  EXPECT_TRUE(text.contains("\"items\": [") && !text.contains("\"data\"")) << text.left(400).toStdString();
+  EXPECT_EQ(Rendered(scene, Path("pipe.png")), ChartPicture());
 }
 
 }  // namespace
