@@ -23,13 +23,14 @@ import re as _re
 import tempfile as _tempfile
 import threading as _threading
 import typing as _typing
+import warnings as _warnings
 
 import numpy as _np
 
 from . import _animation, _rot3d
 
 __version__ = _rot3d.__version__
-__all__ = ["Animation", "Chart", "View", "Window", "scatter", "show", "MARKERS"]
+__all__ = ["Animation", "Chart", "UnseenDataWarning", "View", "Window", "scatter", "show", "MARKERS"]
 Animation = _animation.Animation
 
 
@@ -206,6 +207,10 @@ def _reason(error, path):
     return error
 
 
+class UnseenDataWarning(UserWarning):
+    """A picture drawn while data appended since the last make_visible() is not in it."""
+
+
 def _rebuild(width, height, values, items):
     chart = Chart(width, height)
     chart._restore(values, items)
@@ -319,8 +324,17 @@ class Chart(_rot3d.Chart):
         properties stay."""
         super().clear()
 
+    def _warn_unseen(self):
+        unseen = self._item_count() - self._visible_count()
+        if unseen > 0:
+            _warnings.warn("%d data item%s appended since the last make_visible() %s not drawn; call make_visible() "
+                           "to draw them" % (unseen, "" if unseen == 1 else "s", "is" if unseen == 1 else "are"),
+                           UnseenDataWarning, stacklevel=3)
+
     def render(self):
-        """Draws the chart and returns the picture: uint8, shape (height, width, 3), RGB."""
+        """Draws the chart and returns the picture: uint8, shape (height, width, 3), RGB.
+        Warns (UnseenDataWarning) when data appended since make_visible() is not drawn."""
+        self._warn_unseen()
         return super().render()
 
     def mouse(self, buttons, x, y):
@@ -331,6 +345,7 @@ class Chart(_rot3d.Chart):
 
     def _repr_png_(self):
         """The picture as PNG bytes, for notebooks; None for a chart of no pixels."""
+        self._warn_unseen()
         return super()._repr_png_()
 
     def save(self, file, scale=1, format=None):
@@ -340,6 +355,7 @@ class Chart(_rot3d.Chart):
         case), else PNG for a file object. A file already at the path stays as it was
         when the save fails, with FileNotFoundError, PermissionError, IsADirectoryError or
         another OSError carrying the system's errno and reason."""
+        self._warn_unseen()
         if hasattr(file, "write"):
             file.write(self._encode(scale, format))
             return

@@ -352,6 +352,10 @@ PYBIND11_MODULE(_rot3d, m) {
              const OneThread::Use use(c.Users());
              return c.Control().DataList().Size();
            }))
+      .def("_visible_count", OnChart(+[](HeadlessChart& c) {
+             const OneThread::Use use(c.Users());
+             return c.Control().ItemCount();
+           }))
       .def("_restore_items", OnChart(&RestoreItems))
       .def("_repr_png_", OnChart(&Png),
            "The picture as PNG bytes, for notebooks; None for a chart of no pixels.")

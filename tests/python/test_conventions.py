@@ -4,6 +4,7 @@ snake_case wherever a property is named, enums that print as their names."""
 import copy
 import inspect
 import pickle
+import warnings
 
 import numpy as np
 import pytest
@@ -24,6 +25,7 @@ def chart(cloud):
     return chart
 
 
+@pytest.mark.filterwarnings("ignore::rot3d.UnseenDataWarning")  # the fixture's last points are not yet drawn
 @pytest.mark.parametrize("duplicate", [copy.copy, copy.deepcopy, lambda c: pickle.loads(pickle.dumps(c))],
                          ids=["copy", "deepcopy", "pickle"])
 def test_copies_and_pickles_draw_the_same_picture_and_hold_the_same_state(chart, duplicate):
@@ -84,3 +86,15 @@ def test_the_version_and_the_stubs_names_exist_at_run_time():
     assert rot3d.__version__ == rot3d._rot3d.__version__ and rot3d.__version__.count(".") == 2
     for name in ("Color", "Colors", "Button", "Marker", "View", "MARKERS", "scatter", "show"):
         assert hasattr(rot3d, name), name
+
+
+def test_a_picture_without_the_data_appended_since_make_visible_warns(cloud, tmp_path):
+    chart = rot3d.Chart(width=80, height=60)
+    chart.add_points(cloud)
+    for draw in (chart.render, chart._repr_png_, lambda: chart.save(tmp_path / "a.png")):
+        with pytest.warns(rot3d.UnseenDataWarning, match="^150 data items appended since the last make_visible"):
+            draw()
+    chart.make_visible()
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        chart.render()

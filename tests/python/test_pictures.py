@@ -173,7 +173,8 @@ def test_appending_after_make_visible_shows_only_after_the_next(cloud):
     chart.make_visible()
     before = chart.render()
     chart.add_points(cloud + 5, color=0xFF0000)
-    np.testing.assert_array_equal(chart.render(), before)
+    with pytest.warns(rot3d.UnseenDataWarning, match="^150 data items appended since the last make_visible"):
+        np.testing.assert_array_equal(chart.render(), before)
     chart.make_visible()
     assert (chart.render() != before).any()
 
