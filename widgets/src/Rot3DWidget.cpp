@@ -2,8 +2,6 @@
 
 #include <QMetaObject>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -46,6 +44,8 @@ constexpr std::array<TColorProperty, 6> ColorProperties{{
 // The class by name for the Designer plugin, which makes the application's own widget when
 // the application has one (see Rot3DWidgetPlugin::createWidget).
 const int RegisteredType = qRegisterMetaType<Rot3DWidget*>();
+
+constexpr int FocusFrameWidth = 2;
 
 // Whole device pixel ratios show each chart pixel as an exact block through Qt's own
 // integer scaling.
@@ -280,11 +280,13 @@ void Rot3DWidget::DrawArea(QPainter& painter, const QRect& area) {
   DrawPicture(painter, area);
   DrawSelection(painter, area);
   if (!FFocusFrame) return;
-  QStyleOptionFocusRect frame;
-  frame.initFrom(this);
-  frame.state |= QStyle::State_KeyboardFocusChange;  // only such focus shows the frame
-  frame.backgroundColor = colorChart();
-  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+  // Inside the chart's own frame, in the palette's highlight colour.
+  painter.save();
+  painter.setClipRect(area);
+  painter.setPen(QPen(palette().highlight().color(), FocusFrameWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(QRectF(rect()).adjusted(2, 2, -2, -2));
+  painter.restore();
 }
 
 // Device pixel d (counted from the widget's left or top) shows chart pixel
