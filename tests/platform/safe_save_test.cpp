@@ -3,14 +3,17 @@
 // unnamed temporary file, nothing else).
 #include <rot3d/platform/SafeSave.h>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -162,6 +165,53 @@ TEST(SafeSaveSpecialFiles, AreRefusedAndLeftAsTheyWere) {
       ASSERT_EQ(dir.Names(), names);
     }
   }
+}
+
+// A FIFO put in the target's place while the contents are written (here by the writer
+// itself) is found at the final step and left alone.
+TEST(SafeSaveSpecialFiles, OneThatAppearsDuringTheSaveIsRefusedToo) {
+  TempDir dir;
+  for (TTempFile temp : {TTempFile::UnnamedWherePossible, TTempFile::Named}) {
+    for (const bool replaces : {false, true}) {
+      SCOPED_TRACE(replaces ? "replacing a file" : "a new file");
+      if (replaces) WriteText(dir / "chart.png", "old picture");
+      const auto write = [&](const TByteSink& sink) {
+        sink(Bytes("new "));
+        fs::remove(dir / "chart.png");
+        ASSERT_EQ(::mkfifo((dir / "chart.png").c_str(), 0666), 0);
+        sink(Bytes("picture"));
+      };
+      EXPECT_EQ(MessageOf<EFCreateError>([&] { SaveFileSafely(dir / "chart.png", write, temp); }),
+                "Cannot create file " + dir / "chart.png");
+      EXPECT_TRUE(fs::is_fifo(dir / "chart.png"));
+      EXPECT_EQ(dir.Names(), std::vector<std::string>{"chart.png"});
+      fs::remove(dir / "chart.png");
+    }
+  }
+}
+
+// ---- Temporary files left behind -------------------------------------------------------------
+
+// The hidden files of killed saves of the same target go at the next save; a save still
+// running holds its file locked, and other targets' files and names of other forms stay.
+TEST(SafeSaveLeftovers, StaleHiddenFilesOfTheTargetAreRemovedByItsNextSave) {
+  TempDir dir;
+  const std::vector<std::string> kept = {".chart.png.2.tmp", ".chart.png.x1.tmp", ".chart.png..tmp", ".other.png.3.tmp",
+                                         "chart.png.4.tmp"};
+  for (const std::string& name : kept) WriteText(dir / name, "someone's");
+  WriteText(dir / ".chart.png.1.tmp", "left by a killed save");
+  WriteText(dir / ".chart.png.123456789.tmp", "left by another");
+  const int running = ::open((dir / ".chart.png.2.tmp").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(running, LOCK_EX | LOCK_NB), 0);
+  for (TTempFile temp : {TTempFile::UnnamedWherePossible, TTempFile::Named}) {
+    SaveFileSafely(dir / "chart.png", Bytes("picture"), temp);
+    std::vector<std::string> names = kept;
+    names.push_back("chart.png");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(dir.Names(), names);
+    EXPECT_EQ(ReadBytes(dir / ".chart.png.2.tmp"), Bytes("someone's"));
+  }
+  ::close(running);
 }
 
 // ---- A killed save ---------------------------------------------------------------------------

@@ -1,7 +1,9 @@
 #pragma once
 // Saving a whole file so that readers see either the old file or the complete new one:
-// the bytes go to a temporary file in the target's directory, which is then renamed over
-// the target. Nothing is left behind on failure.
+// the bytes go to a temporary file in the target's directory, which then takes the
+// target's name. Nothing is left behind on failure. The target is looked at again just
+// before it is replaced: a FIFO, socket or device that appeared there meanwhile is refused
+// too, unless it appears in the microseconds between that look and the rename.
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -11,12 +13,18 @@ namespace rot3d::platform {
 
 // Where the new contents wait until they are complete.
 enum class TTempFile {
-  // An unnamed file (O_TMPFILE) that gets a name only once it is complete, so that even
-  // a killed save leaves nothing; file systems without unnamed files get a Named one.
+  // An unnamed file (O_TMPFILE) that gets a name only once it is complete. A new file is
+  // linked straight to the target's name, so that a killed save leaves nothing; a file
+  // that replaces another is linked to a hidden name and renamed, and a save killed
+  // between the two leaves that hidden file. File systems without unnamed files get a
+  // Named one.
   UnnamedWherePossible,
-  // A hidden file named after the target, removed on failure but left behind by a
-  // process killed during the save.
+  // A hidden file named after the target (".chart.png.123456.tmp"), removed on failure
+  // but left behind by a process killed during the save.
   Named,
+  // Either way, each save of a target first removes the hidden files that killed saves of
+  // it left; one whose save is still running is locked (flock) and stays.
+
 };
 
 // Raises EFCreateError("Cannot create file <fileName>") when the file cannot be created
