@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -35,6 +36,11 @@ const std::string Renames = "rename,renameat,renameat2";
 // its log in dir/../strace.log; returns strace's pid.
 pid_t StartTraced(const TempDir& dir, const std::string& log, const std::vector<std::string>& options) {
   std::vector<std::string> args = {"strace", "-f", "-o", log};
+#ifdef ROT3D_SANITIZED
+  // LeakSanitizer cannot run under a tracer, and would end the command with status 1.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  args.insert(args.end(), {"-E", std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0"});
+#endif
   args.insert(args.end(), options.begin(), options.end());
   for (const std::string& arg : {std::string(ROT3D_RENDER_COMMAND), dir / "scene.json", dir / "out.png"})
     args.push_back(arg);
