@@ -267,7 +267,7 @@ class TItemReader {
       return;
     }
     // What is left is a colour, or a fault to name.
-    const std::string place = scene::Key(Place(), KeyName(FKey));
+    const std::string place = ValuePlace();
     switch (FKey) {
       case ikKind:
         throw ESceneError(place, Alternatives(KindNames) + " expected, not " + Shown(v));
@@ -281,6 +281,9 @@ class TItemReader {
         Expected(place, "a number", v);
     }
   }
+
+  // The place of the value of the key just read.
+  std::string ValuePlace() const { return scene::Key(Place(), KeyName(FKey)); }
 
   const TSceneItem& End() const {
     if (!Seen(ikKind)) throw ESceneError(Place(), "the key " + Quoted(KeyName(ikKind)) + " is missing");
@@ -341,6 +344,14 @@ class TValueBuilder {
   void Key(std::string key) { FKey = std::move(key); }
   json Take() { return std::move(FRoot); }
 
+  // Where the next value goes: the setting itself, the next element of the innermost
+  // open list, or the key just read in the innermost open object.
+  std::string NextPlace() const {
+    if (FOpen.empty()) return FRootPlace;
+    const json& container = *FOpen.back().Container;
+    return container.is_array() ? Index(Place(), container.size()) : scene::Key(Place(), FKey);
+  }
+
  private:
   struct TOpen {
     json* Container;
@@ -380,11 +391,82 @@ class TValueBuilder {
   bool FActive = false;
 };
 
+// The characters of a stream, read a block at a time: the parser takes them one by one,
+// which a stream's own per-character reads make several times slower.
+class TBlockReader {
+ public:
+  explicit TBlockReader(std::istream& in) : FIn(in) { Refill(); }
+  bool AtEnd() const { return FPos == FSize; }
+  char Current() const { return FBlock[FPos]; }
+  void Advance() {
+    FLast = FBlock[FPos];
+    if (FLast == '\n') {
+      ++FLine;
+      FPreviousLineStart = FLineStart;
+      FLineStart = FTaken + 1;
+    }
+    ++FTaken;
+    if (++FPos == FSize) Refill();
+  }
+
+  // The parser has taken this many characters, the last of them `Last()`.
+  std::uint64_t Taken() const { return FTaken; }
+  char Last() const { return FLast; }
+  // "line 2, column 7" for the character at `offset` (counted from 0), on the line of the
+  // last character taken or the one before; columns count bytes, as the parser's own
+  // messages do.
+  std::string PlaceOf(std::uint64_t offset) const {
+    const bool previous = offset < FLineStart;
+    return "line " + std::to_string(previous ? FLine - 1 : FLine) + ", column " +
+           std::to_string(offset - (previous ? FPreviousLineStart : FLineStart) + 1);
+  }
+
+  // The parser's view: an input iterator; any two at the end compare equal.
+  class TIterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = char;
+
+    explicit TIterator(TBlockReader* reader = nullptr) : FReader(reader) {}
+    char operator*() const { return FReader->Current(); }
+    TIterator& operator++() {
+      FReader->Advance();
+      return *this;
+    }
+    friend bool operator==(const TIterator& a, const TIterator& b) { return a.AtEnd() == b.AtEnd(); }
+
+   private:
+    bool AtEnd() const { return !FReader || FReader->AtEnd(); }
+    TBlockReader* FReader;
+  };
+
+ private:
+  void Refill() {
+    FIn.read(FBlock.data(), static_cast<std::streamsize>(FBlock.size()));
+    FSize = static_cast<std::size_t>(FIn.gcount());
+    FPos = 0;
+  }
+
+  std::istream& FIn;
+  std::array<char, 1 << 16> FBlock;
+  std::size_t FPos = 0;
+  std::size_t FSize = 0;
+  std::uint64_t FTaken = 0;
+  char FLast = 0;
+  std::uint64_t FLine = 1, FLineStart = 0, FPreviousLineStart = 0;  // offsets of the lines' first characters
+};
+
+
 // The parser's events for a whole scene: the top object's settings are built as small
 // values, the items are read one by one and passed on in batches.
 class TSceneHandler : public nlohmann::json_sax<json> {
  public:
-  explicit TSceneHandler(const TSceneItemSink& sink) : FSink(sink) { FBatch.reserve(ItemBatchSize); }
+  TSceneHandler(const TSceneItemSink& sink, const TBlockReader& reader) : FSink(sink), FReader(reader) {
+    FBatch.reserve(ItemBatchSize);
+  }
 
   TSceneSettings Finish() {
     TSceneSettings s;
@@ -402,10 +484,7 @@ class TSceneHandler : public nlohmann::json_sax<json> {
   bool boolean(bool v) override { return Scalar(json(v)); }
   bool number_integer(number_integer_t v) override { return Scalar(json(v)); }
   bool number_unsigned(number_unsigned_t v) override { return Scalar(json(v)); }
-  bool number_float(number_float_t v, const string_t& text) override {
-    if (!std::isfinite(v)) throw ESceneError("JSON", "number overflow parsing '" + platform::Abridged(text) + "'");
-    return Scalar(json(v));
-  }
+  bool number_float(number_float_t v, const string_t&) override { return Scalar(json(v)); }
   bool string(string_t& v) override { return Scalar(json(std::move(v))); }
   bool binary(binary_t&) override { return true; }  // JSON text has no binary values
 
@@ -467,13 +546,29 @@ class TSceneHandler : public nlohmann::json_sax<json> {
     return true;
   }
 
-  bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e) override {
+  // `position` is just after the token the parser took last.
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::json::exception& e) override {
+    RefuseNul();
+    constexpr int NumberOverflow = 406;  // the one fault after a whole value: a number beyond double
+    if (e.id == NumberOverflow)
+      throw ESceneError(ValuePlace(), "a number within the range of a double expected, not " +
+                                          platform::Abridged(token) + " (at " + FReader.PlaceOf(position - token.size()) +
+                                          ")");
     // Drop the library's "[json.exception.parse_error.101] " prefix, and abridge the text
     // it quotes as last read, which may be a whole long string.
     std::string message = e.what();
     const auto start = message.find("] ");
     if (start != std::string::npos) message.erase(0, start + 2);
     throw ESceneError("JSON", AbridgedLastRead(std::move(message)));
+  }
+
+  // The parser takes a NUL byte for the end of the text: it reports an unexpected end, or
+  // ends the scene there and ignores what follows. JSON holds a NUL only in a string,
+  // written \u0000.
+  void RefuseNul() const {
+    if (FReader.Taken() > 0 && FReader.Last() == '\0')
+      throw ESceneError("JSON", "parse error at " + FReader.PlaceOf(FReader.Taken() - 1) +
+                                    ": a NUL byte, which JSON text holds only as \\u0000 in a string");
   }
 
  private:
@@ -502,6 +597,21 @@ class TSceneHandler : public nlohmann::json_sax<json> {
       Unexpected(v);
     }
     return true;
+  }
+
+  // Where the value being read stands.
+  std::string ValuePlace() const {
+    if (FValue.Active()) return FValue.NextPlace();
+    switch (FAt) {
+      case TAt::Item:
+        return FItem.ValuePlace();
+      case TAt::ItemsValue:
+        return "items";
+      case TAt::ItemList:
+        return Index("items", FItemCount);
+      default:
+        return "scene";
+    }
   }
 
   // A value where the scene's shape wants another.
@@ -546,6 +656,7 @@ class TSceneHandler : public nlohmann::json_sax<json> {
   }
 
   const TSceneItemSink& FSink;
+  const TBlockReader& FReader;
   TAt FAt = TAt::Start;
   TValueBuilder FValue;
   std::string FSettingKey;
@@ -554,52 +665,6 @@ class TSceneHandler : public nlohmann::json_sax<json> {
   TItemReader FItem;
   std::size_t FItemCount = 0;
   std::vector<TSceneItem> FBatch;
-};
-
-// The characters of a stream, read a block at a time: the parser takes them one by one,
-// which a stream's own per-character reads make several times slower.
-class TBlockReader {
- public:
-  explicit TBlockReader(std::istream& in) : FIn(in) { Refill(); }
-  bool AtEnd() const { return FPos == FSize; }
-  char Current() const { return FBlock[FPos]; }
-  void Advance() {
-    if (++FPos == FSize) Refill();
-  }
-
-  // The parser's view: an input iterator; any two at the end compare equal.
-  class TIterator {
-   public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = char;
-
-    explicit TIterator(TBlockReader* reader = nullptr) : FReader(reader) {}
-    char operator*() const { return FReader->Current(); }
-    TIterator& operator++() {
-      FReader->Advance();
-      return *this;
-    }
-    friend bool operator==(const TIterator& a, const TIterator& b) { return a.AtEnd() == b.AtEnd(); }
-
-   private:
-    bool AtEnd() const { return !FReader || FReader->AtEnd(); }
-    TBlockReader* FReader;
-  };
-
- private:
-  void Refill() {
-    FIn.read(FBlock.data(), static_cast<std::streamsize>(FBlock.size()));
-    FSize = static_cast<std::size_t>(FIn.gcount());
-    FPos = 0;
-  }
-
-  std::istream& FIn;
-  std::array<char, 1 << 16> FBlock;
-  std::size_t FPos = 0;
-  std::size_t FSize = 0;
 };
 
 }  // namespace
@@ -611,9 +676,10 @@ std::string DataPath(const std::string& file, const std::string& scenePath) {
 }
 
 TSceneSettings ReadScene(std::istream& in, const TSceneItemSink& sink) {
-  TSceneHandler handler(sink);
   TBlockReader reader(in);
+  TSceneHandler handler(sink, reader);
   json::sax_parse(TBlockReader::TIterator(&reader), TBlockReader::TIterator(), &handler);
+  handler.RefuseNul();
   return handler.Finish();
 }
 

@@ -298,6 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"LongUnclosedString", "{\"" + std::string(1'000'000, 'a'), SceneToPng,
                "$/scene.json: JSON: parse error at line 1, column 1000003: syntax error while parsing object key - "
                "invalid string: missing closing quote; last read: '\"" + std::string(39, 'a') + "...'; expected string literal\n"},
+        BadRun{"ValueWithANul", SceneWith(R"(, "properties": [["FrameStyle", "fs\u0000None"]])"), SceneToPng,
+               "$/scene.json: properties[0]: property FrameStyle: unknown value fs\\x00None; the values are "},
         BadRun{"SizeOutOfRange", SceneWith("", 40, 9000), SceneToPng,
                "$/scene.json: height: an integer 1..8192 expected, not 9000\n"},
         BadRun{"MissingScene", "", SceneToPng, "$/scene.json: cannot read the file: No such file or directory\n"},

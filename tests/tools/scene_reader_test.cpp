@@ -2,6 +2,8 @@
 // out in order and in bounded batches, and numbers beyond the signed 64-bit range.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,8 +67,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"Empty", "", "JSON", "unexpected end of input"},
         BadScene{"TrailingComma", R"({"width": 40, "height": 30,})", "JSON", "line 1"},
         BadScene{"TextAfterTheScene", SceneWith("") + " {}", "JSON", "expected end of input"},
-        BadScene{"NumberTooLarge", SceneWith(R"(, "items": [{"kind": "mark", "x": 1e400}])"), "JSON",
-                 "number overflow parsing '1e400'"},
+        BadScene{"NumberTooLarge", SceneWith(R"(, "items": [{"kind": "mark", "x": 1e400}])"), "items[0].x",
+                 "a number within the range of a double expected, not 1e400 (at line 1, column 61)"},
+        BadScene{"NumberTooLargeBeforeALineBreak", SceneWith(",\n \"mouse\": [{\"y\": -1e999\n}]"), "mouse[0].y",
+                 "a number within the range of a double expected, not -1e999 (at line 2, column 18)"},
+        BadScene{"NumberTooLargeDeepInASetting", SceneWith(R"(, "properties": [["A", {"b": [1, 2e999]}]])"),
+                 "properties[0][1].b[1]", "not 2e999 (at line 1, column 60)"},
+        BadScene{"NumberTooLargeAtTheEnd", R"({"width": 40, "height": 1e999)", "height", "not 1e999 (at line 1, column 25)"},
+        BadScene{"NulBeforeAKey", std::string("{\"width\": 40,\n \0\"height\": 30}", 29), "JSON",
+                 "parse error at line 2, column 2: a NUL byte, which JSON text holds only as \\u0000 in a string"},
+        BadScene{"NulAfterTheScene", SceneWith("") + std::string("\0{}", 3), "JSON", "a NUL byte"},
+        BadScene{"EscapedNulInAName", SceneWith(R"(, "col\u0000our": 3)"), "scene", R"(unknown key "col\x00our")"},
         BadScene{"NotAnObject", "[40, 30]", "scene", "an object expected, not array"},
         BadScene{"JustANumber", "40", "scene", "an object expected, not an integer"},
         BadScene{"UnknownKey", SceneWith(R"(, "colour": 3)"), "scene", "unknown key \"colour\""},
@@ -222,6 +233,19 @@ TEST(ReadScene, ItemsComeInOrderInBoundedBatches) {
   ASSERT_EQ(items.size(), static_cast<std::size_t>(Count));
   for (int i = 0; i < Count; ++i) ASSERT_EQ(items[i].X, i);
   EXPECT_EQ(batches, (std::vector<std::size_t>{4096, 4096, Count - 2 * 4096}));
+}
+
+// The rule the data readers share: too small for a double is zero with its sign, too
+// large is refused (NumberTooLarge above).
+TEST(ReadScene, NumbersTooSmallForADoubleAreZeroWithTheirSign) {
+  std::vector<TSceneItem> items;
+  Read(SceneWith(R"(, "items": [{"kind": "mark", "x": 1e-400, "y": -2e-324, "z": 4.9e-324}])"), &items);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].X, 0.0);
+  EXPECT_FALSE(std::signbit(items[0].X));
+  EXPECT_EQ(items[0].Y, 0.0);
+  EXPECT_TRUE(std::signbit(items[0].Y));
+  EXPECT_EQ(items[0].Z, std::numeric_limits<double>::denorm_min());
 }
 
 TEST(ReadScene, IntegersBeyondTheSignedRangeAreNumbers) {

@@ -134,6 +134,8 @@ The scene is one JSON object; only "width" and "height" are required:
                  "data": [{"file": "cloud.csv", "x": "east", "y": 3, "class":
                  "species", "mark": 2, "delimiter": "semicolon"}]
 Every key may appear once. Integers up to 18446744073709551615 are numbers too.
+A number too small for a double (1e-400) is zero, with its sign, in a scene and
+in a --data file alike; one too large (1e400) is refused with its place.
 
 --set takes the value as text: true or false, integers, numbers, names, and
 sets as names separated by commas (--set TextFontStyle=fsBold,fsItalic; an

@@ -11,8 +11,12 @@ namespace rot3d::platform {
 
 class Exception : public std::runtime_error {
  public:
-  explicit Exception(const std::string& message) : std::runtime_error(message) {}
-  std::string Message() const { return what(); }
+  explicit Exception(const std::string& message) : std::runtime_error(message), FMessage(message) {}
+  // The whole message, also past a NUL that a name in it may hold, where what() ends.
+  const std::string& Message() const { return FMessage; }
+
+ private:
+  std::string FMessage;
 };
 
 class EInputError : public Exception {

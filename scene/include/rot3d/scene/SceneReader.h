@@ -13,6 +13,7 @@
 #include <rot3d/components/Rot3D.h>
 #include <rot3d/platform/Errors.h>
 #include <rot3d/platform/Properties.h>
+#include <rot3d/platform/Text.h>
 #include <rot3d/scene/SceneData.h>
 
 namespace rot3d::scene {
@@ -20,10 +21,13 @@ namespace rot3d::scene {
 inline constexpr int MaxSceneSize = 8192;  // largest width and height, in pixels
 
 // What is wrong in a scene, and where: Place() is like `properties[2]` or `items[0].x`.
+// The text holds no control character (a name's NUL would cut it short, a line break
+// split it): they are escaped, as \x00 or \n.
 class ESceneError : public platform::EInputError {
  public:
   ESceneError(std::string place, const std::string& message)
-      : EInputError(place.empty() ? message : place + ": " + message), FPlace(std::move(place)) {}
+      : EInputError(platform::EscapeControls(place.empty() ? message : place + ": " + message)),
+        FPlace(std::move(place)) {}
   const std::string& Place() const { return FPlace; }
 
  private:
