@@ -27,11 +27,12 @@ import warnings as _warnings
 
 import numpy as _np
 
-from . import _animation, _rot3d
+from . import _animation, _interactive, _rot3d
 
 __version__ = _rot3d.__version__
-__all__ = ["Animation", "Chart", "UnseenDataWarning", "View", "Window", "scatter", "show", "MARKERS"]
+__all__ = ["Animation", "Chart", "Interactive", "UnseenDataWarning", "View", "Window", "scatter", "show", "MARKERS"]
 Animation = _animation.Animation
+Interactive = _interactive.Interactive
 
 
 # Type aliases of the stub (__init__.pyi), for annotations in users' code.
@@ -428,6 +429,7 @@ def _attach_properties():
 
 _attach_properties()
 Chart.animate = _animation.animate
+Chart.interactive = _interactive.interactive
 
 
 def _property_writes(properties, where):
@@ -463,7 +465,7 @@ def _columns(x, y, z):
 
 
 def scatter(x, y=None, z=None, *, c=None, cmap=None, vmin=None, vmax=None, s=None, marker=None, classes=None,
-            title=None, labels=None, width=457, height=345, fit=True, **properties):
+            title=None, labels=None, width=457, height=345, fit=True, interactive=False, **properties):
     """A chart of the points (x, y, z), made visible and fitted, ready to save or show.
 
     `x`, `y` and `z` are one number per point each (arrays, lists, pandas columns), or `x`
@@ -472,7 +474,8 @@ def scatter(x, y=None, z=None, *, c=None, cmap=None, vmin=None, vmax=None, s=Non
     neither `s` nor `marker`, each point is one pixel). `title` is the line above the
     plot, `labels` the names of the three axes, shown at their ends. `fit` sets the
     magnification and centre at which the box fills the chart (fit=False keeps the
-    chart's own). The other keywords are properties, by attribute or published name
+    chart's own). interactive=True serves the chart to a browser and returns its
+    Interactive (see Chart.interactive). The other keywords are properties, by attribute or published name
     (``view_angle_x=170``, ``BoundBoxStyle="bbFrame"``), written before the points.
 
         chart = rot3d.scatter(x, y, z, c=values, cmap="viridis")
@@ -496,7 +499,7 @@ def scatter(x, y=None, z=None, *, c=None, cmap=None, vmin=None, vmax=None, s=Non
     chart.make_visible()
     if fit:
         chart.fit_view()
-    return chart
+    return chart.interactive() if interactive else chart
 
 
 class View(_typing.NamedTuple):

@@ -21,6 +21,7 @@
 #include <rot3d/platform/ValueText.h>
 
 #include "Animation.h"
+#include "Interactive.h"
 #include "Arrays.h"
 #include "ChartInput.h"
 #include "HeadlessChart.h"
@@ -364,6 +365,7 @@ PYBIND11_MODULE(_rot3d, m) {
            "a list of them, or None), as a drag replays it; what it does depends on mouse_action.")
       .def_static("_property_table", &PropertyTable);
   DefineAnimation(m, &ChartOf);
+  DefineInteractive(m, &ChartOf);
   m.def("_refuse_beyond_memory", &RefuseBeyondMemory, py::arg("count"),
         "MemoryError when the chart cannot hold `count` points on this machine.");
   m.def("_class_colors", [] {
