@@ -74,6 +74,20 @@ class Animation:
     def frames(self) -> npt.NDArray[np.uint8]:
         """Every frame, shape (frames, height, width, 3), RGB."""
 
+class Interactive:
+    """A chart served to a browser: its page's address, its view, and stop()."""
+
+    chart: Chart
+    @property
+    def url(self) -> str: ...
+    @property
+    def running(self) -> bool: ...
+    @property
+    def view(self) -> View: ...
+    @view.setter
+    def view(self, view: Tuple[float, float, float, float]) -> None: ...
+    def stop(self) -> None: ...
+
 class Chart:
     """A 3D rotation chart with no window, width x height pixels (1..32767 each).
 
@@ -138,6 +152,8 @@ class Chart:
         """An Animation of this chart from its current view: a turn (axis "x", "y", "z" or
         "screen", degrees), a path through key views (angle_x, angle_y, angle_z,
         magnification), or the demo's automatic rotation."""
+    def interactive(self, *, bind: str = "127.0.0.1", port: int = 0, title: str = "") -> Interactive:
+        """Serves this chart to a browser (a notebook shows the page) while Python goes on."""
     # Published properties (chart.set("ViewAngleX", v) is chart.view_angle_x = v).
     name: str
     tag: int
@@ -204,8 +220,9 @@ def scatter(
     width: int = 457,
     height: int = 345,
     fit: bool = True,
+    interactive: bool = False,
     **properties: Any,
-) -> Chart: ...
+) -> Union[Chart, Interactive]: ...
 
 # View and show are Python (__init__.py), whose docstrings editors read.
 class View(NamedTuple):
