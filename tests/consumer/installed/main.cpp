@@ -1,8 +1,10 @@
 // Shows a chart in a window offscreen and compares its grab with the picture that
 // rot3d-render drew for the same scene (scene.json beside this file): exits 0 when the
-// two are equal pixel for pixel.
+// two are equal pixel for pixel, and every property of the installed widget has a change
+// signal.
 #include <QApplication>
 #include <QImage>
+#include <QMetaProperty>
 #include <cstdio>
 
 #include <rot3d/widgets/Rot3DWidget.h>
@@ -29,5 +31,13 @@ int main(int argc, char** argv) {
   const QImage rendered = QImage(argv[1]).convertToFormat(QImage::Format_RGB32);
   const bool same = !rendered.isNull() && grabbed == rendered;
   std::printf("%s\n", same ? "the widget shows what rot3d-render draws" : "the widget's picture differs");
-  return same ? 0 : 1;
+
+  bool notified = true;
+  const QMetaObject& meta = rot3d::Rot3DWidget::staticMetaObject;
+  for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+    if (!meta.property(i).hasNotifySignal()) {
+      std::printf("the property %s has no change signal\n", meta.property(i).name());
+      notified = false;
+    }
+  return same && notified ? 0 : 1;
 }
