@@ -11,6 +11,8 @@
 
 #include <rot3d/components/Ticks.h>
 
+#include "Rot3DGlyphs.h"
+
 namespace rot3d {
 
 using platform::TBrushStyle;
@@ -69,23 +71,6 @@ TRect PlaceBeyond(TPoint anchor, TDirection out, TSize size) {
 
 bool Overlap(const TRect& a, const TRect& b) { return !platform::Intersect(a, b).IsEmpty(); }
 
-// One axis's ticks: the values, their labels and the line they stand on in model units.
-struct TAxisTicks {
-  TTicks Ticks;
-  std::vector<std::string> Labels;
-};
-
-// The data range that a line of the model from `low` to `high` on the axis covers.
-TAxisTicks TicksBetween(const TAxisMap& map, double low, double high) {
-  TAxisTicks result;
-  if (!map.HasData()) return result;
-  double lo = map.ToData(low), hi = map.ToData(high);
-  if (map.Min == map.Max) lo = hi = map.Min;  // one value: it alone, where it lies
-  result.Ticks = ChooseTicks(std::min(lo, hi), std::max(lo, hi));
-  result.Labels = TickLabels(result.Ticks);
-  return result;
-}
-
 // The model span that carries an axis's ticks: its box edge, or the drawn axis.
 struct TTickLine {
   TPoint3 From;  // the point at the low end of the span
@@ -109,17 +94,10 @@ class TAnnotator {
     return {{}, 0, FChart.AxSize()};
   }
 
-  TAxisTicks Ticks(int axis, const TTickLine& line) const {
-    return TicksBetween(FChart.AxisMap(axis), line.Low, line.High);
-  }
-
-  // Where a tick of `value` meets its line, in model units.
-  TPoint3 TickPoint(int axis, const TTickLine& line, double value) const {
+  // Where a tick at `model` on the axis meets its line.
+  static TPoint3 TickPoint(int axis, const TTickLine& line, std::int32_t model) {
     TPoint3 p = line.From;
-    const TAxisMap& map = FChart.AxisMap(axis);
-    const double model = map.Min == map.Max ? 0 : map.ToModel(value);
-    SetCoordinate(p, axis, RoundHalfEven(std::clamp(model, double(std::min(line.Low, line.High)),
-                                                    double(std::max(line.Low, line.High)))));
+    SetCoordinate(p, axis, model);
     return p;
   }
 
@@ -167,30 +145,145 @@ class TAnnotator {
   const TRot3D& FChart;
 };
 
-// The canvas attributes the annotations change, put back afterwards, so that the
-// pictures that follow see the canvas as the data layer and the frame left it.
-class TCanvasKeeper {
- public:
-  explicit TCanvasKeeper(TCanvas& canvas)
-      : FCanvas(canvas), FPen(canvas.Pen), FBrush(canvas.Brush), FFont(canvas.Font), FPenPos(canvas.PenPos()) {}
-  ~TCanvasKeeper() {
-    FCanvas.Pen = FPen;
-    FCanvas.Brush = FBrush;
-    FCanvas.Font = FFont;
-    FCanvas.MoveTo(FPenPos.X, FPenPos.Y);
+}  // namespace
+
+// A text as TextOut draws it with a clear brush: its cell's size and the pixels its
+// glyphs ink, from the cell's top-left corner, drawn once into a bitmap of their own so
+// that each picture only sets those pixels.
+struct TTextStamp {
+  TSize Size;
+  std::vector<TPoint> Ink;
+  TRect InkBounds;  // of the ink, from the cell's top-left corner
+
+  // The ink as offsets in a buffer of this stride, kept for the stride last asked for.
+  const std::vector<std::ptrdiff_t>& Offsets(std::ptrdiff_t stride) const {
+    if (stride != FOffsetStride) {
+      FOffsets.clear();
+      for (const TPoint& p : Ink) FOffsets.push_back(static_cast<std::ptrdiff_t>(p.Y) * stride + p.X);
+      FOffsetStride = stride;
+    }
+    return FOffsets;
   }
-  TCanvasKeeper(const TCanvasKeeper&) = delete;
-  TCanvasKeeper& operator=(const TCanvasKeeper&) = delete;
+
+  static TTextStamp Of(const std::string& text, bool title) {
+    TTextStamp stamp;
+    TCanvas measure;
+    title ? UseTitleFont(measure, platform::clBlack) : UseLabelFont(measure, platform::clBlack);
+    stamp.Size = measure.TextExtent(text);
+    // Room around the cell for glyphs that reach beyond it.
+    const int room = stamp.Size.Height;
+    platform::TBitmap bitmap(stamp.Size.Width + 2 * room, stamp.Size.Height + 2 * room);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Brush.SetColor(platform::clWhite);
+    canvas.FillRect({0, 0, bitmap.Width(), bitmap.Height()});
+    canvas.Font = measure.Font;
+    canvas.Brush.SetStyle(TBrushStyle::bsClear);
+    canvas.TextOut(room, room, text);
+    for (int y = 0; y < bitmap.Height(); ++y)
+      for (int x = 0; x < bitmap.Width(); ++x)
+        if (canvas.Pixel(x, y) != platform::clWhite) stamp.Ink.push_back({x - room, y - room});
+    for (const TPoint& p : stamp.Ink)
+      stamp.InkBounds = p == stamp.Ink.front() ? TRect{p.X, p.Y, p.X + 1, p.Y + 1}
+                                               : TRect{std::min(stamp.InkBounds.Left, p.X), std::min(stamp.InkBounds.Top, p.Y),
+                                                       std::max(stamp.InkBounds.Right, p.X + 1),
+                                                       std::max(stamp.InkBounds.Bottom, p.Y + 1)};
+    return stamp;
+  }
+
+  // With the top-left corner of its cell at `at`, in the pixel value of a colour.
+  void Draw(TCanvas& canvas, TPoint at, std::uint32_t pixel) const;
 
  private:
-  TCanvas& FCanvas;
-  platform::TPen FPen;
-  platform::TBrush FBrush;
-  platform::TFont FFont;
-  TPoint FPenPos;
+  mutable std::vector<std::ptrdiff_t> FOffsets;
+  mutable std::ptrdiff_t FOffsetStride = 0;
 };
 
-}  // namespace
+void TTextStamp::Draw(TCanvas& canvas, TPoint at, std::uint32_t pixel) const {
+  const platform::TPixelView& view = canvas.View();
+  at = {at.X + view.Origin.X, at.Y + view.Origin.Y};
+  const TRect ink{at.X + InkBounds.Left, at.Y + InkBounds.Top, at.X + InkBounds.Right, at.Y + InkBounds.Bottom};
+  if (platform::Intersect(ink, view.Clip) == ink) {  // wholly inside: no pixel needs the clip
+    std::uint32_t* const origin = view.Bits + static_cast<std::ptrdiff_t>(at.Y) * view.Stride + at.X;
+    for (const std::ptrdiff_t offset : Offsets(view.Stride)) origin[offset] = pixel;
+  } else {
+    for (const TPoint& p : Ink) PutPixel(view, at.X + p.X, at.Y + p.Y, pixel);
+  }
+}
+
+// What the texts of the annotations depend on, and the texts: the ticks of each axis
+// (their places on the axis in model units and their labels), the axis titles and the
+// title, made again only when what they depend on changes.
+class TAnnotationTexts {
+ public:
+  struct TInputs {
+    std::array<TAxisMap, 3> Maps;
+    std::array<std::int32_t, 3> Low{}, High{};  // each axis's span of ticks in model units
+    bool Ticks = false, AxisTitles = false;
+    std::array<std::string, 3> AxisTitleTexts;
+    std::string Title;
+    friend bool operator==(const TInputs&, const TInputs&) = default;
+  };
+
+  struct TAxisTicks {
+    std::vector<std::int32_t> Model;
+    std::vector<TTextStamp> Labels;
+  };
+
+  explicit TAnnotationTexts(const TInputs& inputs) : Inputs(inputs) {
+    for (int axis = 0; axis < 3 && inputs.Ticks; ++axis) Ticks[axis] = AxisTicks(axis);
+    for (int axis = 0; axis < 3 && inputs.AxisTitles; ++axis) {
+      AxisTitles[axis] = TTextStamp::Of(inputs.AxisTitleTexts[axis], false);
+      Widen(AxisTitles[axis].Size, LabelGap);
+    }
+    if (!inputs.Title.empty()) Title = TTextStamp::Of(inputs.Title, true);
+  }
+
+  TInputs Inputs;
+  std::array<TAxisTicks, 3> Ticks;
+  std::array<TTextStamp, 3> AxisTitles;
+  TTextStamp Title;
+  TSize Reach;  // how far the texts reach beyond the points they stand at, at the most
+
+ private:
+  // The ticks of the data range that the axis's span covers; an axis of one value has
+  // that value alone, where it lies.
+  TAxisTicks AxisTicks(int axis) {
+    TAxisTicks result;
+    const TAxisMap& map = Inputs.Maps[axis];
+    if (!map.HasData()) return result;
+    const std::int32_t low = std::min(Inputs.Low[axis], Inputs.High[axis]);
+    const std::int32_t high = std::max(Inputs.Low[axis], Inputs.High[axis]);
+    const bool oneValue = map.Min == map.Max;
+    const double lo = oneValue ? map.Min : map.ToData(low), hi = oneValue ? map.Min : map.ToData(high);
+    const TTicks ticks = ChooseTicks(std::min(lo, hi), std::max(lo, hi));
+    const std::vector<std::string> labels = TickLabels(ticks);
+    for (std::size_t i = 0; i < ticks.Values.size(); ++i) {
+      const double model = oneValue ? 0 : map.ToModel(ticks.Values[i]);
+      result.Model.push_back(RoundHalfEven(std::clamp(model, double(low), double(high))));
+      result.Labels.push_back(TTextStamp::Of(labels[i], false));
+      Widen(result.Labels.back().Size, TickLength + LabelGap);
+    }
+    return result;
+  }
+
+  void Widen(TSize size, int beyond) {
+    Reach.Width = std::max(Reach.Width, size.Width + beyond);
+    Reach.Height = std::max(Reach.Height, size.Height + beyond);
+  }
+};
+
+const TAnnotationTexts& TRot3D::AnnotationTexts() const {
+  TAnnotationTexts::TInputs inputs{FAxisMaps, {}, {}, FShowTicks, FShowAxisTitles, {}, FTitle};
+  const bool withBox = FBoundBoxStyle != TBoundingBox::bbNone;
+  for (int axis = 0; axis < 3; ++axis) {
+    inputs.Low[axis] = withBox ? Coordinate(FBoxCorners[0], axis) : 0;
+    inputs.High[axis] = withBox ? Coordinate(FBoxCorners[7], axis) : FAxSize;
+    if (FShowAxisTitles) inputs.AxisTitleTexts[axis] = AxisTitle(axis);
+  }
+  if (!FAnnotationTexts || !(FAnnotationTexts->Inputs == inputs))
+    FAnnotationTexts = std::make_shared<TAnnotationTexts>(inputs);
+  return *FAnnotationTexts;
+}
 
 std::array<TBoxEdge, 3> TickEdges(const TRot3D& chart) {
   const auto& m = chart.RotMatrix();
@@ -214,13 +307,7 @@ std::array<TBoxEdge, 3> TickEdges(const TRot3D& chart) {
 
 TChartLayout TRot3D::Layout() const {
   TChartLayout layout;
-  int band = 0;
-  if (!FTitle.empty()) {
-    TCanvas measure;
-    UseTitleFont(measure, FColorCubeFrame);
-    band = measure.TextHeight(FTitle) + 2 * TitlePad;
-  }
-  band = std::min(band, Height());
+  const int band = FTitle.empty() ? 0 : std::min(AnnotationTexts().Title.Size.Height + 2 * TitlePad, Height());
   layout.Title = {0, 0, Width(), band};
   layout.Plot = {0, band, Width(), Height()};
   return layout;
@@ -244,27 +331,12 @@ TFit TRot3D::Fitting() const {
     if (!(minX <= maxX))
       for (const TPoint3& c : FBoxCorners) add(c.X, c.Y, c.Z);
   }
-  // Room for the texts beyond the fitted points.
-  TCanvas measure;
-  UseLabelFont(measure, FColorCubeFrame);
-  TSize reach;
-  const auto widen = [&](const std::string& text, int beyond) {
-    const TSize size = measure.TextExtent(text);
-    reach.Width = std::max(reach.Width, size.Width + beyond);
-    reach.Height = std::max(reach.Height, size.Height + beyond);
-  };
-  if (FShowTicks) {
-    const auto edges = TickEdges(*this);
-    for (int axis = 0; axis < 3; ++axis)
-      for (const std::string& label : annotator.Ticks(axis, annotator.TickLine(axis, edges)).Labels)
-        widen(label, TickLength + LabelGap);
-  }
   if (FShowAxisTitles)
     for (int axis = 0; axis < 3; ++axis) {
       const TPoint3 p = annotator.TitlePoint(axis);
       add(p.X, p.Y, p.Z);
-      widen(AxisTitle(axis), LabelGap);
     }
+  const TSize reach = AnnotationTexts().Reach;  // room for the texts beyond the fitted points
 
   const TRect plot = Layout().Plot;
   const int margin = RoundHalfEven(MarginShare * std::min(plot.Width(), plot.Height()));
@@ -294,28 +366,29 @@ void TRot3D::FitView() {
 void TRot3D::DrawAnnotations() {
   if (!FShowTicks && !FShowAxisTitles && FTitle.empty()) return;
   TCanvas& canvas = FChartBitmap.Canvas();
-  const TCanvasKeeper keep(canvas);
+  // Put back afterwards, so that later pictures see the canvas as the data layer and the
+  // frame leave it.
+  const platform::TCanvasState before = canvas.Save();
+  const TAnnotationTexts& texts = AnnotationTexts();
   const TAnnotator annotator(*this);
-  canvas.Brush.SetStyle(TBrushStyle::bsClear);
   canvas.Pen.Color = FColorCubeFrame;
-  UseLabelFont(canvas, FColorCubeFrame);
-  const auto text = [&](const TRect& at, const std::string& s) { canvas.TextOut(at.Left, at.Top, s); };
-
+  const std::uint32_t ink = platform::ColorToPixel(FColorCubeFrame);
+  const auto stamp = [&](const TTextStamp& text, const TRect& place) { text.Draw(canvas, {place.Left, place.Top}, ink); };
   if (FShowTicks) {
     const auto edges = TickEdges(*this);
     for (int axis = 0; axis < 3; ++axis) {
       const TTickLine line = annotator.TickLine(axis, edges);
-      const TAxisTicks ticks = annotator.Ticks(axis, line);
+      const TAnnotationTexts::TAxisTicks& ticks = texts.Ticks[axis];
       const TDirection out = annotator.Outward(axis, line);
       std::optional<TRect> last;
-      for (std::size_t i = 0; i < ticks.Ticks.Values.size(); ++i) {
-        const TPoint at = Project(*this, annotator.TickPoint(axis, line, ticks.Ticks.Values[i]));
+      for (std::size_t i = 0; i < ticks.Model.size(); ++i) {
+        const TPoint at = Project(*this, TAnnotator::TickPoint(axis, line, ticks.Model[i]));
         const TPoint end{RoundHalfEven(at.X + out.X * TickLength), RoundHalfEven(at.Y + out.Y * TickLength)};
         canvas.MoveTo(at.X, at.Y);
         canvas.LineTo(end.X, end.Y);
-        const TRect place = PlaceBeyond(end, out, canvas.TextExtent(ticks.Labels[i]));
+        const TRect place = PlaceBeyond(end, out, ticks.Labels[i].Size);
         if (last && Overlap(*last, place)) continue;  // ticks too close on the screen: every other label
-        text(place, ticks.Labels[i]);
+        stamp(ticks.Labels[i], place);
         last = place;
       }
     }
@@ -323,15 +396,10 @@ void TRot3D::DrawAnnotations() {
   if (FShowAxisTitles)
     for (int axis = 0; axis < 3; ++axis) {
       const TPoint3 end = annotator.TitlePoint(axis);
-      const std::string title = AxisTitle(axis);
-      text(PlaceBeyond(Project(*this, end), annotator.TitleDirection(end), canvas.TextExtent(title)), title);
+      stamp(texts.AxisTitles[axis], PlaceBeyond(Project(*this, end), annotator.TitleDirection(end), texts.AxisTitles[axis].Size));
     }
-  if (!FTitle.empty()) {
-    UseTitleFont(canvas, FColorCubeFrame);
-    const TRect band = Layout().Title;
-    const TSize size = canvas.TextExtent(FTitle);
-    text({(band.Left + band.Right - size.Width) / 2, band.Top + TitlePad, 0, 0}, FTitle);
-  }
+  if (!FTitle.empty()) stamp(texts.Title, {(Width() - texts.Title.Size.Width) / 2, TitlePad, 0, 0});
+  canvas.Restore(before);
 }
 
 }  // namespace rot3d

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <optional>
 
 #include <rot3d/platform/ThreadPool.h>
 
@@ -73,6 +74,12 @@ void TDataLayer::Draw(const TDataLayerState& state, TBitmap& bitmap, bool monoch
 }
 
 void TDataLayer::Draw(const TDataLayerState& state, TBitmap& bitmap, bool monochrome, int parts) {
+  FDepthOrder.Release();
+  FDepths.clear();
+  DrawInOrder(state, bitmap, monochrome, parts);
+}
+
+void TDataLayer::DrawInOrder(const TDataLayerState& state, TBitmap& bitmap, bool monochrome, int parts) {
   const std::size_t count = ItemCount(state);
   parts = std::clamp(parts, 1, static_cast<int>(std::clamp<std::size_t>(count, 1, INT_MAX)));
   if (parts == 1) {
@@ -105,6 +112,70 @@ void TDataLayer::Draw(const TDataLayerState& state, TBitmap& bitmap, bool monoch
   }
   Compose(bitmap, parts);
   for (std::size_t part = 1; part < results.size(); ++part) TakeOver(canvas, results[part]);
+}
+
+void TDataLayer::DrawNearestInFront(const TDataLayerState& state, TBitmap& bitmap, bool monochrome) {
+  const std::size_t pixels = static_cast<std::size_t>(bitmap.Width()) * static_cast<std::size_t>(bitmap.Height());
+  DrawNearestInFront(state, bitmap, monochrome, PartsFor(ItemCount(state), pixels, FThreadCount));
+}
+
+void TDataLayer::DrawNearestInFront(const TDataLayerState& state, TBitmap& bitmap, bool monochrome, int parts) {
+  if (!OnlyShapeMarks(state)) {
+    const TDataLayerState arranged = FDepthOrder.Arrange(state, parts);
+    DrawInOrder(arranged, bitmap, monochrome, parts);
+    return;
+  }
+  const std::size_t count = ItemCount(state);
+  parts = std::clamp(parts, 1, static_cast<int>(std::clamp<std::size_t>(count, 1, INT_MAX)));
+  TCanvas& canvas = bitmap.Canvas();
+  const std::size_t planeSize = static_cast<std::size_t>(canvas.View().Stride) * static_cast<std::size_t>(bitmap.Height());
+  FDepths.resize(static_cast<std::size_t>(parts));
+  for (auto& depths : FDepths)
+    if (depths.size() != planeSize) depths.assign(planeSize, TDepthView::Farthest);
+  PrepareLayers(static_cast<std::size_t>(parts - 1), bitmap);
+  std::vector<TNearestMark> nearest(static_cast<std::size_t>(parts));
+  try {
+    platform::TThreadPool::Shared().Run(parts, [&](int part) {
+      TPixelView view = canvas.View();
+      if (part > 0) view.Bits = FLayers[static_cast<std::size_t>(part - 1)].Row(0);
+      nearest[static_cast<std::size_t>(part)] = DrawNearestRun(
+          state, view, {FDepths[static_cast<std::size_t>(part)].data()}, monochrome, PartRun(count, part, parts));
+    });
+  } catch (...) {
+    ClearLayers();
+    FDepths.clear();
+    throw;
+  }
+  ComposeNearest(bitmap, parts);
+  // The pen takes the colour of the mark drawn last in depth order: the nearest.
+  std::optional<TNearestMark> last;
+  for (const TNearestMark& mark : nearest)
+    if (mark.Found && (!last || mark.Depth <= last->Depth)) last = mark;
+  if (last) canvas.Pen.Color = last->Color;
+}
+
+// Row bands at the same time; within a row, each later part's pixel wins where it is no
+// farther than what the parts before it left. Every layer and depth is left untouched.
+void TDataLayer::ComposeNearest(TBitmap& bitmap, int parts) {
+  const int width = bitmap.Width(), height = bitmap.Height();
+  const std::ptrdiff_t stride = bitmap.Canvas().View().Stride;
+  platform::TThreadPool::Shared().Run(std::min(parts, std::max(height, 1)), [&](int band) {
+    const int bands = std::min(parts, std::max(height, 1));
+    for (int y = height * band / bands; y < height * (band + 1) / bands; ++y) {
+      std::int32_t* front = FDepths[0].data() + y * stride;
+      std::uint32_t* picture = bitmap.ScanLine(y);
+      for (std::size_t part = 1; part < FDepths.size(); ++part) {
+        std::int32_t* depths = FDepths[part].data() + y * stride;
+        std::uint32_t* layer = FLayers[part - 1].Row(y);
+        for (int x = 0; x < width; ++x) {
+          if (depths[x] <= front[x] && depths[x] != TDepthView::Farthest) front[x] = depths[x], picture[x] = layer[x];
+          depths[x] = TDepthView::Farthest;
+          layer[x] = Untouched;
+        }
+      }
+      std::fill_n(front, width, TDepthView::Farthest);
+    }
+  });
 }
 
 // Layers of the bitmap's size (and so of its canvas's stride), all untouched.

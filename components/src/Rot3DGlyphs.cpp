@@ -28,38 +28,74 @@ constexpr std::array<TGlyphShape, 25> GlyphShapes = [] {
   return result;
 }();
 
+// How a glyph writer puts one pixel at an offset from the glyph's centre: plainly, or
+// nearest in front.
+struct TPlainPlot {
+  std::uint32_t* Centre;
+  std::uint32_t Pixel;
+  void operator()(std::ptrdiff_t offset) const { Centre[offset] = Pixel; }
+};
+
+struct TNearestPlot {
+  std::uint32_t* Centre;
+  std::int32_t* DepthCentre;
+  std::uint32_t Pixel;
+  std::int32_t Depth;
+  void operator()(std::ptrdiff_t offset) const {
+    if (Depth <= DepthCentre[offset]) DepthCentre[offset] = Depth, Centre[offset] = Pixel;
+  }
+};
+
 // The writer of a glyph wholly inside the clip: row i covers centre + (i - 3) rows, bit b
 // covers centre + 3 - b.
-using TGlyphWriter = void (*)(std::uint32_t* centre, std::ptrdiff_t stride, std::uint32_t pixel);
+template <class Plot>
+using TGlyphWriter = void (*)(const Plot& plot, std::ptrdiff_t stride);
 
-template <std::uint8_t Bits>
-void WriteGlyphRow(std::uint32_t* row, std::uint32_t pixel) {
+template <std::uint8_t Bits, class Plot>
+void WriteGlyphRow(const Plot& plot, std::ptrdiff_t row) {
   [&]<int... B>(std::integer_sequence<int, B...>) {
-    ((Bits & (1u << B) ? void(row[GlyphReach - B] = pixel) : void()), ...);
+    ((Bits & (1u << B) ? plot(row + GlyphReach - B) : void()), ...);
   }(std::make_integer_sequence<int, 7>{});
 }
 
-template <std::size_t Glyph>
-void WriteGlyph(std::uint32_t* centre, std::ptrdiff_t stride, std::uint32_t pixel) {
+template <std::size_t Glyph, class Plot>
+void WriteGlyph(const Plot& plot, std::ptrdiff_t stride) {
   [&]<int... I>(std::integer_sequence<int, I...>) {
-    (WriteGlyphRow<MarkGlyphs[Glyph][I]>(centre + (I - GlyphReach) * stride, pixel), ...);
+    (WriteGlyphRow<MarkGlyphs[Glyph][I]>(plot, (I - GlyphReach) * stride), ...);
   }(std::make_integer_sequence<int, 7>{});
 }
 
-constexpr std::array<TGlyphWriter, 25> GlyphWriters = []<std::size_t... G>(std::index_sequence<G...>) {
-  return std::array<TGlyphWriter, 25>{&WriteGlyph<G>...};
+template <class Plot>
+constexpr std::array<TGlyphWriter<Plot>, 25> GlyphWriters = []<std::size_t... G>(std::index_sequence<G...>) {
+  return std::array<TGlyphWriter<Plot>, 25>{&WriteGlyph<G, Plot>...};
 }(std::make_index_sequence<25>{});
+
+bool WhollyInside(const platform::TRect& clip, TPoint b) {
+  return b.X - GlyphReach >= clip.Left && b.X + GlyphReach < clip.Right && b.Y - GlyphReach >= clip.Top &&
+         b.Y + GlyphReach < clip.Bottom;
+}
 
 }  // namespace
 
 void PutGlyph(const platform::TPixelView& view, int glyph, TPoint b, std::uint32_t pixel) {
-  const platform::TRect& clip = view.Clip;
-  if (b.X - GlyphReach >= clip.Left && b.X + GlyphReach < clip.Right && b.Y - GlyphReach >= clip.Top &&
-      b.Y + GlyphReach < clip.Bottom) {
-    GlyphWriters[glyph](view.Bits + static_cast<std::ptrdiff_t>(b.Y) * view.Stride + b.X, view.Stride, pixel);
+  const std::ptrdiff_t centre = static_cast<std::ptrdiff_t>(b.Y) * view.Stride + b.X;
+  if (WhollyInside(view.Clip, b)) {
+    GlyphWriters<TPlainPlot>[glyph]({view.Bits + centre, pixel}, view.Stride);
   } else {
     const TGlyphShape& shape = GlyphShapes[glyph];
     for (int j = 0; j < shape.Count; ++j) PutPixel(view, b.X + shape.Pixels[j].X, b.Y + shape.Pixels[j].Y, pixel);
+  }
+}
+
+void PutGlyph(const platform::TPixelView& view, TDepthView depths, int glyph, TPoint b, std::uint32_t pixel,
+              std::int32_t depth) {
+  const std::ptrdiff_t centre = static_cast<std::ptrdiff_t>(b.Y) * view.Stride + b.X;
+  if (WhollyInside(view.Clip, b)) {
+    GlyphWriters<TNearestPlot>[glyph]({view.Bits + centre, depths.Depths + centre, pixel, depth}, view.Stride);
+  } else {
+    const TGlyphShape& shape = GlyphShapes[glyph];
+    for (int j = 0; j < shape.Count; ++j)
+      PutPixel(view, depths, b.X + shape.Pixels[j].X, b.Y + shape.Pixels[j].Y, pixel, depth);
   }
 }
 

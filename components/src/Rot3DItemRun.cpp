@@ -67,12 +67,29 @@ ROT3D_AVX2_CLONES void ProjectItems(const TItemProjection& project, const TDataL
   for (std::size_t i = 0; i < count; ++i) points[i] = project(xs[i], ys[i], zs[i]);
 }
 
+// The depths of items [first, first + count): m31 x + m32 y + m33 z, exact in 32 bits for
+// 16-bit coordinates and entries within +-500.
+ROT3D_AVX2_CLONES void ItemDepths(const TDataLayerState& state, std::size_t first, std::size_t count,
+                                  std::int32_t* depths) {
+  const std::int32_t a = state.RotMatrix[6], b = state.RotMatrix[7], c = state.RotMatrix[8];
+  const std::int16_t* xs = state.ItemX.data() + first;
+  const std::int16_t* ys = state.ItemY.data() + first;
+  const std::int16_t* zs = state.ItemZ.data() + first;
+  for (std::size_t i = 0; i < count; ++i) depths[i] = a * xs[i] + b * ys[i] + c * zs[i];
+}
+
 // Draws the marks of the data layer on one canvas. Pixels and glyphs are written straight
 // into the canvas's pixels with the canvas's SetPixel rule (inside the clip, else nothing).
 class TMarkPainter {
  public:
   TMarkPainter(const TDataLayerState& state, TCanvas& canvas, bool monochrome)
-      : FState(state), FCanvas(canvas), FView(canvas.View()), FMonochrome(monochrome) {
+      : TMarkPainter(state, &canvas, canvas.View(), monochrome) {}
+  // A painter of pixel and glyph marks alone, on a view without a canvas.
+  TMarkPainter(const TDataLayerState& state, const TPixelView& view, bool monochrome)
+      : TMarkPainter(state, nullptr, view, monochrome) {}
+
+  TMarkPainter(const TDataLayerState& state, TCanvas* canvas, const TPixelView& view, bool monochrome)
+      : FState(state), FCanvas(canvas), FView(view), FMonochrome(monochrome) {
     for (std::size_t i = 0; i < FColors.size(); ++i) {
       FColors[i] = monochrome ? platform::clBlack : state.ColorTable[i];
       FPixels[i] = platform::ColorToPixel(FColors[i]);
@@ -100,25 +117,34 @@ class TMarkPainter {
       PutPixel(FView, b.X, b.Y, pixel);
     }
   }
+  // The same nearest in front.
+  void Shape(std::uint8_t code, TPoint p, std::uint32_t pixel, TDepthView depths, std::int32_t depth) {
+    const TPoint b{p.X + FView.Origin.X, p.Y + FView.Origin.Y};
+    if (code >= FirstGlyph && code <= LastGlyph) {
+      PutGlyph(FView, depths, code - FirstGlyph, b, pixel, depth);
+    } else {
+      PutPixel(FView, depths, b.X, b.Y, pixel, depth);
+    }
+  }
 
   // The character centred on p (halves truncated), without a background; the text output
   // leaves the pen just right of the cell's top-right pixel.
   void Character(std::uint8_t code, TPoint p, TColor color) {
-    platform::TFont& font = FCanvas.Font;
+    platform::TFont& font = FCanvas->Font;
     font.SetStyle(FState.TextFontStyle);
     font.SetSize(FState.TextMarkSize);
     font.SetColor(color);
     const std::string text(1, static_cast<char>(code));
-    const platform::TSize extent = FCanvas.TextExtent(text);
-    FCanvas.Brush.SetStyle(TBrushStyle::bsClear);
-    FCanvas.TextOut(p.X - extent.Width / 2, p.Y - extent.Height / 2, text);
+    const platform::TSize extent = FCanvas->TextExtent(text);
+    FCanvas->Brush.SetStyle(TBrushStyle::bsClear);
+    FCanvas->TextOut(p.X - extent.Width / 2, p.Y - extent.Height / 2, text);
   }
 
  private:
   TColor OwnColor(std::size_t k) const { return FState.OwnColors[k / OwnColorBlock][k % OwnColorBlock]; }
 
   const TDataLayerState& FState;
-  TCanvas& FCanvas;
+  TCanvas* FCanvas;  // for character marks
   const TPixelView FView;
   const bool FMonochrome;
   std::array<TColor, 32> FColors{};
@@ -126,13 +152,6 @@ class TMarkPainter {
 };
 
 bool IsCharacter(std::uint8_t code) { return code >= FirstCharacter; }
-
-// Moves, lines and character marks leave the pen on a point of their own; nothing else
-// moves it.
-bool MovesPen(std::uint8_t flags, std::uint8_t code) {
-  const std::uint8_t kind = flags & DrawKindMask;
-  return kind == dkMoveTo || kind == dkLineTo || (kind == dkMark && IsCharacter(code));
-}
 
 // Draws runs of items in array order on one canvas (DrawItemRun).
 class TRunPainter {
@@ -214,6 +233,44 @@ class TRunPainter {
 };
 
 }  // namespace
+
+bool OnlyShapeMarks(const TDataLayerState& state) {
+  const std::size_t n = ItemCount(state);
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::uint8_t kind = state.ItemFlags[k] & DrawKindMask;
+    if (kind != 0 && (kind != dkMark || IsCharacter(state.ItemMark[k]))) return false;
+  }
+  return true;
+}
+
+TNearestMark DrawNearestRun(const TDataLayerState& state, const TPixelView& view, TDepthView depths, bool monochrome,
+                            TItemRun run) {
+  const TItemProjection project(state);
+  TMarkPainter painter(state, view, monochrome);
+  TNearestMark nearest;
+  std::size_t nearestItem = 0;
+  std::array<TPoint, ProjectionBlock> points;
+  std::array<std::int32_t, ProjectionBlock> itemDepths;
+  for (std::size_t first = run.First; first < run.End; first += points.size()) {
+    const std::size_t n = std::min(points.size(), run.End - first);
+    ProjectItems(project, state, first, n, points.data());
+    ItemDepths(state, first, n, itemDepths.data());
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t k = first + i;
+      const std::uint8_t f = state.ItemFlags[k];
+      if ((f & DrawKindMask) != dkMark) continue;
+      painter.Shape(state.ItemMark[k], points[i], painter.Pixel(f, k), depths, itemDepths[i]);
+      if (!nearest.Found || itemDepths[i] <= nearest.Depth) nearest = {true, itemDepths[i], {}}, nearestItem = k;
+    }
+  }
+  if (nearest.Found) nearest.Color = painter.Color(state.ItemFlags[nearestItem], nearestItem);
+  return nearest;
+}
+
+bool MovesPen(std::uint8_t flags, std::uint8_t code) {
+  const std::uint8_t kind = flags & DrawKindMask;
+  return kind == dkMoveTo || kind == dkLineTo || (kind == dkMark && IsCharacter(code));
+}
 
 std::size_t ItemCount(const TDataLayerState& state) {
   return std::min({state.ItemX.size(), state.ItemY.size(), state.ItemZ.size(), state.ItemFlags.size(),

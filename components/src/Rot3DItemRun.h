@@ -6,6 +6,8 @@
 #include <rot3d/components/Rot3DDataLayer.h>
 #include <rot3d/platform/Canvas.h>
 
+#include "Rot3DGlyphs.h"
+
 namespace rot3d {
 
 // Items [First, End) of the arrays.
@@ -21,6 +23,10 @@ struct TRunEffects {
   bool Character = false;  // a character mark set the font and cleared the brush
 };
 
+// Moves, lines and character marks leave the pen on a point of their own; nothing else
+// moves it.
+bool MovesPen(std::uint8_t flags, std::uint8_t code);
+
 // The items of the state: the length of its shortest array.
 std::size_t ItemCount(const TDataLayerState& state);
 
@@ -31,5 +37,23 @@ std::size_t ItemCount(const TDataLayerState& state);
 // was before the first item).
 TRunEffects DrawItemRun(const TDataLayerState& state, platform::TCanvas& canvas, bool monochrome,
                         bool followsEarlierItems, TItemRun run);
+
+// Nearest in front: whether every item is a pixel or glyph mark or draws nothing, so that
+// the items can be drawn by depth without any order (DrawNearestRun).
+bool OnlyShapeMarks(const TDataLayerState& state);
+
+// The mark of a run nearest the viewer, of equally near ones the latest, whose colour is
+// the pen's after the run.
+struct TNearestMark {
+  bool Found = false;
+  std::int32_t Depth = 0;
+  platform::TColor Color = platform::clBlack;
+};
+
+// Draws the run's marks (pixels and glyphs only, see OnlyShapeMarks) on the view nearest
+// in front: a pixel takes a mark's colour where the mark's depth is no farther than what
+// `depths` holds there.
+TNearestMark DrawNearestRun(const TDataLayerState& state, const platform::TPixelView& view, TDepthView depths,
+                            bool monochrome, TItemRun run);
 
 }  // namespace rot3d

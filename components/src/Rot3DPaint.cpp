@@ -173,7 +173,10 @@ void TRot3D::DrawChart(bool monochrome) {
   if (withBox) DrawFrontFaces(*this, canvas, box);
   if (FShowAxes) DrawAxes(*this, canvas);
   if (withBox) DrawCornerEdges(*this, canvas, box.BackCorner(), FColorCubeHidLin);
-  FDataLayer.Draw(DataLayerState(), FChartBitmap, monochrome);
+  if (FDrawOrder == TDrawOrder::doNearestInFront)
+    FDataLayer.DrawNearestInFront(DataLayerState(), FChartBitmap, monochrome);
+  else
+    FDataLayer.Draw(DataLayerState(), FChartBitmap, monochrome);
   if (withBox) DrawCornerEdges(*this, canvas, box.FrontCorner, FColorCubeFrame);
 }
 

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -430,6 +432,130 @@ TEST(DataLayer, AChartPaintsTheSamePictureOnOneThreadAndOnFour) {
   chart.SetThreadCount(4);
   const platform::TPixmap four = chart.DrawPicture().Pixels();
   EXPECT_TRUE(SamePixels(four, one));
+}
+
+// ---- Nearest in front ----
+
+// The units of nearest in front sorted by std::stable_sort, the farthest first, as a state
+// of their own, which the single run then draws in that order.
+class TNearestReference {
+ public:
+  explicit TNearestReference(const TDataLayerState& s) : State(s) {
+    const std::size_t n = s.ItemFlags.size();
+    const auto depth = [&](std::size_t k) {
+      return std::int64_t{s.RotMatrix[6]} * s.ItemX[k] + std::int64_t{s.RotMatrix[7]} * s.ItemY[k] +
+             std::int64_t{s.RotMatrix[8]} * s.ItemZ[k];
+    };
+    struct TUnit {
+      std::int64_t Depth;  // doubled
+      std::size_t Item;
+      std::optional<std::size_t> Start;
+    };
+    std::vector<TUnit> units;
+    std::optional<std::size_t> pen;
+    for (std::size_t k = 0; k < n; ++k) {
+      const int kind = s.ItemFlags[k] & DrawKindMask;
+      if (kind == dkMark) units.push_back({2 * depth(k), k, {}});
+      if (kind == dkLineTo && pen) units.push_back({depth(*pen) + depth(k), k, pen});
+      if (kind == dkMoveTo || kind == dkLineTo || (kind == dkMark && s.ItemMark[k] >= 33)) pen = k;
+    }
+    std::stable_sort(units.begin(), units.end(), [](const TUnit& a, const TUnit& b) { return a.Depth > b.Depth; });
+    for (const TUnit& u : units) {
+      if (u.Start) Put(s, *u.Start, dkMoveTo);
+      Put(s, u.Item, s.ItemFlags[u.Item]);
+    }
+    for (std::size_t b = 0; b < Colors.size(); b += OwnColorBlock) Blocks.push_back(Colors.data() + b);
+    State.ItemX = X, State.ItemY = Y, State.ItemZ = Z, State.ItemFlags = Flags, State.ItemMark = Marks;
+    State.OwnColors = Blocks;
+  }
+
+  TDataLayerState State;
+
+ private:
+  void Put(const TDataLayerState& s, std::size_t k, std::uint8_t flags) {
+    X.push_back(s.ItemX[k]), Y.push_back(s.ItemY[k]), Z.push_back(s.ItemZ[k]);
+    Flags.push_back(flags), Marks.push_back(flags == dkMoveTo ? 0 : s.ItemMark[k]);
+    Colors.push_back(s.OwnColors.empty() || !(flags & OwnColorFlag) ? platform::clBlack
+                                                                    : s.OwnColors[k / OwnColorBlock][k % OwnColorBlock]);
+  }
+
+  std::vector<std::int16_t> X, Y, Z;
+  std::vector<std::uint8_t> Flags, Marks;
+  std::vector<TColor> Colors;
+  std::vector<const TColor*> Blocks;
+};
+
+class DataLayerNearestInFront : public ::testing::TestWithParam<PartsCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Charts, DataLayerNearestInFront, ::testing::ValuesIn(AllPartsCases()), PartsCaseName);
+
+// Charts of pixels and glyphs are drawn by depth, the others rearranged; both paint what
+// the stable sort paints, in every number of parts.
+TEST_P(DataLayerNearestInFront, PaintsWhatTheStableSortPaintsAndLeavesTheSameCanvas) {
+  const auto& [chartCase, parts] = GetParam();
+  auto chart = chartCase.Make();
+  chart->MakeVisible();
+  const TDataLayerState state = chart->DataLayerState();
+  const TNearestReference reference(state);
+  auto expected = LayersBefore(*chart);
+  DrawDataLayer(reference.State, *expected, chartCase.Monochrome);
+
+  TDataLayer layer;
+  for (int picture = 0; picture < 2; ++picture) {  // the second on the kept depths and layers
+    auto nearest = LayersBefore(*chart);
+    layer.DrawNearestInFront(state, *nearest, chartCase.Monochrome, parts);
+    EXPECT_TRUE(SamePixels(nearest->Pixels(), expected->Pixels())) << "picture " << picture;
+    ExpectSameCanvasState(nearest->Canvas(), expected->Canvas());
+  }
+}
+
+// Two marks on one screen place: the nearer shows, in either list order; of two equally
+// near ones, the later. With a character mark elsewhere the list is rearranged instead.
+TEST(DataLayer, NearestInFrontTheNearerOfTwoMarksOnOnePlaceWins) {
+  for (const bool withCharacter : {false, true})
+    for (const bool nearFirst : {false, true}) {
+      auto chart = Chart(60, 60, 0.1);  // angles 0, 0, 0: the depth is 500 z, smaller nearer
+      const auto add = [&](double z, TColor color) {
+        chart->SetDataColor(color);
+        chart->AddMarkedPoint(0, 0, z, 9);
+      };
+      if (nearFirst) add(-1, platform::clRed), add(1, platform::clBlue);
+      else add(1, platform::clBlue), add(-1, platform::clRed);
+      chart->SetDataColor(platform::clGreen);
+      chart->AddMarkedPoint(5, 5, 0, 9);  // an equally near pair off the centre: the later wins
+      chart->SetDataColor(platform::clLime);
+      chart->AddMarkedPoint(5, 5, 0, 9);
+      if (withCharacter) chart->AddMarkedPoint(-5, -5, 0, 'A');
+      chart->MakeVisible();
+      TDataLayer layer;
+      TBitmap bitmap(60, 60);
+      layer.DrawNearestInFront(chart->DataLayerState(), bitmap, false, 1);
+      const std::string why = std::string(nearFirst ? "near first" : "far first") + (withCharacter ? ", rearranged" : "");
+      const TPoint centre = chart->ProjectPoint(chart->ItemX()[0], chart->ItemY()[0], chart->ItemZ()[0]);
+      EXPECT_EQ(bitmap.Canvas().Pixel(centre.X, centre.Y), platform::clRed) << why;
+      const TPoint pair = chart->ProjectPoint(chart->ItemX()[2], chart->ItemY()[2], chart->ItemZ()[2]);
+      EXPECT_EQ(bitmap.Canvas().Pixel(pair.X, pair.Y), platform::clLime) << why;
+    }
+}
+
+// A chart nearest in front paints the same whole picture with 1, 2, 4 and 7 threads.
+TEST(DataLayer, NearestInFrontPaintsTheSamePictureOnEveryNumberOfThreads) {
+  TRot3D chart(nullptr);
+  chart.SetBounds(0, 0, 200, 150);
+  chart.SetViewAngles(170, -10, 15);
+  chart.SetDrawOrder(TDrawOrder::doNearestInFront);
+  TRandom random(12);
+  for (int i = 0; i < 400'000; ++i) {
+    chart.SetDataColor(random.Color());
+    chart.AddMarkedPoint(random.Real(-1, 1), random.Real(-1, 1), random.Real(-1, 1), random.ShapeCode());
+  }
+  chart.MakeVisible();
+  chart.SetThreadCount(1);
+  const platform::TPixmap one = chart.DrawPicture().Pixels();
+  for (const int threads : {2, 4, 7}) {
+    chart.SetThreadCount(threads);
+    EXPECT_TRUE(SamePixels(chart.DrawPicture().Pixels(), one)) << threads << " threads";
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +54,7 @@ struct TAxisMap {
   double HalfMean = 0;
   double Scale = 2;
   bool HasData() const { return Min <= Max; }
+  friend bool operator==(const TAxisMap&, const TAxisMap&) = default;
   double ToModel(double v) const { return (v / 2 - HalfMean) * Scale; }
   double ToData(double model) const { return 2 * (model / Scale + HalfMean); }
 };
@@ -64,6 +66,8 @@ struct TChartLayout {
   platform::TRect Title;
   platform::TRect Plot;
 };
+
+class TAnnotationTexts;  // the texts of ticks and titles, Rot3DAnnotation.cpp
 
 // A view that fills the plot (TRot3D::Fitting).
 struct TFit {
@@ -295,6 +299,7 @@ class TRot3D : public platform::TGraphicControl {
   void DrawChart(bool monochrome);
   void DrawFrame();
   void DrawAnnotations();  // Rot3DAnnotation.cpp
+  const TAnnotationTexts& AnnotationTexts() const;
 
   // Mouse actions (Rot3DMouse.cpp).
   void MouseRotate(int x, int y);
@@ -349,6 +354,7 @@ class TRot3D : public platform::TGraphicControl {
   TAspect FAspect = TAspect::asPerAxis;
   TDrawOrder FDrawOrder = TDrawOrder::doList;
   std::array<TAxisMap, 3> FAxisMaps{};
+  mutable std::shared_ptr<const TAnnotationTexts> FAnnotationTexts;  // made when first asked for
 };
 
 }  // namespace rot3d

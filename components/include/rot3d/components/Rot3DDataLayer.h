@@ -83,6 +83,47 @@ struct TDataLayerState {
 // style and font are left as the last item set them.
 void DrawDataLayer(const TDataLayerState& state, platform::TBitmap& bitmap, bool monochrome);
 
+// The data items rearranged for drawing nearest in front: far to near, so that where marks
+// overlap the one nearer the viewer is drawn last and wins (Rot3DDepthOrder.cpp).
+class TDepthOrder {
+ public:
+  // The items of `state` as a state of their own, in the order of their depth (m31 x +
+  // m32 y + m33 z), the farthest first; items of equal depth keep their list order, so
+  // that the later one is drawn over the earlier as in list order. A mark is one unit at
+  // its point's depth. A line (dkLineTo) becomes a unit of two items, a move to where the
+  // item before it that moves the pen stands and the line itself, at the mean depth of its
+  // two ends; a line with no such item before it draws nothing. Moves draw nothing and
+  // are left out, and so are items without a draw kind. The order is the same for every
+  // number of threads (1 to `threads`, 0: the machine's). The returned spans point into
+  // this object and stay valid until its next Arrange or Release.
+  TDataLayerState Arrange(const TDataLayerState& state, int threads);
+
+  // Gives back the memory of the arranged items.
+  void Release();
+
+ private:
+  // A unit as the sort moves it: its key, its (last) item and that item's bytes.
+  struct TUnit {
+    std::uint32_t Key = 0;
+    std::uint32_t Item = 0;
+    std::int16_t X = 0, Y = 0, Z = 0;
+    std::uint8_t Flags = 0, Mark = 0;
+  };
+
+  void LineStarts(const TDataLayerState& state);
+  void Units(const TDataLayerState& state, int parts);
+  void Sort(int parts);
+  void Unpack(const TDataLayerState& state, int parts);
+
+  std::vector<TUnit> FUnits, FScratch;
+  std::vector<std::uint32_t> FLineStart;  // for each line: the item its move goes to; empty without lines
+  std::vector<std::int16_t> FX, FY, FZ;
+  std::vector<std::uint8_t> FFlags, FMarks;
+  std::vector<platform::TColor> FColors;              // the items' own colours, where they have them
+  std::vector<const platform::TColor*> FColorBlocks;  // FColors as the state's OwnColors
+};
+
+
 // The data layer as a chart owns it: how many threads its pictures may use, and the
 // private pixel layers that those threads draw into, kept from one picture to the next.
 class TDataLayer {
@@ -113,13 +154,26 @@ class TDataLayer {
   // so that the layers never hold more memory than the item arrays they draw.
   static int PartsFor(std::size_t items, std::size_t pixels, int threads);
 
+  // Draws the items nearest in front: where marks overlap, the one nearer the viewer wins,
+  // and of equally near ones the later in the list, whatever the number of parts. Pixel and
+  // glyph marks are drawn by depth, each pixel keeping the nearest; a list with lines,
+  // moves or character marks is drawn in the order of TDepthOrder. The canvas is left as
+  // drawing in that order leaves it. The memory this takes is kept until a picture is
+  // drawn in list order.
+  void DrawNearestInFront(const TDataLayerState& state, platform::TBitmap& bitmap, bool monochrome);
+  void DrawNearestInFront(const TDataLayerState& state, platform::TBitmap& bitmap, bool monochrome, int parts);
+
  private:
+  void DrawInOrder(const TDataLayerState& state, platform::TBitmap& bitmap, bool monochrome, int parts);
+  void ComposeNearest(platform::TBitmap& bitmap, int parts);
   void PrepareLayers(std::size_t count, const platform::TBitmap& bitmap);
   void Compose(platform::TBitmap& bitmap, int bands);
   void ClearLayers();
 
   int FThreadCount = 0;
   std::vector<platform::TPixmap> FLayers;  // untouched pixels between pictures
+  TDepthOrder FDepthOrder;
+  std::vector<std::vector<std::int32_t>> FDepths;  // one a part nearest in front, all farthest between pictures
 };
 
 }  // namespace rot3d
