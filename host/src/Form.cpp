@@ -8,6 +8,7 @@
 #include <rot3d/host/Application.h>
 #include <rot3d/host/FormLoader.h>
 #include <rot3d/host/WinControl.h>
+#include <rot3d/platform/Text.h>
 #include <rot3d/qt/Convert.h>
 #include <rot3d/qt/Font.h>
 
@@ -147,7 +148,15 @@ void TForm::Activate() {
 void TForm::LoadFromDescription(std::string_view description) { LoadForm(*this, description); }
 
 void TForm::MissingControl(const std::string& name, const std::string& className) const {
-  throw platform::Exception("The form " + ClassName() + " has no " + className + " named " + name);
+  const auto at = [](int line) { return "Form description, line " + std::to_string(line) + ", "; };
+  const std::string shownName = platform::Abridged(name);
+  if (const platform::TComponent* other = FindComponent(name)) {
+    const auto line = FControlLines.find(name);
+    throw EFormError(at(line == FControlLines.end() ? FDescriptionLine : line->second) + "control " + shownName + " (" +
+                     other->ClassName() + "): the form " + ClassName() + " needs a " + className + " of this name");
+  }
+  throw EFormError(at(FDescriptionLine) + "form " + platform::Abridged(Name()) + " (" + ClassName() + "): no " +
+                   className + " named " + shownName + ", which the form needs");
 }
 
 void TForm::PaintArea(const platform::TRect& area) {

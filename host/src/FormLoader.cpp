@@ -100,6 +100,7 @@ class TLoader {
     if (NameOf(root, "class", subject) != FForm.ClassName())
       Fail(root["class"], subject, "the description is not one of a " + FForm.ClassName());
     FForm.SetName(subject.Name);
+    FForm.SetDescriptionLine(LineOf(root["object"]));
     ApplyProperties(FForm, root["properties"], subject);
     RecordEvents(FForm, root["events"], subject);
     if (const YAML::Node controls = root["controls"]) {
@@ -154,6 +155,7 @@ class TLoader {
 
     TComponent* control = factory->second(&FForm);
     control->SetName(subject.Name);
+    FForm.SetDescriptionLine(subject.Name, LineOf(node["object"]));
     FForm.InsertControl(control);
     if (menu) AddToMenu(*menu, *control, node, subject);
 

@@ -160,11 +160,27 @@ TEST(FormLoader, DescriptionOfAnotherFormClassIsRefused) {
   EXPECT_THROW(demo::TForm1(nullptr, description), rot3d::host::EFormError);
 }
 
-TEST(FormLoader, MissingControlStopsTheStart) {
-  std::string description(demo::Form1Description);
-  description.replace(description.find("object: SBAngZ"), 14, "object: SBAngW");
-  EXPECT_THAT(MessageOf<rot3d::platform::Exception>([&] { demo::TForm1 form(nullptr, description); }),
-              HasSubstr("SBAngZ"));
+// The 1-based line of the description on which `text` starts.
+int LineOfText(const std::string& description, const std::string& text) {
+  return 1 + static_cast<int>(std::count(description.begin(), description.begin() + description.find(text), '\n'));
+}
+
+// The controls the demo's form looks up after loading: one missing, or of another class.
+TEST(FormLoader, AControlTheFormNeedsIsRefusedOnItsLine) {
+  std::string renamed(demo::Form1Description);
+  renamed.replace(renamed.find("object: SBAngZ"), 14, "object: SBAngW");
+  EXPECT_EQ(LoadError(renamed), "Form description, line " + std::to_string(LineOfText(renamed, "object: Form1")) +
+                                    ", form Form1 (TForm1): no TScrollBar named SBAngZ, which the form needs");
+
+  std::string otherClass(demo::Form1Description);
+  const std::size_t chart = otherClass.find("object: Rot3D1");
+  otherClass.replace(otherClass.find("class: TRot3D", chart), 13, "class: TLabel");
+  // Only its own properties may stay: a label keeps those a label has.
+  std::string label = otherClass.substr(0, otherClass.find("properties", chart)) + "properties: {}\n";
+  const std::size_t next = otherClass.find("  - object:", chart);
+  label += otherClass.substr(next);
+  EXPECT_EQ(LoadError(label), "Form description, line " + std::to_string(LineOfText(label, "object: Rot3D1")) +
+                                  ", control Rot3D1 (TLabel): the form TForm1 needs a TRot3D of this name");
 }
 
 struct TGlyphCase {

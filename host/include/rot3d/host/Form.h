@@ -67,6 +67,11 @@ class TForm : public platform::TComponent, public platform::TSurface {
   // The handler the form publishes under this name, or null.
   const platform::TEventHandler* FindHandler(std::string_view name) const;
 
+  // The lines of the form description that give the form and each control, as the form
+  // loader reads them: FindControl refuses a missing control or one of another class there.
+  void SetDescriptionLine(int line) { FDescriptionLine = line; }
+  void SetDescriptionLine(const std::string& control, int line) { FControlLines[control] = line; }
+
   QWidget* Handle() const;  // the window; standard controls are its children
 
   // Called by the window: the form became the application's active form.
@@ -102,7 +107,8 @@ class TForm : public platform::TComponent, public platform::TSurface {
         }});
   }
 
-  // The control of this name and class; raises platform::Exception when there is none.
+  // The control of this name and class; raises EFormError on its line of the description
+  // when there is none.
   template <class T>
   T& FindControl(const std::string& name) const {
     T* control = dynamic_cast<T*>(FindComponent(name));
@@ -123,6 +129,8 @@ class TForm : public platform::TComponent, public platform::TSurface {
   platform::TFont FFont;
   bool FScaled = true;
   std::vector<platform::TGraphicControl*> FGraphics;
+  int FDescriptionLine = 1;
+  std::map<std::string, int> FControlLines;
   std::map<std::string, platform::TEventHandler, std::less<>> FHandlers;
   std::unique_ptr<TFormWindow> FWindow;
 };
