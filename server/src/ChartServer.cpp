@@ -68,23 +68,45 @@ TViewState ViewOf(const TRot3D& chart) {
   return {chart.ViewAngleX(), chart.ViewAngleY(), chart.ViewAngleZ(), chart.Magnification()};
 }
 
-// Applies one event of the page to the chart.
-void Apply(TRot3D& chart, const json& event) {
+// One event of the page, checked on the request's thread, so that the chart's thread
+// has nothing to refuse.
+struct TEvent {
+  enum class TKind { Mouse, Wheel, View } Kind = TKind::Mouse;
+  platform::TShiftState Shift;
+  int X = 0, Y = 0;
+  double Steps = 0;
+  TViewState View;
+};
+
+TEvent ParseEvent(const json& event) {
   if (!event.is_object()) throw EBadRequest("an event is a JSON object");
   const auto type = event.find("type");
-  if (type == event.end() || !type->is_string()) throw EBadRequest("type: \"mouse\", \"wheel\" or \"view\" expected");
-  if (*type == "mouse") {
-    chart.MouseMove(Buttons(event), Coordinate(event, "x"), Coordinate(event, "y"));
-  } else if (*type == "wheel") {
-    const double steps = Number(event, "steps");
-    if (std::abs(steps) > 100) throw EBadRequest("steps: -100..100 expected");
-    chart.SetMagnification(chart.Magnification() * std::pow(WheelStep, -steps));
-  } else if (*type == "view") {
-    const double ax = Number(event, "ax"), ay = Number(event, "ay"), az = Number(event, "az");
-    chart.SetMagnification(Number(event, "mag"));
-    chart.SetViewAngles(ax, ay, az);
+  TEvent e;
+  if (type != event.end() && *type == "mouse") {
+    e.Kind = TEvent::TKind::Mouse;
+    e.Shift = Buttons(event);
+    e.X = Coordinate(event, "x");
+    e.Y = Coordinate(event, "y");
+  } else if (type != event.end() && *type == "wheel") {
+    e.Kind = TEvent::TKind::Wheel;
+    e.Steps = Number(event, "steps");
+    if (std::abs(e.Steps) > 100) throw EBadRequest("steps: -100..100 expected");
+  } else if (type != event.end() && *type == "view") {
+    e.Kind = TEvent::TKind::View;
+    e.View = {Number(event, "ax"), Number(event, "ay"), Number(event, "az"), Number(event, "mag")};
   } else {
     throw EBadRequest("type: \"mouse\", \"wheel\" or \"view\" expected");
+  }
+  return e;
+}
+
+void Apply(TRot3D& chart, const TEvent& e) {
+  switch (e.Kind) {
+    case TEvent::TKind::Mouse: return chart.MouseMove(e.Shift, e.X, e.Y);
+    case TEvent::TKind::Wheel: return chart.SetMagnification(chart.Magnification() * std::pow(WheelStep, -e.Steps));
+    case TEvent::TKind::View:
+      chart.SetMagnification(e.View.Magnification);
+      return chart.SetViewAngles(e.View.AngleX, e.View.AngleY, e.View.AngleZ);
   }
 }
 
@@ -160,8 +182,9 @@ class TChartServer::TRoutes {
   }
 
   void Event(const httplib::Request& q, httplib::Response& r) {
-    const json event = json::parse(q.body, nullptr, false);
-    if (event.is_discarded()) throw EBadRequest("the event is not JSON");
+    const json body = json::parse(q.body, nullptr, false);
+    if (body.is_discarded()) throw EBadRequest("the event is not JSON");
+    const TEvent event = ParseEvent(body);
     std::vector<std::uint8_t> png;
     const TViewState view = S.OnChart([&](TRot3D& chart) {
       Apply(chart, event);
@@ -173,8 +196,9 @@ class TChartServer::TRoutes {
 
   void Hover(const httplib::Request& q, httplib::Response& r) {
     const json at = {{"x", Param(q, "x")}, {"y", Param(q, "y")}};
+    const int x = Coordinate(at, "x"), y = Coordinate(at, "y");
     const json found = S.OnChart([&](TRot3D& chart) -> json {
-      const auto item = S.FPicker.Pick(chart, Coordinate(at, "x"), Coordinate(at, "y"), 4);
+      const auto item = S.FPicker.Pick(chart, x, y, 4);
       if (!item || *item >= chart.DataList().Size()) return {{"item", nullptr}};
       const DataItem d = chart.DataList()[*item];
       return {{"item", *item}, {"x", d.X}, {"y", d.Y}, {"z", d.Z}};

@@ -42,4 +42,5 @@ def served(data_file, chart_args):
     assert url.startswith("http://127.0.0.1:"), process.stderr.read()
     yield Served(process, url)
     process.send_signal(signal.SIGINT)
-    assert process.wait(timeout=30) == 0
+    status = process.wait(timeout=30)
+    assert status == 0, process.stderr.read()

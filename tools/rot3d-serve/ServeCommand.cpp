@@ -94,11 +94,14 @@ class TStopSignals {
     pthread_sigmask(SIG_BLOCK, &FSignals, &FBefore);
   }
   ~TStopSignals() {
-    if (FWaiter.joinable()) {
-      pthread_kill(FWaiter.native_handle(), SIGTERM);  // ends its wait if no signal came
-      FWaiter.join();
-    }
+    Release();
     pthread_sigmask(SIG_SETMASK, &FBefore, nullptr);
+  }
+  // Ends the wait (if no signal came) and the thread, which may no longer touch the server.
+  void Release() {
+    if (!FWaiter.joinable()) return;
+    pthread_kill(FWaiter.native_handle(), SIGTERM);
+    FWaiter.join();
   }
   void StopOnSignal(server::TChartServer& server) {
     FWaiter = std::thread([this, &server] {
@@ -149,6 +152,7 @@ int RunServe(const std::vector<std::string>& args, std::ostream& out, std::ostre
     out << server.Url() << std::endl;
     signals.StopOnSignal(server);
     server.RunChartThread();
+    signals.Release();
     return render::ExitOk;
   });
 }
