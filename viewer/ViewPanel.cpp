@@ -4,6 +4,7 @@
 #include <rot3d/qt/Convert.h>
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -104,6 +105,31 @@ QWidget* TViewPanel::LookGroup() {
   axes->setChecked(FView.showAxes());
   connect(axes, &QCheckBox::toggled, this, [this](bool on) { FView.Timed([&] { FView.setShowAxes(on); }); });
   form->addRow(QString(), axes);
+
+  // Each option both ways: the box follows the widget, and the widget's signal the box.
+  const auto option = [&](const QString& text, bool (Rot3DWidget::*get)() const, void (Rot3DWidget::*set)(bool),
+                          void (Rot3DWidget::*changed)(bool)) {
+    auto* check = new QCheckBox(text);
+    check->setChecked((FView.*get)());
+    connect(check, &QCheckBox::toggled, this, [this, set](bool on) { FView.Timed([&] { (FView.*set)(on); }); });
+    connect(&FView, changed, check, &QCheckBox::setChecked);
+    form->addRow(QString(), check);
+  };
+  option(tr("Box around the data"), &Rot3DWidget::boxFitsData, &Rot3DWidget::setBoxFitsData,
+         &Rot3DWidget::boxFitsDataChanged);
+  option(tr("Ticks with values"), &Rot3DWidget::showTicks, &Rot3DWidget::setShowTicks, &Rot3DWidget::showTicksChanged);
+  option(tr("Axis titles"), &Rot3DWidget::showAxisTitles, &Rot3DWidget::setShowAxisTitles,
+         &Rot3DWidget::showAxisTitlesChanged);
+  option(tr("Equal aspect"), &Rot3DWidget::equalAspect, &Rot3DWidget::setEqualAspect, &Rot3DWidget::equalAspectChanged);
+  option(tr("Nearest in front"), &Rot3DWidget::nearestInFront, &Rot3DWidget::setNearestInFront,
+         &Rot3DWidget::nearestInFrontChanged);
+  auto* title = new QLineEdit(FView.title());
+  title->setPlaceholderText(tr("none"));
+  connect(title, &QLineEdit::editingFinished, this, [this, title] { FView.Timed([&] { FView.setTitle(title->text()); }); });
+  connect(&FView, &Rot3DWidget::titleChanged, title, [title](const QString& text) {
+    if (title->text() != text) title->setText(text);
+  });
+  form->addRow(tr("Title"), title);
 
   FMarkShape = new QComboBox;
   FMarkShape->addItems(

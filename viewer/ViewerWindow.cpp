@@ -62,16 +62,6 @@ QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
 // The shortest text that reads back as the same number.
 QString Number(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 
-// The magnification at which a cloud spread evenly over the chart's scaled space fills
-// the smaller side of the chart: such a cloud reaches about 500 sqrt(3) scaled units from
-// its centre, which is 2000 / magnification * 500 sqrt(3) * 500 / 2000 pixels at that
-// magnification, and 45 % of the side is left for it.
-double FittingMagnification(int width, int height) {
-  constexpr double Reach = 500 * 1.7320508075688772 * 500 / 2000;  // pixels at magnification 1
-  const double fit = 0.45 * std::min(width, height) / Reach;
-  return std::clamp(fit, MinMagnification, MaxMagnification);
-}
-
 // "1 point", "2 points": the text for one or for any other count, with the count.
 QString Counted(std::uint64_t count, const QString& one, const QString& many) {
   return (count == 1 ? one : many).arg(count);
@@ -79,12 +69,27 @@ QString Counted(std::uint64_t count, const QString& one, const QString& many) {
 
 QString Milliseconds(double seconds) { return QObject::tr("%1 ms").arg(seconds * 1000, 0, 'f', 1); }
 
+// The names of a text file's x, y and z columns from its header; empty without one, for
+// the chart's "x", "y" and "z".
+QStringList AxisNames(const data::TLoadReport& report) {
+  QStringList names;
+  for (const std::size_t column : {report.Columns.X, report.Columns.Y, report.Columns.Z}) {
+    const bool named = report.HasHeader && column >= 1 && column <= report.ColumnNames.size();
+    names << (named ? QString::fromStdString(report.ColumnNames[column - 1]) : QString());
+  }
+  return names;
+}
+
 }  // namespace
 
 TViewerWindow::TViewerWindow(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(Program);
   setAcceptDrops(true);
   FView = new TChartView;
+  // A picture that says what it shows: a box around the data with ticks, and the axes named.
+  FView->setBoxFitsData(true);
+  FView->setShowTicks(true);
+  FView->setShowAxisTitles(true);
   FView->installEventFilter(this);
   setCentralWidget(FView);
   FRotation = new TAutoRotation(*FView);
@@ -324,6 +329,7 @@ void TViewerWindow::ShowLoaded(TLoadJob& job) {
     chart.SetDataList(Restyled(chart.DataList(), FPanel->MarkCode(), PointColor));
   }
   FPanel->SetLegend(FShown.Report.Legend);
+  FView->setAxisTitles(AxisNames(FShown.Report));
   if (otherFile) {
     Rescale();
     ResetView();  // which draws
@@ -372,14 +378,12 @@ void TViewerWindow::Redraw() {
   FView->Timed([this] { FView->repaint(); });
 }
 
-// A new chart's angles, the origin in the middle and the cloud filling the chart.
+// A new chart's angles, and the view fitted to the chart.
 void TViewerWindow::ResetView() {
   const TRot3D fresh(nullptr);
-  const int width = FView->chart().Width(), height = FView->chart().Height();
   FView->Timed([&] {
     FView->setViewAngles(fresh.ViewAngleX(), fresh.ViewAngleY(), fresh.ViewAngleZ());
-    FView->setMagnification(FittingMagnification(width, height));
-    FView->setCenter({width / 2, height / 2});
+    FView->fitView();
   });
 }
 

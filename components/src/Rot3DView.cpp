@@ -10,6 +10,7 @@ namespace {
 
 constexpr double HalfTurnsPerDegree = 1.0 / 180.0;  // and pi radians a half turn
 constexpr double MatrixScale = 500.0;
+constexpr double BoxPadding = 0.02;  // of the range, on each side of a box that fits the data
 
 // Products and sums with two's-complement wrap-around, as 32-bit hardware gives them;
 // within the model's limits nothing wraps, and outside them nothing is undefined.
@@ -49,8 +50,10 @@ void TRot3D::CalcBoxCorners() {
     const TAxisMap& map = FAxisMaps[axis];
     const bool fitted = FBoxFitsData && map.HasData() && map.Min < map.Max;
     const auto model = [&](double v) { return RoundHalfEven(std::clamp(map.ToModel(v), -1000.0, 1000.0)); };
-    low[axis] = fitted ? model(map.Min) : -FHalfBoxSize;
-    high[axis] = fitted ? model(map.Max) : FHalfBoxSize;
+    // A fitted box reaches a little beyond the extreme points, so that no edge covers them.
+    const std::int32_t pad = fitted ? RoundHalfEven(BoxPadding * (model(map.Max) - model(map.Min))) : 0;
+    low[axis] = fitted ? model(map.Min) - pad : -FHalfBoxSize;
+    high[axis] = fitted ? model(map.Max) + pad : FHalfBoxSize;
   }
   for (std::size_t i = 0; i < FBoxCorners.size(); ++i) {
     FBoxCorners[i] = {(i & 4) ? high[0] : low[0], (i & 2) ? high[1] : low[1], (i & 1) ? high[2] : low[2]};

@@ -55,7 +55,9 @@ def main():
     np.save(data, np.column_stack([xyz, group]))
     cpp_png = os.path.join(args.out, "cpp.png")
     subprocess.run([args.render, cpp_png, "--data", data, "--class", "4", "--mark", "0", "--size", "457x345",
-                    "--set", "BoundBoxStyle=bbFrame", "--set", "ViewAngleX=100"], check=True)
+                    "--set", "BoundBoxStyle=bbFrame", "--set", "ViewAngleX=100",
+                    # the chart's own defaults, as the Chart above has them
+                    "--no-fit", "--no-ticks", "--no-axis-titles", "--set", "BoxFitsData=false"], check=True)
     from PIL import Image
 
     with Image.open(cpp_png) as cpp, Image.open(python_png) as saved:

@@ -8,6 +8,7 @@
 namespace rot3d::qt {
 
 QString ToQString(const std::string& ansi) { return QString::fromStdString(platform::AnsiToUtf8(ansi)); }
+std::string FromQString(const QString& text) { return platform::Utf8ToAnsi(text.toStdString()); }
 
 QString MessageToQString(const std::string& message) {
   QStringDecoder utf8(QStringDecoder::Utf8);

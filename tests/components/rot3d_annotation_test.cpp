@@ -244,8 +244,10 @@ TEST(BoxFitsData, EveryPointInsideTheBoxAndItsEndsAtTheRange) {
   c.MakeVisible();
   c.SetBoxFitsData(true);
   const auto& corners = c.BoxCorners();
-  EXPECT_EQ(corners[0], (TPoint3{-444, -667, -400}));  // x as MakeVisible scales it, y likewise
-  EXPECT_EQ(corners[7], (TPoint3{556, 333, 400}));      // z has no range: the cube's
+  // x as MakeVisible scales it (-444..556) and 2 % of its range more on each side, y
+  // likewise (-667..333); z has no range: the cube's.
+  EXPECT_EQ(corners[0], (TPoint3{-464, -687, -400}));
+  EXPECT_EQ(corners[7], (TPoint3{576, 353, 400}));
   for (std::size_t i = 0; i < c.ItemCount(); ++i) {
     EXPECT_GE(c.ItemX()[i], corners[0].X);
     EXPECT_LE(c.ItemX()[i], corners[7].X);

@@ -36,6 +36,10 @@ std::string SceneOf(const std::vector<ScenePoint>& points, int width, int height
 
 class RenderDataTest : public RenderTest {};
 
+// A picture of --data files at the chart's own defaults, as a scene draws it.
+const std::vector<std::string> ChartDefaults = {"--no-fit", "--no-ticks", "--no-axis-titles", "--set",
+                                                "BoxFitsData=false"};
+
 // As a logger's spreadsheet export looks: a byte order mark, CRLF line ends, a comment, a
 // header with quoted names holding blanks and brackets, an identifier column before the
 // coordinates, a quoted number, an exponent, a blank line and a quoted class holding the
@@ -58,8 +62,9 @@ TEST_F(RenderDataTest, UsersExportRendersAsTheSamePointsGivenOneByOne) {
                                           {"0", "-1.5", "2.5", bc, 2}},
                                          160, 120));
   ASSERT_EQ(Run({dir / "points.json", dir / "expected.png", "--size", "160x120"}), ExitOk) << err.str();
-  ASSERT_EQ(Run({"--data", dir / "logger.csv", dir / "logger.png", "--size", "160x120", "--x", "x (m)", "--y", "3",
-                 "--z", "z (m)", "--class", "group", "--mark", "2"}),
+  ASSERT_EQ(Run(With({"--data", dir / "logger.csv", dir / "logger.png", "--size", "160x120", "--x", "x (m)", "--y", "3",
+                      "--z", "z (m)", "--class", "group", "--mark", "2"},
+                     ChartDefaults)),
             ExitOk)
       << err.str();
   EXPECT_EQ(err.str(), "");
@@ -165,7 +170,8 @@ TEST_F(RenderDataTest, CsvNpyAndSceneOfOneCloudGiveOnePicture) {
   WriteText(dir / "cloud.json", SceneOf(points, 200, 150));
   const std::vector<std::string> look = {"--size", "200x150", "--angles", "30,20,10"};
   ASSERT_EQ(Run(With({dir / "cloud.json", dir / "scene.png"}, look)), ExitOk) << err.str();
-  ASSERT_EQ(Run(With({"--data", dir / "cloud.csv", dir / "csv.png", "--mark", "1"}, look)), ExitOk) << err.str();
+  ASSERT_EQ(Run(With(With({"--data", dir / "cloud.csv", dir / "csv.png", "--mark", "1"}, look), ChartDefaults)), ExitOk)
+      << err.str();
   EXPECT_EQ(ReadBytes(dir / "csv.png"), ReadBytes(dir / "scene.png"));
 
   const std::string numpy =
@@ -173,7 +179,8 @@ TEST_F(RenderDataTest, CsvNpyAndSceneOfOneCloudGiveOnePicture) {
       "delimiter=\",\"))' '" +
       dir / "cloud.csv" + "' '" + dir / "cloud.npy" + "' 2>/dev/null";
   if (std::system(numpy.c_str()) != 0) GTEST_SKIP() << "NumPy is not installed: the .npy file was not compared";
-  ASSERT_EQ(Run(With({"--data", dir / "cloud.npy", dir / "npy.png", "--mark", "1"}, look)), ExitOk) << err.str();
+  ASSERT_EQ(Run(With(With({"--data", dir / "cloud.npy", dir / "npy.png", "--mark", "1"}, look), ChartDefaults)), ExitOk)
+      << err.str();
   EXPECT_EQ(ReadBytes(dir / "npy.png"), ReadBytes(dir / "scene.png"));
 }
 

@@ -42,6 +42,8 @@ TEST(WidgetProperties, EachHasANotifySignalThatFiresOncePerChange) {
       case QMetaType::Bool: other = !before.toBool(); break;
       case QMetaType::QPoint: other = before.toPoint() + QPoint(5, 7); break;
       case QMetaType::QColor: other = QColor(12, 34, 56); break;
+      case QMetaType::QString: other = before.toString() + "!"; break;
+      case QMetaType::QStringList: other = QStringList{"a", "b", "c"}; break;
       default:
         ASSERT_TRUE(property.isEnumType());
         other = (before.toInt() + 1) % property.enumerator().keyCount();
@@ -54,7 +56,7 @@ TEST(WidgetProperties, EachHasANotifySignalThatFiresOncePerChange) {
     EXPECT_NE(property.read(&widget), before);
     ++checked;
   }
-  EXPECT_EQ(checked, 21);
+  EXPECT_EQ(checked, 28);
 }
 
 TEST(WidgetProperties, ChangesThroughTheChartAreSignalledToo) {

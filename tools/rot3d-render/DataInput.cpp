@@ -42,6 +42,16 @@ void Tell(const std::string& file, const data::TLoadReport& report, std::ostream
   for (std::size_t i = 1; i < report.FirstSkipped.size(); ++i) err << "  " << report.FirstSkipped[i] << "\n";
 }
 
+// The header's names of the x, y and z columns, "" without a header.
+TAxisNames AxisNames(const data::TLoadReport& report) {
+  TAxisNames names;
+  const std::size_t columns[] = {report.Columns.X, report.Columns.Y, report.Columns.Z};
+  for (std::size_t axis = 0; axis < 3; ++axis)
+    if (report.HasHeader && columns[axis] >= 1 && columns[axis] <= report.ColumnNames.size())
+      names[axis] = report.ColumnNames[columns[axis] - 1];
+  return names;
+}
+
 }  // namespace
 
 void DescribeDataOptions(CLI::App& app, TDataOptions& o) {
@@ -72,17 +82,23 @@ void DescribeDataOptions(CLI::App& app, TDataOptions& o) {
   app.add_flag("--allow-empty", r.AllowEmpty, "take a file without data rows as no points, instead of an error");
 }
 
-void AppendDataFile(TRot3D& chart, const std::string& file, const data::TReadOptions& read, TPhaseStats& stats,
-                    std::ostream& err) {
+TAxisNames AppendDataFile(TRot3D& chart, const std::string& file, const data::TReadOptions& read, TPhaseStats& stats,
+                          std::ostream& err) {
   TDataList list;
   const data::TLoadReport report = stats.Time("read", [&] { return data::ReadFile(file, list, read); });
   stats.Time("append", [&] { Append(chart, std::move(list)); });
   Tell(file, report, err);
+  return AxisNames(report);
 }
 
-void AppendDataFiles(TRot3D& chart, const TDataOptions& options, TPhaseStats& stats, std::ostream& err) {
+TAxisNames AppendDataFiles(TRot3D& chart, const TDataOptions& options, TPhaseStats& stats, std::ostream& err) {
   const data::TReadOptions read = ReadOptions(options);
-  for (const std::string& file : options.Files) AppendDataFile(chart, file, read, stats, err);
+  TAxisNames names;
+  for (std::size_t i = 0; i < options.Files.size(); ++i) {
+    const TAxisNames named = AppendDataFile(chart, options.Files[i], read, stats, err);
+    if (i == 0) names = named;
+  }
+  return names;
 }
 
 }  // namespace rot3d::render

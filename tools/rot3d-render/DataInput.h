@@ -1,6 +1,7 @@
 #pragma once
 // rot3d-render --data: people's data files (delimited text, NumPy arrays) read by
 // rot3d::data and appended to the chart as marked points, after the scene's items.
+#include <array>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -24,13 +25,16 @@ struct TDataOptions {
 
 void DescribeDataOptions(CLI::App& app, TDataOptions& options);
 
+using TAxisNames = std::array<std::string, 3>;
+
 // Reads every file in turn and appends its points to the chart: the time spent reading
 // goes to the phase "read", the time spent moving the points into the chart to "append".
 // Warnings and skipped rows are told on `err`, one line each. Raises data::EDataError for
 // a file that cannot be read or holds a bad row, EUsageError for a column that cannot be.
-void AppendDataFiles(TRot3D& chart, const TDataOptions& options, TPhaseStats& stats, std::ostream& err);
+// Returns the names of the x, y and z columns of the first file ("" where it has none).
+TAxisNames AppendDataFiles(TRot3D& chart, const TDataOptions& options, TPhaseStats& stats, std::ostream& err);
 // The same for one file read with these options (a scene's data file).
-void AppendDataFile(TRot3D& chart, const std::string& file, const data::TReadOptions& read, TPhaseStats& stats,
-                    std::ostream& err);
+TAxisNames AppendDataFile(TRot3D& chart, const std::string& file, const data::TReadOptions& read, TPhaseStats& stats,
+                          std::ostream& err);
 
 }  // namespace rot3d::render

@@ -29,6 +29,7 @@
 #include "AnimationOutput.h"
 #include "DataInput.h"
 #include "PhaseStats.h"
+#include "PictureOptions.h"
 #include "PropertyText.h"
 #include "UsageError.h"
 
@@ -171,6 +172,7 @@ struct TOptions {
   bool ListProperties = false;
   int Threads = -1;  // unset: the chart's own choice
   TDataOptions Data;
+  TPictureOptions Picture;
   TAnimationArgs Animation;
 };
 
@@ -192,6 +194,7 @@ void Describe(CLI::App& app, TOptions& o) {
       ->check(CLI::IsMember({"png", "bmp", "gif", "webp", "mp4"}).description(""))
       ->type_name("png|bmp|gif|webp|mp4");
   DescribeDataOptions(app, o.Data);
+  DescribePictureOptions(app, o.Picture);
   DescribeAnimationOptions(app, o.Animation);
   app.add_flag("--stats", o.Stats, "print the time and peak memory of each phase to stderr");
   app.add_option("--threads", o.Threads, "threads a picture may draw with (0 or more than the machine has: all)")
@@ -324,9 +327,10 @@ class TRender {
     if (withScene) scene = ReadSceneInto(FOptions.Files.front());
     Configure(scene);
     AppendSceneData(scene.Data);
-    AppendDataFiles(*FChart, FOptions.Data, FStats, FErr);
+    const TAxisNames names = AppendDataFiles(*FChart, FOptions.Data, FStats, FErr);
     if (FOptions.Threads >= 0) FChart->SetThreadCount(FOptions.Threads);
     FStats.Time("MakeVisible", [&] { FChart->MakeVisible(); });
+    FinishPicture(*FChart, FOptions.Picture, WithData(), names);
     FStats.Time("paint", [&] {
       for (const auto& move : scene.Mouse) FChart->MouseMove(move.Shift, move.X, move.Y);
     });
@@ -373,6 +377,9 @@ class TRender {
     for (const TSceneData& d : files) AppendDataFile(*FChart, DataPath(d.File, scenePath), d.Options, FStats, FErr);
   }
 
+  // --data files: their picture takes the defaults of a picture of data.
+  bool WithData() const { return !FOptions.Data.Files.empty(); }
+
   static std::istream& Open(const std::string& path, std::ifstream& file) {
     // A directory opens like a file and reads as empty.
     std::error_code ignored;
@@ -394,11 +401,13 @@ class TRender {
       FChart->SetCentX(static_cast<std::int16_t>(size.Width / 2));
       FChart->SetCentY(static_cast<std::int16_t>(size.Height / 2));
     }
+    if (WithData()) WriteDataDefaults(*FChart);
     try {
       for (const auto& p : scene.Properties) WriteSceneProperty(*FChart, p);
     } catch (const ESceneError& e) {
       throw EBadScene(FSceneName + ": " + e.what());
     }
+    WritePictureOptions(*FChart, FOptions.Picture);
     for (const auto& setting : FOptions.Sets) WriteSetting(*FChart, setting);
     if (!FOptions.Angles.empty()) {
       const TAngles a = ParseAngles(FOptions.Angles);

@@ -156,6 +156,48 @@ void Rot3DWidget::setTurntableDrag(bool on) {
   emit turntableDragChanged(on);
 }
 
+QString Rot3DWidget::title() const { return qt::ToQString(FChart->Title()); }
+
+QStringList Rot3DWidget::axisTitles() const {
+  return {qt::ToQString(FChart->AxisTitleX()), qt::ToQString(FChart->AxisTitleY()), qt::ToQString(FChart->AxisTitleZ())};
+}
+
+void Rot3DWidget::setTitle(const QString& title) {
+  Change([&] { FChart->SetTitle(qt::FromQString(title)); });
+}
+void Rot3DWidget::setShowAxisTitles(bool show) {
+  Change([&] { FChart->SetShowAxisTitles(show); });
+}
+void Rot3DWidget::setAxisTitles(const QStringList& titles) {
+  const auto title = [&](qsizetype axis) { return axis < titles.size() ? qt::FromQString(titles[axis]) : std::string(); };
+  Change([&] {
+    FChart->SetAxisTitleX(title(0));
+    FChart->SetAxisTitleY(title(1));
+    FChart->SetAxisTitleZ(title(2));
+  });
+}
+void Rot3DWidget::setShowTicks(bool show) {
+  Change([&] { FChart->SetShowTicks(show); });
+}
+void Rot3DWidget::setBoxFitsData(bool on) {
+  Change([&] {
+    FChart->SetBoxFitsData(on);
+    if (FFit) FChart->FitView();
+  });
+}
+void Rot3DWidget::setEqualAspect(bool on) {
+  Change([&] {
+    FChart->SetAspect(on ? TAspect::asEqual : TAspect::asPerAxis);
+    if (FFit) FChart->FitView();
+  });
+}
+void Rot3DWidget::setNearestInFront(bool on) {
+  Change([&] { FChart->SetDrawOrder(on ? TDrawOrder::doNearestInFront : TDrawOrder::doList); });
+}
+void Rot3DWidget::fitView() {
+  Change([&] { FChart->FitView(); });
+}
+
 void Rot3DWidget::setHomeView() {
   FollowSize();  // a hidden widget hears of its new size only when shown
   FHome = {viewAngleX(), viewAngleY(), viewAngleZ(), magnification(), FCenterFraction};
@@ -178,8 +220,16 @@ void Rot3DWidget::Change(const std::function<void()>& call) {
 Rot3DWidget::TState Rot3DWidget::CurrentState() const {
   TState state{viewAngleX(),         viewAngleY(),       viewAngleZ(), magnification(), center(),
                int(mouseAction()),   int(boundBoxStyle()), boundBoxSize(), axSize(),     int(frameStyle()),
-               showAxes(),           {}};
+               showAxes(),           {},                 {},           {},             false,
+               false,                false,              false,        false};
   for (std::size_t i = 0; i < ColorProperties.size(); ++i) state.Colors[i] = ((*FChart).*ColorProperties[i].Get)();
+  state.Title = FChart->Title();
+  state.AxisTitles = {FChart->AxisTitleX(), FChart->AxisTitleY(), FChart->AxisTitleZ()};
+  state.ShowAxisTitles = showAxisTitles();
+  state.ShowTicks = showTicks();
+  state.BoxFitsData = boxFitsData();
+  state.EqualAspect = equalAspect();
+  state.NearestInFront = nearestInFront();
   return state;
 }
 
@@ -208,6 +258,13 @@ void Rot3DWidget::NoteChanges(TSource source) {
   if (changed(&TState::AxSize)) emit axSizeChanged(now.AxSize);
   if (changed(&TState::ShowAxes)) emit showAxesChanged(now.ShowAxes);
   if (changed(&TState::FrameStyle)) emit frameStyleChanged(FrameStyle(now.FrameStyle));
+  if (changed(&TState::Title)) emit titleChanged(qt::ToQString(now.Title));
+  if (changed(&TState::ShowAxisTitles)) emit showAxisTitlesChanged(now.ShowAxisTitles);
+  if (changed(&TState::AxisTitles)) emit axisTitlesChanged(axisTitles());
+  if (changed(&TState::ShowTicks)) emit showTicksChanged(now.ShowTicks);
+  if (changed(&TState::BoxFitsData)) emit boxFitsDataChanged(now.BoxFitsData);
+  if (changed(&TState::EqualAspect)) emit equalAspectChanged(now.EqualAspect);
+  if (changed(&TState::NearestInFront)) emit nearestInFrontChanged(now.NearestInFront);
   for (std::size_t i = 0; i < ColorProperties.size(); ++i)
     if (now.Colors[i] != before.Colors[i] && FSeen.Colors[i] == now.Colors[i])
       emit(this->*ColorProperties[i].Changed)(qt::ToQColor(now.Colors[i]));

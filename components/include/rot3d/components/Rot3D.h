@@ -176,7 +176,8 @@ class TRot3D : public platform::TGraphicControl {
   // along the positive axes).
   bool ShowTicks() const { return FShowTicks; }
   void SetShowTicks(bool value);  // repaints when changed
-  // The box spans the data's range on each axis instead of the cube of BoundBoxSize.
+  // The box spans the data's range on each axis, and 2 % of it more on each side, instead
+  // of the cube of BoundBoxSize.
   bool BoxFitsData() const { return FBoxFitsData; }
   void SetBoxFitsData(bool value);  // recomputes the box corners, repaints when changed
   TAspect Aspect() const { return FAspect; }

@@ -15,6 +15,7 @@
 namespace rot3d::qt {
 
 QString ToQString(const std::string& ansi);  // platform text is Windows-1252
+std::string FromQString(const QString& text);  // characters the code page lacks become '?'
 // An error message: it may carry file names, which are the system's UTF-8; a message
 // that is not UTF-8 is taken as platform text.
 QString MessageToQString(const std::string& message);

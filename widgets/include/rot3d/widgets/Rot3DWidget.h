@@ -26,6 +26,8 @@
 #include <QPoint>
 #include <QPointF>
 #include <QList>
+#include <QString>
+#include <QStringList>
 #include <QVector3D>
 #include <array>
 #include <functional>
@@ -65,6 +67,13 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
                  standardContextMenuChanged)
   Q_PROPERTY(bool fitToWidget READ fitToWidget WRITE setFitToWidget NOTIFY fitToWidgetChanged)
   Q_PROPERTY(bool turntableDrag READ turntableDrag WRITE setTurntableDrag NOTIFY turntableDragChanged)
+  Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
+  Q_PROPERTY(bool showAxisTitles READ showAxisTitles WRITE setShowAxisTitles NOTIFY showAxisTitlesChanged)
+  Q_PROPERTY(QStringList axisTitles READ axisTitles WRITE setAxisTitles NOTIFY axisTitlesChanged)
+  Q_PROPERTY(bool showTicks READ showTicks WRITE setShowTicks NOTIFY showTicksChanged)
+  Q_PROPERTY(bool boxFitsData READ boxFitsData WRITE setBoxFitsData NOTIFY boxFitsDataChanged)
+  Q_PROPERTY(bool equalAspect READ equalAspect WRITE setEqualAspect NOTIFY equalAspectChanged)
+  Q_PROPERTY(bool nearestInFront READ nearestInFront WRITE setNearestInFront NOTIFY nearestInFrontChanged)
 
  public:
   // The chart's enumerations, value for value, for Qt's property system.
@@ -107,6 +116,18 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   bool standardContextMenu() const { return FStandardMenu; }
   bool fitToWidget() const { return FFit; }
   bool turntableDrag() const { return FTurntable; }
+  // The chart's annotations and options, all off in a new widget: the title line above
+  // the chart, the names at the ends of the axes (axisTitles: x, y and z; an empty one
+  // shows "x", "y" or "z"), ticks with values along the box, a box that spans the data,
+  // one scale for the three axes (the data is rescaled), and where marks overlap, the one
+  // nearer the viewer in front.
+  QString title() const;
+  bool showAxisTitles() const { return FChart->ShowAxisTitles(); }
+  QStringList axisTitles() const;
+  bool showTicks() const { return FChart->ShowTicks(); }
+  bool boxFitsData() const { return FChart->BoxFitsData(); }
+  bool equalAspect() const { return FChart->Aspect() == TAspect::asEqual; }
+  bool nearestInFront() const { return FChart->DrawOrder() == TDrawOrder::doNearestInFront; }
 
   // Data. A colour is taken as Qt gives it (QColor, or a QRgb such as qRgb(255, 0, 0) or
   // 0xFF0000), its alpha ignored; a mark is the chart's mark code, held to 0..255. Each
@@ -193,6 +214,16 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   // which takes the angles from the pointer's place. The chart sees no MouseMove during
   // such a drag. Off by default.
   void setTurntableDrag(bool on);
+  void setTitle(const QString& title);
+  void setShowAxisTitles(bool show);
+  // Three names, x, y and z; fewer leave the others empty, more are ignored.
+  void setAxisTitles(const QStringList& titles);
+  void setShowTicks(bool show);
+  void setBoxFitsData(bool on);
+  void setEqualAspect(bool on);
+  void setNearestInFront(bool on);
+  // Fits the view to the widget once, as fitToWidget does on every change.
+  void fitView();
   // The view that Home returns to becomes the current one: angles, magnification and
   // the origin's place relative to the widget. Until it is first called, Home returns to
   // the view the widget had when it was first shown.
@@ -220,6 +251,13 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   void standardContextMenuChanged(bool on);
   void fitToWidgetChanged(bool on);
   void turntableDragChanged(bool on);
+  void titleChanged(const QString& title);
+  void showAxisTitlesChanged(bool show);
+  void axisTitlesChanged(const QStringList& titles);
+  void showTicksChanged(bool show);
+  void boxFitsDataChanged(bool on);
+  void equalAspectChanged(bool on);
+  void nearestInFrontChanged(bool on);
   // After each of the data calls.
   void dataChanged();
   // The pointer came over another mark (its item), or over none (-1).
@@ -261,6 +299,9 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
     int MouseAction = 0, BoxStyle = 0, BoxSize = 0, AxSize = 0, FrameStyle = 0;
     bool ShowAxes = false;
     std::array<platform::TColor, 6> Colors{};
+    std::string Title;
+    std::array<std::string, 3> AxisTitles;
+    bool ShowAxisTitles = false, ShowTicks = false, BoxFitsData = false, EqualAspect = false, NearestInFront = false;
   };
   struct THomeView {
     double AngleX = 0, AngleY = 0, AngleZ = 0, Magnification = 0;
