@@ -29,6 +29,7 @@ def pip(venv, *arguments, cwd):
     env = dict(os.environ, ROT3D_CMAKE_BUILD_DIR=os.environ["ROT3D_BUILD_DIR"], PIP_NO_INDEX="1",
                PIP_DISABLE_PIP_VERSION_CHECK="1")
     env.pop("PYTHONPATH")
+    env.pop("LD_PRELOAD", None)  # a sanitizer's runtime, which pip and the build do not need
     return subprocess.run([str(venv / "bin" / "python"), "-m", "pip", *arguments], env=env, cwd=cwd, check=True,
                           capture_output=True, text=True)
 
