@@ -222,6 +222,7 @@ TChartServer::TChartServer(TRot3D& chart, TServerOptions options)
   const int threads = std::max(1, FOptions.MaxClients);
   FHttp->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   FHttp->set_payload_max_length(MaxBody);
+  FHttp->set_tcp_nodelay(true);  // a picture waits for no acknowledgement of the one before
   FHttp->set_keep_alive_timeout(5);
   FHttp->set_read_timeout(5, 0);
   FHttp->set_write_timeout(5, 0);
