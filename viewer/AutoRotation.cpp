@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "ChartView.h"
+#include "TimedChart.h"
 
 namespace rot3d::viewer {
 namespace {
@@ -17,7 +17,7 @@ constexpr double LongestStep = 0.1;  // seconds
 
 }  // namespace
 
-TAutoRotation::TAutoRotation(TChartView& view) : QObject(&view), FView(view) {
+TAutoRotation::TAutoRotation(TTimedChart& view) : QObject(&view), FView(view) {
   FTimer.setParent(this);
   FTimer.setTimerType(Qt::PreciseTimer);
   connect(&FTimer, &QTimer::timeout, this, &TAutoRotation::Step);

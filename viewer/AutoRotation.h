@@ -9,7 +9,7 @@
 
 namespace rot3d::viewer {
 
-class TChartView;
+class TTimedChart;
 
 class TAutoRotation : public QObject {
   Q_OBJECT
@@ -18,7 +18,7 @@ class TAutoRotation : public QObject {
   static constexpr double DefaultSpeed = 30;  // degrees a second
   static constexpr double MaxSpeed = 180;
 
-  explicit TAutoRotation(TChartView& view);
+  explicit TAutoRotation(TTimedChart& view);
 
   bool Running() const { return FTimer.isActive(); }
   void SetRunning(bool running);
@@ -31,7 +31,7 @@ class TAutoRotation : public QObject {
  private:
   void Step();
 
-  TChartView& FView;
+  TTimedChart& FView;
   QTimer FTimer;
   QElapsedTimer FSinceStep;
   double FSpeed = DefaultSpeed;

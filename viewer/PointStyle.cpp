@@ -6,7 +6,7 @@
 
 namespace rot3d::viewer {
 
-std::uint8_t MarkCode(TMarkShape shape, TMarkSize size) {
+std::uint8_t MarkCodeOf(TMarkShape shape, TMarkSize size) {
   // Codes by shape, small to large.
   constexpr std::array<std::array<std::uint8_t, 3>, 7> Codes = {{
       {0, 0, 0},     // pixel

@@ -14,7 +14,7 @@ enum class TMarkShape : std::uint8_t { Pixel, Plus, Cross, FilledSquare, OpenSqu
 enum class TMarkSize : std::uint8_t { Small, Medium, Large };  // 3 x 3, 5 x 5, 7 x 7 pixels
 
 // The chart's mark code; the ring has no 3 x 3 glyph, so its small size is the 5 x 5 one.
-std::uint8_t MarkCode(TMarkShape shape, TMarkSize size);
+std::uint8_t MarkCodeOf(TMarkShape shape, TMarkSize size);
 
 // The marked points of `list` (a list of marked points only, as a load gives) in the same
 // order and places, each with the mark code `mark` and the colour `colors[i]`, or one

@@ -20,7 +20,7 @@
 #include <cmath>
 
 #include "AutoRotation.h"
-#include "ChartView.h"
+#include "TimedChart.h"
 
 namespace rot3d::viewer {
 namespace {
@@ -37,7 +37,7 @@ double Shown(double angle) { return std::abs(angle) <= AngleLimit ? angle : std:
 
 }  // namespace
 
-TViewPanel::TViewPanel(TChartView& view, TAutoRotation& rotation, QWidget* parent)
+TViewPanel::TViewPanel(TTimedChart& view, TAutoRotation& rotation, QWidget* parent)
     : QWidget(parent), FView(view), FRotation(rotation) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ViewGroup());
@@ -148,16 +148,16 @@ QWidget* TViewPanel::LookGroup() {
 QWidget* TViewPanel::ClassGroup() {
   auto* group = new QGroupBox(tr("Classes"));
   auto* layout = new QVBoxLayout(group);
-  FColourByClass = new QCheckBox(tr("Colour by class"));
-  FColourByClass->setChecked(true);
-  connect(FColourByClass, &QCheckBox::toggled, this, &TViewPanel::colourByClassChanged);
+  FColorByClass = new QCheckBox(tr("Colour by class"));
+  FColorByClass->setChecked(true);
+  connect(FColorByClass, &QCheckBox::toggled, this, &TViewPanel::colorByClassChanged);
   FLegend = new QTreeWidget;
   FLegend->setRootIsDecorated(false);
   FLegend->setHeaderLabels({tr("Class"), tr("Points")});
   FLegend->header()->setStretchLastSection(false);
   FLegend->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   FLegend->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-  layout->addWidget(FColourByClass);
+  layout->addWidget(FColorByClass);
   layout->addWidget(FLegend);
   return group;
 }
@@ -218,15 +218,15 @@ void TViewPanel::ShowMagnification(double magnification) {
 
 void TViewPanel::ChooseMark() {
   FMarkSize->setEnabled(FMarkShape->currentIndex() != int(TMarkShape::Pixel));
-  emit markChanged(MarkCode());
+  emit markChanged(ChosenMarkCode());
 }
 
-std::uint8_t TViewPanel::MarkCode() const {
-  return viewer::MarkCode(static_cast<TMarkShape>(FMarkShape->currentIndex()),
+std::uint8_t TViewPanel::ChosenMarkCode() const {
+  return MarkCodeOf(static_cast<TMarkShape>(FMarkShape->currentIndex()),
                           static_cast<TMarkSize>(FMarkSize->currentIndex()));
 }
 
-bool TViewPanel::ColourByClass() const { return FColourByClass->isChecked(); }
+bool TViewPanel::ColorByClass() const { return FColorByClass->isChecked(); }
 
 void TViewPanel::SetLegend(const std::vector<data::TClassEntry>& legend) {
   FLegend->clear();
@@ -239,7 +239,7 @@ void TViewPanel::SetLegend(const std::vector<data::TClassEntry>& legend) {
     item->setText(1, QString::number(entry.Count));
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
   }
-  FColourByClass->setEnabled(!legend.empty());
+  FColorByClass->setEnabled(!legend.empty());
   FLegend->setEnabled(!legend.empty());
 }
 

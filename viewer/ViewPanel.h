@@ -21,22 +21,22 @@ class QTreeWidget;
 namespace rot3d::viewer {
 
 class TAutoRotation;
-class TChartView;
+class TTimedChart;
 
 class TViewPanel : public QWidget {
   Q_OBJECT
 
  public:
-  TViewPanel(TChartView& view, TAutoRotation& rotation, QWidget* parent = nullptr);
+  TViewPanel(TTimedChart& view, TAutoRotation& rotation, QWidget* parent = nullptr);
 
   // The class legend of the data shown; empty when it has no class column.
   void SetLegend(const std::vector<data::TClassEntry>& legend);
-  bool ColourByClass() const;
-  std::uint8_t MarkCode() const;
+  bool ColorByClass() const;
+  std::uint8_t ChosenMarkCode() const;
 
  signals:
   void markChanged(int code);
-  void colourByClassChanged(bool on);
+  void colorByClassChanged(bool on);
 
  private:
   struct TAngleControls {
@@ -53,14 +53,14 @@ class TViewPanel : public QWidget {
   void ShowMagnification(double magnification);
   void ChooseMark();
 
-  TChartView& FView;
+  TTimedChart& FView;
   TAutoRotation& FRotation;
   std::array<TAngleControls, 3> FAngles;
   QDoubleSpinBox* FMagnification = nullptr;
   QSlider* FMagnificationSlider = nullptr;
   QComboBox* FMarkShape = nullptr;
   QComboBox* FMarkSize = nullptr;
-  QCheckBox* FColourByClass = nullptr;
+  QCheckBox* FColorByClass = nullptr;
   QTreeWidget* FLegend = nullptr;
 };
 

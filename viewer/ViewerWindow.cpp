@@ -40,7 +40,7 @@
 
 #include "AnimationDialog.h"
 #include "AutoRotation.h"
-#include "ChartView.h"
+#include "TimedChart.h"
 #include "ImportDialog.h"
 #include "LoadJob.h"
 #include "NativePath.h"
@@ -85,7 +85,7 @@ QStringList AxisNames(const data::TLoadReport& report) {
 TViewerWindow::TViewerWindow(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(Program);
   setAcceptDrops(true);
-  FView = new TChartView;
+  FView = new TTimedChart;
   // A picture that says what it shows: a box around the data with ticks, and the axes named.
   FView->setBoxFitsData(true);
   FView->setShowTicks(true);
@@ -110,9 +110,9 @@ TViewerWindow::TViewerWindow(QWidget* parent) : QMainWindow(parent) {
   BuildStatusBar();
   ShowStatus();
 
-  connect(FPanel, &TViewPanel::markChanged, this, [this] { Restyle(FPanel->ColourByClass()); });
-  connect(FPanel, &TViewPanel::colourByClassChanged, this, &TViewerWindow::Restyle);
-  connect(FView, &TChartView::pictureShown, this, &TViewerWindow::NotePicture);
+  connect(FPanel, &TViewPanel::markChanged, this, [this] { Restyle(FPanel->ColorByClass()); });
+  connect(FPanel, &TViewPanel::colorByClassChanged, this, &TViewerWindow::Restyle);
+  connect(FView, &TTimedChart::pictureShown, this, &TViewerWindow::NotePicture);
   // What was under the pointer has moved away.
   connect(FView, &Rot3DWidget::viewAnglesChanged, FIdentify, &QLabel::clear);
   connect(FView, &Rot3DWidget::magnificationChanged, FIdentify, &QLabel::clear);
@@ -271,7 +271,7 @@ void TViewerWindow::LoadChosen(const QString& path, const TImportChoice& choice)
 }
 
 void TViewerWindow::Load(const QString& path, data::TReadOptions options) {
-  options.DefaultMark = FPanel->MarkCode();
+  options.DefaultMark = FPanel->ChosenMarkCode();
   options.DefaultColor = PointColor;
   FJob.reset();  // a load still running ends, and is forgotten
   FJobChoice.reset();
@@ -324,9 +324,9 @@ void TViewerWindow::ShowLoaded(TLoadJob& job) {
   FShown = {job.Path(), job.Report(), {}, job.Seconds(), job.Options(), job.Stamp()};
   TRot3D& chart = FView->chart();
   chart.SetDataList(job.TakeList());
-  if (!FShown.Report.Legend.empty() && !FPanel->ColourByClass()) {
+  if (!FShown.Report.Legend.empty() && !FPanel->ColorByClass()) {
     FShown.ClassColors = ColorsOf(chart.DataList());
-    chart.SetDataList(Restyled(chart.DataList(), FPanel->MarkCode(), PointColor));
+    chart.SetDataList(Restyled(chart.DataList(), FPanel->ChosenMarkCode(), PointColor));
   }
   FPanel->SetLegend(FShown.Report.Legend);
   FView->setAxisTitles(AxisNames(FShown.Report));
@@ -351,15 +351,15 @@ void TViewerWindow::ShowLoaded(TLoadJob& job) {
 // ---- Showing ---------------------------------------------------------------------------
 
 // The points again with the panel's mark, in their class colours or all in one.
-void TViewerWindow::Restyle(bool colourByClass) {
+void TViewerWindow::Restyle(bool colorByClass) {
   TRot3D& chart = FView->chart();
   if (chart.DataList().Empty()) return;
-  const std::uint8_t mark = FPanel->MarkCode();
+  const std::uint8_t mark = FPanel->ChosenMarkCode();
   const bool classes = !FShown.Report.Legend.empty();
-  if (classes && colourByClass && !FShown.ClassColors.empty()) {
+  if (classes && colorByClass && !FShown.ClassColors.empty()) {
     chart.SetDataList(Restyled(chart.DataList(), mark, FShown.ClassColors));
     FShown.ClassColors.clear();
-  } else if (classes && !colourByClass && FShown.ClassColors.empty()) {
+  } else if (classes && !colorByClass && FShown.ClassColors.empty()) {
     FShown.ClassColors = ColorsOf(chart.DataList());
     chart.SetDataList(Restyled(chart.DataList(), mark, PointColor));
   } else {
@@ -529,7 +529,7 @@ std::optional<scene::TSceneData> TViewerWindow::ShownData() const {
   o.Y = column(report.Columns.Y);
   o.Z = column(report.Columns.Z);
   if (FShown.ClassColors.empty()) o.Class = column(report.Columns.Class);  // coloured by class, if at all
-  o.DefaultMark = FPanel->MarkCode();
+  o.DefaultMark = FPanel->ChosenMarkCode();
   o.DefaultColor = PointColor;
   if (report.Format == data::TFormat::Text) {
     o.Delimiter = report.Delimiter;

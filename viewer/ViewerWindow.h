@@ -33,7 +33,7 @@ class QPushButton;
 namespace rot3d::viewer {
 
 class TAutoRotation;
-class TChartView;
+class TTimedChart;
 class TLoadJob;
 class TViewPanel;
 
@@ -59,7 +59,7 @@ class TViewerWindow : public QMainWindow {
   // times to standard error.
   void SetTimingLog(bool on) { FTimingLog = on; }
 
-  TChartView& View() { return *FView; }
+  TTimedChart& View() { return *FView; }
   TViewPanel& Panel() { return *FPanel; }
   TAutoRotation& Rotation() { return *FRotation; }
   bool Loading() const { return FJob != nullptr; }
@@ -93,7 +93,7 @@ class TViewerWindow : public QMainWindow {
   void ShowProgress(qulonglong bytesRead, qulonglong totalBytes);
   void LoadFinished();
   void ShowLoaded(TLoadJob& job);
-  void Restyle(bool colourByClass);
+  void Restyle(bool colorByClass);
   // After the data list changed: the item arrays anew, and a picture of them.
   void Rescale();
   void Redraw();
@@ -112,7 +112,7 @@ class TViewerWindow : public QMainWindow {
   void NotePicture(double seconds);
 
   TViewerSettings FSettings;
-  TChartView* FView = nullptr;
+  TTimedChart* FView = nullptr;
   TAutoRotation* FRotation = nullptr;
   TViewPanel* FPanel = nullptr;
   QMenu* FRecentMenu = nullptr;

@@ -9,7 +9,7 @@
 #include "HeadlessChart.h"
 
 PYBIND11_MODULE(_rot3d_bench, m) {
-  m.def("repaint_and_copy", [](rot3d::python::HeadlessChart& chart) {
+  m.def("repaint_and_copy", [](rot3d::python::THeadlessChart& chart) {
     static std::vector<std::uint32_t> copy;
     const rot3d::platform::TPixmap& pixels = chart.Control().DrawPicture().Pixels();
     copy.resize(static_cast<std::size_t>(pixels.Width()) * pixels.Height());

@@ -35,8 +35,8 @@ std::vector<TView> Views(const std::vector<TViewTuple>& tuples) {
 // Runs `work` without Python's lock on a chart that one thread holds; the work is
 // cancelled as soon as Python has a signal to raise (Ctrl+C), which it then raises.
 template <class F>
-auto Interruptible(HeadlessChart& chart, F&& work) {
-  const OneThread::Use use(chart.Users());
+auto Interruptible(THeadlessChart& chart, F&& work) {
+  const TOneThread::Use use(chart.Users());
   bool interrupted = false;
   const animation::TProgress progress = [&](int, int) {
     const py::gil_scoped_acquire locked;
@@ -71,7 +71,7 @@ animation::TAnimationOptions Options(double fps, int loop, int scale, std::optio
 
 }  // namespace
 
-void DefineAnimation(py::module_& m, HeadlessChart& (*chartOf)(py::handle)) {
+void DefineAnimation(py::module_& m, THeadlessChart& (*chartOf)(py::handle)) {
   m.def(
       "_turntable",
       [chartOf](py::handle self, const std::string& axis, double degrees, int frames) {
@@ -94,7 +94,7 @@ void DefineAnimation(py::module_& m, HeadlessChart& (*chartOf)(py::handle)) {
       "_encode_animation",
       [chartOf](py::handle self, const std::vector<TViewTuple>& views, const std::string& format, double fps, int loop,
          int scale, std::optional<int> quality) {
-        HeadlessChart& chart = chartOf(self);
+        THeadlessChart& chart = chartOf(self);
         const auto f = FormatOf(format);
         if (f == animation::TAnimationFormat::PngFrames) throw py::value_error("format: a folder of frames is no bytes");
         const auto bytes = Interruptible(chart, [&](const animation::TProgress& progress) {
@@ -108,7 +108,7 @@ void DefineAnimation(py::module_& m, HeadlessChart& (*chartOf)(py::handle)) {
       "_save_animation",
       [chartOf](py::handle self, const std::vector<TViewTuple>& views, const std::string& path,
                 const std::string& format, double fps, int loop, int scale, std::optional<int> quality) {
-        HeadlessChart& chart = chartOf(self);
+        THeadlessChart& chart = chartOf(self);
         Interruptible(chart, [&](const animation::TProgress& progress) {
           return animation::WriteAnimation(chart.Control(), Views(views), path, FormatOf(format),
                                            Options(fps, loop, scale, quality), progress);
@@ -119,9 +119,9 @@ void DefineAnimation(py::module_& m, HeadlessChart& (*chartOf)(py::handle)) {
   m.def(
       "_animation_frames",
       [chartOf](py::handle self, const std::vector<TViewTuple>& tuples, int scale) {
-        HeadlessChart& chart = chartOf(self);
+        THeadlessChart& chart = chartOf(self);
         const std::vector<TView> views = Views(tuples);
-        const OneThread::Use use(chart.Users());
+        const TOneThread::Use use(chart.Users());
         const int width = chart.Control().Width() * scale, height = chart.Control().Height() * scale;
         py::array_t<std::uint8_t> frames({static_cast<py::ssize_t>(views.size()), static_cast<py::ssize_t>(height),
                                           static_cast<py::ssize_t>(width), py::ssize_t{3}});

@@ -9,6 +9,6 @@ namespace rot3d::python {
 
 // Adds the animation functions to the module rot3d._rot3d; `chartOf` gives the chart of
 // a Python Chart, or raises for an object that holds none.
-void DefineAnimation(pybind11::module_& module, HeadlessChart& (*chartOf)(pybind11::handle));
+void DefineAnimation(pybind11::module_& module, THeadlessChart& (*chartOf)(pybind11::handle));
 
 }  // namespace rot3d::python

@@ -152,8 +152,8 @@ TStrided<double> ReadValues(py::handle values, std::size_t count, const std::str
   return {doubles.data(), 1};
 }
 
-PointColors ReadColors(py::handle color, std::size_t count, const std::string& place) {
-  PointColors colors;
+TPointColors ReadColors(py::handle color, std::size_t count, const std::string& place) {
+  TPointColors colors;
   if (color.is_none()) return colors;
   if (py::isinstance<py::str>(color) || py::isinstance<py::tuple>(color) || IsInteger(color)) {
     colors.Single = At(place, [&] { return ColorValue(color); });

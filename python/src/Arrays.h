@@ -28,7 +28,7 @@ void RefuseBeyondMemory(std::size_t count);
 // None (black), one colour (an integer 0xRRGGBB, a text "#rrggbb" or a colour name, a
 // tuple (r, g, b) of integers 0..255 or of numbers 0..1), or one colour per point: an
 // array of shape (count,) of 0xRRGGBB or of any of these, or (count, 3) of r, g, b.
-PointColors ReadColors(py::handle color, std::size_t count, const std::string& place);
+TPointColors ReadColors(py::handle color, std::size_t count, const std::string& place);
 // One number per point, shape (count,), as float64 (converted when it is of another kind);
 // `keep` holds the array that the result reads.
 TStrided<double> ReadValues(py::handle values, std::size_t count, const std::string& place, py::object& keep);

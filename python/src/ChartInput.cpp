@@ -40,8 +40,8 @@ void AppendUnlocked(std::size_t count, F&& work) {
   }
 }
 
-// The scale of ValueColoring: the map by name, the range as given or the values' own.
-platform::TColorScale ColorScale(TStrided<double> values, std::size_t count, const ValueColoring& coloring) {
+// The scale of TValueColoring: the map by name, the range as given or the values' own.
+platform::TColorScale ColorScale(TStrided<double> values, std::size_t count, const TValueColoring& coloring) {
   const auto name = coloring.Map.is_none() ? std::string("viridis") : py::cast<std::string>(coloring.Map);
   try {
     const platform::TColorMap map(name);
@@ -85,11 +85,11 @@ void AddPoints(TRot3D& chart, py::handle xyz, py::handle mark, py::handle color)
   py::object keep;
   const TPointArrays points = ReadPoints(xyz, "xyz", keep);
   const std::uint8_t code = Mark(mark);
-  const PointColors colors = ReadColors(color, points.Count, "color");
+  const TPointColors colors = ReadColors(color, points.Count, "color");
   AppendUnlocked(points.Count, [&] { chart.AddMarkedPoints(points, code, colors.Values()); });
 }
 
-platform::TColorScale AddPointsByValue(TRot3D& chart, py::handle xyz, py::handle mark, const ValueColoring& coloring) {
+platform::TColorScale AddPointsByValue(TRot3D& chart, py::handle xyz, py::handle mark, const TValueColoring& coloring) {
   py::object keep, keepValues;
   const TPointArrays points = ReadPoints(xyz, "xyz", keep);
   const std::uint8_t code = Mark(mark);
@@ -102,7 +102,7 @@ platform::TColorScale AddPointsByValue(TRot3D& chart, py::handle xyz, py::handle
 void AddPath(TRot3D& chart, py::handle xyz, py::handle color) {
   py::object keep;
   const TPointArrays points = ReadPoints(xyz, "xyz", keep);
-  const PointColors colors = ReadColors(color, points.Count, "color");
+  const TPointColors colors = ReadColors(color, points.Count, "color");
   const TPointValues<TColor> each = colors.Values();
   AppendUnlocked(points.Count, [&] {
     const TColor before = chart.DataColor();

@@ -25,11 +25,11 @@ void AddPath(TRot3D& chart, py::handle xyz, py::handle color);
 // Colouring by value: one number a point through a colour map ("viridis", "magma_r", ...)
 // over vmin..vmax (None: the values' finite minimum or maximum), held to its ends; NaN
 // (and with log a value at or below 0) takes the bad colour, light grey.
-struct ValueColoring {
+struct TValueColoring {
   py::handle Values, Map, Low, High;
   bool Log = false;
 };
 // Marks from xyz, coloured by value. Returns the scale used, for a colour bar.
-platform::TColorScale AddPointsByValue(TRot3D& chart, py::handle xyz, py::handle mark, const ValueColoring& coloring);
+platform::TColorScale AddPointsByValue(TRot3D& chart, py::handle xyz, py::handle mark, const TValueColoring& coloring);
 
 }  // namespace rot3d::python

@@ -6,21 +6,21 @@
 
 namespace rot3d::python {
 
-HeadlessChart::HeadlessChart(int width, int height) {
+THeadlessChart::THeadlessChart(int width, int height) {
   FChart.SetBounds(0, 0, width, height);
   FChart.SetCentX(static_cast<std::int16_t>(width / 2));
   FChart.SetCentY(static_cast<std::int16_t>(height / 2));
 }
 
-const platform::TPixmap& HeadlessChart::Draw() { return FChart.DrawPicture().Pixels(); }
+const platform::TPixmap& THeadlessChart::Draw() { return FChart.DrawPicture().Pixels(); }
 
-void HeadlessChart::Save(const std::string& path, int scale, std::optional<platform::TImageFormat> format) {
+void THeadlessChart::Save(const std::string& path, int scale, std::optional<platform::TImageFormat> format) {
   if (!format) format = platform::ImageFormatOfName(path);
   if (!format) throw std::invalid_argument("save: the file name must end in .png or .bmp, not " + path);
   FChart.SaveImage(path, *format, scale);
 }
 
-std::vector<std::uint8_t> HeadlessChart::Encode(platform::TImageFormat format, int scale) {
+std::vector<std::uint8_t> THeadlessChart::Encode(platform::TImageFormat format, int scale) {
   return platform::EncodeImage(Draw(), format, scale);
 }
 

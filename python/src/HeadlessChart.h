@@ -13,10 +13,10 @@
 
 namespace rot3d::python {
 
-class HeadlessChart {
+class THeadlessChart {
  public:
   // width and height in 1..platform::MaxControlSize; the model origin starts at the centre.
-  HeadlessChart(int width, int height);
+  THeadlessChart(int width, int height);
 
   TRot3D& Control() { return FChart; }
   const TRot3D& Control() const { return FChart; }
@@ -29,12 +29,12 @@ class HeadlessChart {
   // Draws the picture and returns it as the bytes of a file in `format`.
   std::vector<std::uint8_t> Encode(platform::TImageFormat format, int scale = 1);
 
-  // Whose calls the chart takes now: hold a OneThread::Use for every call.
-  OneThread& Users() { return FUsers; }
+  // Whose calls the chart takes now: hold a TOneThread::Use for every call.
+  TOneThread& Users() { return FUsers; }
 
  private:
   TRot3D FChart{nullptr};
-  OneThread FUsers;
+  TOneThread FUsers;
 };
 
 }  // namespace rot3d::python

@@ -18,12 +18,12 @@ namespace py = pybind11;
 // racing the page's; the view is read and written through the server.
 class TInteractive {
  public:
-  TInteractive(py::object chart, HeadlessChart& headless, server::TServerOptions options)
+  TInteractive(py::object chart, THeadlessChart& headless, server::TServerOptions options)
       : FChart(std::move(chart)), FServer(std::make_unique<server::TChartServer>(headless.Control(), options)) {
     std::promise<void> holding;
     auto held = holding.get_future();
     FThread = std::thread([this, &headless, &holding] {
-      std::optional<OneThread::Use> use;
+      std::optional<TOneThread::Use> use;
       try {
         use.emplace(headless.Users());
       } catch (...) {
@@ -79,10 +79,10 @@ class TInteractive {
 
 }  // namespace
 
-void DefineInteractive(py::module_& m, HeadlessChart& (*chartOf)(py::handle)) {
+void DefineInteractive(py::module_& m, THeadlessChart& (*chartOf)(py::handle)) {
   py::class_<TInteractive>(m, "_Interactive")
       .def(py::init([chartOf](py::object chart, const std::string& bind, int port, const std::string& title) {
-             HeadlessChart& headless = chartOf(chart);
+             THeadlessChart& headless = chartOf(chart);
              if (port < 0 || port > 65535) throw py::value_error("port: 0..65535 expected, not " + std::to_string(port));
              server::TServerOptions options;
              options.Bind = bind;

@@ -55,7 +55,7 @@ const char* KindName(TPropType type) {
 // a new Chart of the default size).
 py::list PropertyTable() {
   py::list table;
-  const HeadlessChart fresh(DefaultWidth, DefaultHeight);
+  const THeadlessChart fresh(DefaultWidth, DefaultHeight);
   for (const platform::TPropListing& entry : platform::ListProperties(fresh.Control())) {
     const TPropInfo& p = *entry.Property;
     if (p.Type == TPropType::Component) continue;
@@ -82,8 +82,8 @@ TShiftState Buttons(py::handle buttons) {
   return shift;
 }
 
-void Mouse(HeadlessChart& chart, py::handle buttons, py::handle x, py::handle y) {
-  const OneThread::Use use(chart.Users());
+void Mouse(THeadlessChart& chart, py::handle buttons, py::handle x, py::handle y) {
+  const TOneThread::Use use(chart.Users());
   const TShiftState shift = Buttons(buttons);
   const auto at = [](py::handle value, const char* place) {
     return static_cast<int>(Integer(value, place, platform::MinMouseCoordinate, platform::MaxMouseCoordinate));
@@ -95,8 +95,8 @@ void Mouse(HeadlessChart& chart, py::handle buttons, py::handle x, py::handle y)
 
 // The picture as rows of RGB bytes, the one copy it takes from the chart's bitmap, which
 // has the chart's size.
-py::array_t<std::uint8_t> Render(HeadlessChart& chart) {
-  const OneThread::Use use(chart.Users());
+py::array_t<std::uint8_t> Render(THeadlessChart& chart) {
+  const TOneThread::Use use(chart.Users());
   py::array_t<std::uint8_t> rgb({chart.Control().Height(), chart.Control().Width(), 3});
   std::uint8_t* out = rgb.mutable_data();
   {
@@ -134,8 +134,8 @@ std::optional<platform::TImageFormat> Format(py::handle format) {
   throw py::value_error("format: 'png' or 'bmp' expected, not " + py::repr(format).cast<std::string>());
 }
 
-void Save(HeadlessChart& chart, py::handle path, py::handle scale, py::handle format) {
-  const OneThread::Use use(chart.Users());
+void Save(THeadlessChart& chart, py::handle path, py::handle scale, py::handle format) {
+  const TOneThread::Use use(chart.Users());
   const std::string name = FileName(path);
   const int times = Scale(scale);
   const auto chosen = Format(format);
@@ -144,8 +144,8 @@ void Save(HeadlessChart& chart, py::handle path, py::handle scale, py::handle fo
 }
 
 // The picture as the bytes of a file in `format` (PNG when None).
-py::bytes Encode(HeadlessChart& chart, py::handle scale, py::handle format) {
-  const OneThread::Use use(chart.Users());
+py::bytes Encode(THeadlessChart& chart, py::handle scale, py::handle format) {
+  const TOneThread::Use use(chart.Users());
   const int times = Scale(scale);
   const auto chosen = Format(format).value_or(platform::TImageFormat::ifPng);
   std::vector<std::uint8_t> file;
@@ -158,7 +158,7 @@ py::bytes Encode(HeadlessChart& chart, py::handle scale, py::handle format) {
 
 // The picture as a PNG file's bytes; none for a chart of no pixels, which a notebook then
 // shows by its text.
-py::object Png(HeadlessChart& chart) {
+py::object Png(THeadlessChart& chart) {
   if (chart.Control().Width() == 0 || chart.Control().Height() == 0) return py::none();
   return Encode(chart, py::int_(1), py::none());
 }
@@ -166,8 +166,8 @@ py::object Png(HeadlessChart& chart) {
 // The data items as arrays, for copies and pickles: kind (TItemKind), own (keeps its own
 // colour), x y z, the second end x2 y2 z2 (of ikLine), colour (TColor), mark; and how many
 // of them the last make_visible took.
-py::tuple Items(HeadlessChart& chart) {
-  const OneThread::Use use(chart.Users());
+py::tuple Items(THeadlessChart& chart) {
+  const TOneThread::Use use(chart.Users());
   const TDataList& list = chart.Control().DataList();
   const auto n = static_cast<py::ssize_t>(list.Size());
   py::array_t<std::uint8_t> kind(n), own(n), mark(n);
@@ -192,12 +192,12 @@ py::tuple Items(HeadlessChart& chart) {
 
 // Appends items as Items gave them, marks that keep their own colour in runs, the others
 // one by one in their colour; make_visible after the first `visible`.
-void RestoreItems(HeadlessChart& chart, const py::array_t<std::uint8_t, py::array::c_style | py::array::forcecast>& kind,
+void RestoreItems(THeadlessChart& chart, const py::array_t<std::uint8_t, py::array::c_style | py::array::forcecast>& kind,
                   const py::array_t<std::uint8_t, py::array::c_style | py::array::forcecast>& own,
                   const py::array_t<double, py::array::c_style | py::array::forcecast>& xyz,
                   const py::array_t<std::int32_t, py::array::c_style | py::array::forcecast>& color,
                   const py::array_t<std::uint8_t, py::array::c_style | py::array::forcecast>& mark, std::size_t visible) {
-  const OneThread::Use use(chart.Users());
+  const TOneThread::Use use(chart.Users());
   const auto n = static_cast<std::size_t>(kind.size());
   if (own.size() != kind.size() || color.size() != kind.size() || mark.size() != kind.size() ||
       xyz.size() != kind.size() * 6 || visible > n)
@@ -235,16 +235,16 @@ void RestoreItems(HeadlessChart& chart, const py::array_t<std::uint8_t, py::arra
 
 // The chart of a Python Chart. Chart.__new__ alone makes an object whose chart was never
 // built (and pybind11 would hand its methods unbuilt memory): every method refuses it.
-HeadlessChart& ChartOf(py::handle self) {
-  if (!py::isinstance<HeadlessChart>(self)) throw py::type_error("a Chart expected, not " + TypeName(self));
+THeadlessChart& ChartOf(py::handle self) {
+  if (!py::isinstance<THeadlessChart>(self)) throw py::type_error("a Chart expected, not " + TypeName(self));
   const auto holder = reinterpret_cast<py::detail::instance*>(self.ptr())->get_value_and_holder();
-  if (holder.holder_constructed()) return *holder.value_ptr<HeadlessChart>();
+  if (holder.holder_constructed()) return *holder.value_ptr<THeadlessChart>();
   throw py::type_error("a Chart made by Chart.__new__ without Chart.__init__ has no chart; make it with Chart(...)");
 }
 
 // A method of Chart: `method` on the chart of self.
 template <class R, class... A>
-auto OnChart(R (*method)(HeadlessChart&, A...)) {
+auto OnChart(R (*method)(THeadlessChart&, A...)) {
   return [method](py::handle self, A... args) -> R { return method(ChartOf(self), std::forward<A>(args)...); };
 }
 
@@ -252,8 +252,8 @@ auto OnChart(R (*method)(HeadlessChart&, A...)) {
 template <class F>
 auto Unlocked(F&& work) {
   return [work](py::handle self) {
-    HeadlessChart& chart = ChartOf(self);
-    const OneThread::Use use(chart.Users());
+    THeadlessChart& chart = ChartOf(self);
+    const TOneThread::Use use(chart.Users());
     py::gil_scoped_release unlocked;
     work(chart.Control());
   };
@@ -278,31 +278,31 @@ PYBIND11_MODULE(_rot3d, m) {
   m.attr("__version__") = rot3d::Version;
   py::register_exception_translator(&TranslateErrors);
 
-  py::class_<HeadlessChart>(m, "Chart")
+  py::class_<THeadlessChart>(m, "Chart")
       .def(py::init([](py::handle width, py::handle height) {
-             return new HeadlessChart(static_cast<int>(Integer(width, "width", 1, rot3d::platform::MaxControlSize)),
+             return new THeadlessChart(static_cast<int>(Integer(width, "width", 1, rot3d::platform::MaxControlSize)),
                                       static_cast<int>(Integer(height, "height", 1, rot3d::platform::MaxControlSize)));
            }),
            py::arg("width") = DefaultWidth, py::arg("height") = DefaultHeight)
       .def("set",
-           OnChart(+[](HeadlessChart& c, py::handle name, py::handle v) {
-             const OneThread::Use use(c.Users());
+           OnChart(+[](THeadlessChart& c, py::handle name, py::handle v) {
+             const TOneThread::Use use(c.Users());
              SetProperty(c.Control(), StrArgument(name, "name"), v);
            }),
            py::arg("name"), py::arg("value"),
            "Writes the published property `name` (\"ViewAngleX\") through its write rule.\n"
            "KeyError for an unknown name, ValueError for a value it cannot take.")
       .def("get",
-           OnChart(+[](HeadlessChart& c, py::handle name) {
-             const OneThread::Use use(c.Users());
+           OnChart(+[](THeadlessChart& c, py::handle name) {
+             const TOneThread::Use use(c.Users());
              return GetProperty(c.Control(), StrArgument(name, "name"));
            }),
            py::arg("name"),
            "The value of the published property `name`; KeyError for an unknown name.")
       .def("add_points",
-           OnChart(+[](HeadlessChart& c, py::handle xyz, py::handle mark, py::handle color, py::handle values,
+           OnChart(+[](THeadlessChart& c, py::handle xyz, py::handle mark, py::handle color, py::handle values,
                        py::handle cmap, py::handle vmin, py::handle vmax, bool log) {
-             const OneThread::Use use(c.Users());
+             const TOneThread::Use use(c.Users());
              if (values.is_none()) return AddPoints(c.Control(), xyz, mark, color);
              if (!color.is_none()) throw py::value_error("color and values: give one of them, not both");
              AddPointsByValue(c.Control(), xyz, mark, {values, cmap, vmin, vmax, log});
@@ -322,8 +322,8 @@ PYBIND11_MODULE(_rot3d, m) {
            "with `log` a value at or below 0, is drawn light grey. The points show after the\n"
            "next make_visible().")
       .def("add_path",
-           OnChart(+[](HeadlessChart& c, py::handle xyz, py::handle color) {
-             const OneThread::Use use(c.Users());
+           OnChart(+[](THeadlessChart& c, py::handle xyz, py::handle color) {
+             const TOneThread::Use use(c.Users());
              AddPath(c.Control(), xyz, color);
            }),
            py::arg("xyz"), py::arg("color") = py::none(),
@@ -349,12 +349,12 @@ PYBIND11_MODULE(_rot3d, m) {
       .def("_encode", OnChart(&Encode), py::arg("scale") = 1, py::arg("format") = py::none(),
            "The picture as the bytes of a PNG (or `format`) file.")
       .def("_items", OnChart(&Items))
-      .def("_item_count", OnChart(+[](HeadlessChart& c) {
-             const OneThread::Use use(c.Users());
+      .def("_item_count", OnChart(+[](THeadlessChart& c) {
+             const TOneThread::Use use(c.Users());
              return c.Control().DataList().Size();
            }))
-      .def("_visible_count", OnChart(+[](HeadlessChart& c) {
-             const OneThread::Use use(c.Users());
+      .def("_visible_count", OnChart(+[](THeadlessChart& c) {
+             const TOneThread::Use use(c.Users());
              return c.Control().ItemCount();
            }))
       .def("_restore_items", OnChart(&RestoreItems))

@@ -9,7 +9,7 @@
 namespace rot3d::python {
 
 // One colour for every point, or one colour per point.
-struct PointColors {
+struct TPointColors {
   platform::TColor Single = platform::clBlack;
   std::vector<platform::TColor> PerPoint;  // empty: Single for every point
 

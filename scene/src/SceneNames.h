@@ -46,7 +46,7 @@ inline constexpr std::array<std::string_view, 13> DataFile = {
     File, X, Y, Z, Class, Mark, Color, Array, Delimiter, Header, DecimalComma, SkipBadRows, AllowEmpty};
 }  // namespace keys
 
-enum TItemKey : std::size_t { ikKind, ikX, ikY, ikZ, ikX2, ikY2, ikZ2, ikColor, ikMarkCode };
+enum TItemKey : std::size_t { kyKind, kyX, kyY, kyZ, kyX2, kyY2, kyZ2, kyColor, kyMark };
 constexpr std::string_view KeyName(TItemKey key) { return keys::Item[key]; }
 
 template <class T>

@@ -253,28 +253,28 @@ class TItemReader {
   }
 
   void Value(const json& v) {
-    if (FKey >= ikX && FKey <= ikZ2 && v.is_number()) {  // the common case, without building a place
+    if (FKey >= kyX && FKey <= kyZ2 && v.is_number()) {  // the common case, without building a place
       double* const coordinates[] = {&FItem.X, &FItem.Y, &FItem.Z, &FItem.X2, &FItem.Y2, &FItem.Z2};
-      *coordinates[FKey - ikX] = v.get<double>();
+      *coordinates[FKey - kyX] = v.get<double>();
       return;
     }
-    if (const auto kind = FKey == ikKind ? Kind(v) : std::nullopt) {
+    if (const auto kind = FKey == kyKind ? Kind(v) : std::nullopt) {
       FItem.Kind = *kind;
       return;
     }
-    if (FKey == ikMarkCode && v.is_number_unsigned() && v.get<std::uint64_t>() <= 255) {
+    if (FKey == kyMark && v.is_number_unsigned() && v.get<std::uint64_t>() <= 255) {
       FItem.Mark = static_cast<std::uint8_t>(v.get<std::uint64_t>());
       return;
     }
     // What is left is a colour, or a fault to name.
     const std::string place = ValuePlace();
     switch (FKey) {
-      case ikKind:
+      case kyKind:
         throw ESceneError(place, Alternatives(KindNames) + " expected, not " + Shown(v));
-      case ikColor:
+      case kyColor:
         FItem.Color = ColorValue(v, place);
         break;
-      case ikMarkCode:
+      case kyMark:
         Integer(v, place, 0, 255);  // raises: the valid codes were taken above
         break;
       default:
@@ -286,12 +286,12 @@ class TItemReader {
   std::string ValuePlace() const { return scene::Key(Place(), KeyName(FKey)); }
 
   const TSceneItem& End() const {
-    if (!Seen(ikKind)) throw ESceneError(Place(), "the key " + Quoted(KeyName(ikKind)) + " is missing");
-    for (const TItemKey key : {ikX2, ikY2, ikZ2})
+    if (!Seen(kyKind)) throw ESceneError(Place(), "the key " + Quoted(KeyName(kyKind)) + " is missing");
+    for (const TItemKey key : {kyX2, kyY2, kyZ2})
       if (FItem.Kind != ikLine && Seen(key))
         throw ESceneError(scene::Key(Place(), KeyName(key)), "only a " + Quoted(NameOf(KindNames, ikLine)) + " has a second point");
-    if (FItem.Kind != ikMark && Seen(ikMarkCode))
-      throw ESceneError(scene::Key(Place(), KeyName(ikMarkCode)), "only a " + Quoted(NameOf(KindNames, ikMark)) + " has a mark code");
+    if (FItem.Kind != ikMark && Seen(kyMark))
+      throw ESceneError(scene::Key(Place(), KeyName(kyMark)), "only a " + Quoted(NameOf(KindNames, ikMark)) + " has a mark code");
     return FItem;
   }
 
@@ -305,7 +305,7 @@ class TItemReader {
 
   std::size_t FIndex = 0;
   TSceneItem FItem;
-  TItemKey FKey = ikKind;
+  TItemKey FKey = kyKind;
   std::uint32_t FSeen = 0;
 };
 

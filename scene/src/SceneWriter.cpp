@@ -153,21 +153,21 @@ void AppendItems(TSceneOut& out, const TRot3D& chart) {
   for (const DataItem item : chart.DataList()) {
     if (!Finite(item)) continue;
     out += first ? "\n    {" : ",\n    {";
-    AppendKey(out, KeyName(ikKind));
+    AppendKey(out, KeyName(kyKind));
     AppendName(out, NameOf(KindNames, static_cast<TItemKind>(item.Kind)));
-    AppendField(out, KeyName(ikX), item.X);
-    AppendField(out, KeyName(ikY), item.Y);
-    AppendField(out, KeyName(ikZ), item.Z);
+    AppendField(out, KeyName(kyX), item.X);
+    AppendField(out, KeyName(kyY), item.Y);
+    AppendField(out, KeyName(kyZ), item.Z);
     if (item.Kind == ikLine) {
-      AppendField(out, KeyName(ikX2), item.End.X2);
-      AppendField(out, KeyName(ikY2), item.End.Y2);
-      AppendField(out, KeyName(ikZ2), item.End.Z2);
+      AppendField(out, KeyName(kyX2), item.End.X2);
+      AppendField(out, KeyName(kyY2), item.End.Y2);
+      AppendField(out, KeyName(kyZ2), item.End.Z2);
     }
     if (first || item.Color != color) {
-      AppendField(out, KeyName(ikColor), std::int64_t{item.Color});
+      AppendField(out, KeyName(kyColor), std::int64_t{item.Color});
       color = item.Color;
     }
-    if (item.Kind == ikMark && item.Mark != 0) AppendField(out, KeyName(ikMarkCode), std::int64_t{item.Mark});
+    if (item.Kind == ikMark && item.Mark != 0) AppendField(out, KeyName(kyMark), std::int64_t{item.Mark});
     out += '}';
     first = false;
   }

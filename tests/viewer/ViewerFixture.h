@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "ChartView.h"
+#include "TimedChart.h"
 #include "TempDir.h"
 #include "ViewerWindow.h"
 

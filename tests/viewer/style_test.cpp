@@ -61,13 +61,13 @@ TEST(Restyle, RefusesOtherItemsAndTheWrongNumberOfColours) {
   EXPECT_THROW(Restyled(ThreePoints(), 1, two), std::invalid_argument);
 }
 
-TEST(MarkCode, GivesTheChartsGlyphOfEachShapeAndSize) {
-  EXPECT_EQ(MarkCode(TMarkShape::Pixel, TMarkSize::Large), 0);
-  EXPECT_EQ(MarkCode(TMarkShape::Plus, TMarkSize::Small), 1);
-  EXPECT_EQ(MarkCode(TMarkShape::FilledSquare, TMarkSize::Large), 9);  // 7 x 7 filled
-  EXPECT_EQ(MarkCode(TMarkShape::OpenSquare, TMarkSize::Medium), 11);  // 5 x 5 open
-  EXPECT_EQ(MarkCode(TMarkShape::Ring, TMarkSize::Small), 16);         // no 3 x 3 ring
-  EXPECT_EQ(MarkCode(TMarkShape::Ring, TMarkSize::Large), 17);
+TEST(MarkCodeOf, GivesTheChartsGlyphOfEachShapeAndSize) {
+  EXPECT_EQ(MarkCodeOf(TMarkShape::Pixel, TMarkSize::Large), 0);
+  EXPECT_EQ(MarkCodeOf(TMarkShape::Plus, TMarkSize::Small), 1);
+  EXPECT_EQ(MarkCodeOf(TMarkShape::FilledSquare, TMarkSize::Large), 9);  // 7 x 7 filled
+  EXPECT_EQ(MarkCodeOf(TMarkShape::OpenSquare, TMarkSize::Medium), 11);  // 5 x 5 open
+  EXPECT_EQ(MarkCodeOf(TMarkShape::Ring, TMarkSize::Small), 16);         // no 3 x 3 ring
+  EXPECT_EQ(MarkCodeOf(TMarkShape::Ring, TMarkSize::Large), 17);
 }
 
 }  // namespace

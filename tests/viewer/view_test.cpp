@@ -116,7 +116,7 @@ TEST_F(Viewing, TheMarkOfThePanelGoesToEveryPointKeepingItsColour) {
 }
 
 TEST_F(Viewing, ThePanelFollowsADragAndDrivesTheChart) {
-  TChartView& view = window->View();
+  TTimedChart& view = window->View();
   QList<QDoubleSpinBox*> spins = window->Panel().findChildren<QDoubleSpinBox*>();  // X, Y, Z, magnification
   // A left drag: the chart's rotation rule sets the angles from the pointer's place.
   const QPoint to(view.width() / 4, view.height() / 3);
@@ -150,7 +150,7 @@ TEST_F(Viewing, ResetViewTurnsBackAndFillsTheChartWithTheCloud) {
                                          std::to_string(i & 1 ? 1 : -1) + "\n";
   window->Load(Write("corners.csv", corners), {});
   ASSERT_TRUE(WaitLoaded());
-  TChartView& view = window->View();
+  TTimedChart& view = window->View();
   view.setViewAngles(1, 2, 3);
   view.setCenter({10, 20});
   view.setMagnification(5);
@@ -188,7 +188,7 @@ constexpr const char* Placed =
 
 TEST_F(Viewing, HoveringShowsTheRowAndValuesOfTheMarkUnderThePointer) {
   LoadWithClasses(Write("placed.csv", Placed));
-  TChartView& view = window->View();
+  TTimedChart& view = window->View();
   view.setViewAngles(0, 0, 0);
   view.setMagnification(2000.0 / 3000);
   view.setCenter({200, 150});
@@ -221,7 +221,7 @@ TEST_F(Viewing, TheHoveredPointsPlaceIsItsLineInTheFileOrItsRowInTheArray) {
   options.SkipBadRows = true;
   window->Load(Write("gaps.csv", "# logger\nx,y,z\n-1000,0,0\n\nbad,0,0\n\n1000,0,0\n"), options);
   ASSERT_TRUE(WaitLoaded());
-  TChartView& view = window->View();
+  TTimedChart& view = window->View();
   const auto show = [&] {  // x -1000 and 1000 at 200 -+ 83, truncated
     view.setViewAngles(0, 0, 0);
     view.setMagnification(2000.0 / 3000);
@@ -243,7 +243,7 @@ TEST_F(Viewing, TheHoveredPointsPlaceIsItsLineInTheFileOrItsRowInTheArray) {
 }
 
 TEST_F(Viewing, TheAutomaticRotationTurnsOnATimerUntilADrag) {
-  TChartView& view = window->View();
+  TTimedChart& view = window->View();
   TAutoRotation& rotation = window->Rotation();
   const double start = view.viewAngleY();
   rotation.SetSpeed(90);

@@ -8,11 +8,11 @@
 
 namespace rot3d::viewer {
 
-class TChartView : public Rot3DWidget {
+class TTimedChart : public Rot3DWidget {
   Q_OBJECT
 
  public:
-  explicit TChartView(QWidget* parent = nullptr);
+  explicit TTimedChart(QWidget* parent = nullptr);
 
   // Runs a call into the widget or its chart; when it drew a picture, pictureShown tells
   // how long that took. Every event the widget handles is timed the same way.
@@ -20,7 +20,7 @@ class TChartView : public Rot3DWidget {
   void Timed(Call&& call) {
     Enter();
     const struct TLeave {
-      TChartView* View;
+      TTimedChart* View;
       ~TLeave() { View->Leave(); }
     } leave{this};
     std::forward<Call>(call)();

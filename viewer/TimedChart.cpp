@@ -1,10 +1,10 @@
-#include "ChartView.h"
+#include "TimedChart.h"
 
 namespace rot3d::viewer {
 
-TChartView::TChartView(QWidget* parent) : Rot3DWidget(parent) {}
+TTimedChart::TTimedChart(QWidget* parent) : Rot3DWidget(parent) {}
 
-bool TChartView::event(QEvent* event) {
+bool TTimedChart::event(QEvent* event) {
   bool handled = false;
   Timed([&] { handled = Rot3DWidget::event(event); });
   return handled;
@@ -13,18 +13,18 @@ bool TChartView::event(QEvent* event) {
 // Every picture the chart draws reaches the screen through a paint event inside the call
 // that drew it: a property write or a drag repaints at once, a window-system request
 // draws here.
-void TChartView::paintEvent(QPaintEvent* event) {
+void TTimedChart::paintEvent(QPaintEvent* event) {
   Rot3DWidget::paintEvent(event);
   FPainted = true;
 }
 
-void TChartView::Enter() {
+void TTimedChart::Enter() {
   if (FDepth++ > 0) return;
   FPainted = false;
   FClock.start();
 }
 
-void TChartView::Leave() {
+void TTimedChart::Leave() {
   if (--FDepth > 0 || !FPainted) return;
   emit pictureShown(static_cast<double>(FClock.nsecsElapsed()) / 1e9);
 }
