@@ -120,13 +120,17 @@ void TDataLayer::DrawNearestInFront(const TDataLayerState& state, TBitmap& bitma
 }
 
 void TDataLayer::DrawNearestInFront(const TDataLayerState& state, TBitmap& bitmap, bool monochrome, int parts) {
-  if (!OnlyShapeMarks(state)) {
+  const std::size_t count = ItemCount(state);
+  parts = std::clamp(parts, 1, static_cast<int>(std::clamp<std::size_t>(count, 1, INT_MAX)));
+  std::vector<char> shapesOnly(static_cast<std::size_t>(parts));
+  platform::TThreadPool::Shared().Run(parts, [&](int part) {
+    shapesOnly[static_cast<std::size_t>(part)] = OnlyShapeMarks(state, PartRun(count, part, parts));
+  });
+  if (std::find(shapesOnly.begin(), shapesOnly.end(), 0) != shapesOnly.end()) {
     const TDataLayerState arranged = FDepthOrder.Arrange(state, parts);
     DrawInOrder(arranged, bitmap, monochrome, parts);
     return;
   }
-  const std::size_t count = ItemCount(state);
-  parts = std::clamp(parts, 1, static_cast<int>(std::clamp<std::size_t>(count, 1, INT_MAX)));
   TCanvas& canvas = bitmap.Canvas();
   const std::size_t planeSize = static_cast<std::size_t>(canvas.View().Stride) * static_cast<std::size_t>(bitmap.Height());
   FDepths.resize(static_cast<std::size_t>(parts));

@@ -234,9 +234,8 @@ class TRunPainter {
 
 }  // namespace
 
-bool OnlyShapeMarks(const TDataLayerState& state) {
-  const std::size_t n = ItemCount(state);
-  for (std::size_t k = 0; k < n; ++k) {
+bool OnlyShapeMarks(const TDataLayerState& state, TItemRun run) {
+  for (std::size_t k = run.First; k < run.End; ++k) {
     const std::uint8_t kind = state.ItemFlags[k] & DrawKindMask;
     if (kind != 0 && (kind != dkMark || IsCharacter(state.ItemMark[k]))) return false;
   }

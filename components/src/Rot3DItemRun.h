@@ -38,9 +38,9 @@ std::size_t ItemCount(const TDataLayerState& state);
 TRunEffects DrawItemRun(const TDataLayerState& state, platform::TCanvas& canvas, bool monochrome,
                         bool followsEarlierItems, TItemRun run);
 
-// Nearest in front: whether every item is a pixel or glyph mark or draws nothing, so that
-// the items can be drawn by depth without any order (DrawNearestRun).
-bool OnlyShapeMarks(const TDataLayerState& state);
+// Nearest in front: whether every item of the run is a pixel or glyph mark or draws
+// nothing, so that the items can be drawn by depth without any order (DrawNearestRun).
+bool OnlyShapeMarks(const TDataLayerState& state, TItemRun run);
 
 // The mark of a run nearest the viewer, of equally near ones the latest, whose colour is
 // the pen's after the run.
