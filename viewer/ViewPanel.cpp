@@ -235,7 +235,7 @@ void TViewPanel::SetLegend(const std::vector<data::TClassEntry>& legend) {
     QPixmap swatch(12, 12);
     swatch.fill(qt::ToQColor(entry.Color));
     item->setIcon(0, QIcon(swatch));
-    item->setText(0, entry.Other ? tr("(all others)") : QString::fromStdString(entry.Value));
+    item->setText(0, QString::fromStdString(entry.Value));
     item->setText(1, QString::number(entry.Count));
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
   }

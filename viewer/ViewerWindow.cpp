@@ -403,8 +403,7 @@ void TViewerWindow::Identify(int x, int y) {
   const TColor classColor = FShown.ClassColors.empty() ? point.Color : FShown.ClassColors[*item];
   for (const data::TClassEntry& entry : FShown.Report.Legend)
     if (entry.Color == classColor)
-      text += entry.Other ? tr(", class other than those listed")
-                          : tr(", class %1").arg(QString::fromStdString(entry.Value));
+      text += tr(", class %1").arg(QString::fromStdString(entry.Value));
   FIdentify->setText(text);
 }
 

@@ -308,8 +308,10 @@ std::array<TBoxEdge, 3> TickEdges(const TRot3D& chart) {
 TChartLayout TRot3D::Layout() const {
   TChartLayout layout;
   const int band = FTitle.empty() ? 0 : std::min(AnnotationTexts().Title.Size.Height + 2 * TitlePad, Height());
+  const int keys = std::clamp(KeysWidth(), 0, Width() / 2);
   layout.Title = {0, 0, Width(), band};
-  layout.Plot = {0, band, Width(), Height()};
+  layout.Plot = {0, band, Width() - keys, Height()};
+  layout.Keys = {Width() - keys, band, Width(), Height()};
   return layout;
 }
 

@@ -147,6 +147,7 @@ const TBitmap& TRot3D::DrawPicture() {
   ClearChart();
   DrawChart(false);
   DrawAnnotations();
+  DrawKeys();
   DrawFrame();
   return FChartBitmap;
 }

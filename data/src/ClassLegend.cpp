@@ -1,11 +1,49 @@
 #include "ClassLegend.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
 #include <rot3d/data/ClassColors.h>
 #include <rot3d/platform/ColorText.h>
+
+#include "Numbers.h"
 
 namespace rot3d::data {
 
 using platform::ColorOfRgb;
+
+namespace {
+
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// Natural order: runs of digits compare by their number (leading zeros aside), the rest
+// character by character; texts equal so compare as plain text.
+bool NaturalLess(std::string_view a, std::string_view b) {
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (IsDigit(a[i]) && IsDigit(b[j])) {
+      const auto run = [](std::string_view s, std::size_t& k) {
+        while (k < s.size() && s[k] == '0' && k + 1 < s.size() && IsDigit(s[k + 1])) ++k;
+        const std::size_t from = k;
+        while (k < s.size() && IsDigit(s[k])) ++k;
+        return s.substr(from, k - from);
+      };
+      const std::string_view x = run(a, i), y = run(b, j);
+      if (x.size() != y.size()) return x.size() < y.size();
+      if (x != y) return x < y;
+      continue;
+    }
+    if (a[i] != b[j]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+    ++i, ++j;
+  }
+  if (a.size() - i != b.size() - j) return a.size() - i < b.size() - j;
+  return a < b;
+}
+
+}  // namespace
 
 const std::array<TColor, MaxClasses> ClassPalette = {
     ColorOfRgb(0x1F77B4), ColorOfRgb(0xD62728), ColorOfRgb(0x2CA02C), ColorOfRgb(0xFF7F0E),
@@ -13,37 +51,87 @@ const std::array<TColor, MaxClasses> ClassPalette = {
     ColorOfRgb(0xBCBD22), ColorOfRgb(0x393B79), ColorOfRgb(0xAD494A), ColorOfRgb(0x637939),
     ColorOfRgb(0x7B4173), ColorOfRgb(0xFF9896), ColorOfRgb(0x98DF8A), ColorOfRgb(0xAEC7E8)};
 
+TColor ClassColor(std::size_t rank) {
+  if (rank < MaxClasses) return ClassPalette[rank];
+  static const platform::TColorMap turbo("turbo");
+  const double step = 0.5 + 0.618034 * static_cast<double>(rank - MaxClasses);
+  return turbo.At(step - std::floor(step));
+}
+
+// A map that does not exist, or a given range a logarithmic scale cannot take, is refused
+// here, before anything is read.
+TClassLegend::TClassLegend(const TReadOptions& options)
+    : FValueColors(options.ValueColors), FDecimalComma(options.DecimalComma) {
+  if (!FValueColors) return;
+  const platform::TColorMap map(FValueColors->Map);
+  if (FValueColors->Range) FScale = platform::TColorScale(map, (*FValueColors->Range)[0], (*FValueColors->Range)[1], FValueColors->Log);
+}
+
 TColor TClassLegend::ColorOf(std::string_view value) {
+  if (FValueColors) {
+    double number = std::numeric_limits<double>::quiet_NaN();
+    if (ParseNumber(value, FDecimalComma, number) != TNumberStatus::Ok) {
+      number = std::numeric_limits<double>::quiet_NaN();
+      ++FNotNumbers;
+    }
+    FValues.push_back(number);
+    return 0;
+  }
   if (FLastHit < FEntries.size() && FEntries[FLastHit].Value == value) {
     ++FEntries[FLastHit].Count;
-    return FEntries[FLastHit].Color;
+    return static_cast<TColor>(FLastHit);
   }
   for (std::size_t i = 0; i < FEntries.size(); ++i) {
     if (FEntries[i].Value != value) continue;
     FLastHit = i;
     ++FEntries[i].Count;
-    return FEntries[i].Color;
+    return static_cast<TColor>(i);
   }
-  if (FEntries.size() < MaxClasses) {
-    FLastHit = FEntries.size();
-    FEntries.push_back({std::string(value), ClassPalette[FEntries.size()], 1, false});
-    return FEntries.back().Color;
-  }
-  ++FOtherRows;
-  return OtherClassColor;
+  FLastHit = FEntries.size();
+  FEntries.push_back({std::string(value), 0, 1});
+  return static_cast<TColor>(FLastHit);
 }
 
-std::vector<TClassEntry> TClassLegend::Entries() const {
-  std::vector<TClassEntry> entries = FEntries;
-  if (FOtherRows) entries.push_back({"", OtherClassColor, FOtherRows, true});
-  return entries;
+// Numbers by value when every class is one, else natural order.
+void TClassLegend::Sort() {
+  std::vector<std::size_t> order(FEntries.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::vector<double> numbers(FEntries.size());
+  bool allNumbers = true;
+  for (std::size_t i = 0; i < FEntries.size(); ++i)
+    allNumbers = allNumbers && ParseNumber(FEntries[i].Value, FDecimalComma, numbers[i]) == TNumberStatus::Ok &&
+                 !std::isnan(numbers[i]);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (allNumbers && numbers[a] != numbers[b]) return numbers[a] < numbers[b];
+    return NaturalLess(FEntries[a].Value, FEntries[b].Value);
+  });
+  FFinal.assign(FEntries.size(), 0);
+  FSorted.clear();
+  for (std::size_t rank = 0; rank < order.size(); ++rank) {
+    TClassEntry entry = FEntries[order[rank]];
+    entry.Color = FFinal[order[rank]] = ClassColor(rank);
+    FSorted.push_back(std::move(entry));
+  }
+}
+
+void TClassLegend::Recolor(TPointWriter& writer) {
+  if (FValueColors) {
+    const auto range =
+        FValueColors->Range.value_or(platform::TColorScale::RangeOf(FValues.data(), 1, FValues.size(), FValueColors->Log));
+    FScale = platform::TColorScale(platform::TColorMap(FValueColors->Map), range[0], range[1], FValueColors->Log);
+    std::size_t next = 0;
+    writer.Recolor([&](TColor) { return (*FScale)(FValues[next++]); });
+    FValues = {};
+    return;
+  }
+  if (FEntries.empty()) return;
+  Sort();
+  writer.Recolor([&](TColor provisional) { return FFinal[static_cast<std::size_t>(provisional)]; });
 }
 
 std::optional<std::string> TClassLegend::Warning() const {
-  if (!FOtherRows) return std::nullopt;
-  return "the class column has more than " + std::to_string(MaxClasses) + " distinct values: " +
-         std::to_string(FOtherRows) + " rows of the values after the " + std::to_string(MaxClasses) +
-         "th share one grey";
+  if (!FNotNumbers) return std::nullopt;
+  return std::to_string(FNotNumbers) + " values of the colour column are no numbers: those points are drawn light grey";
 }
 
 }  // namespace rot3d::data

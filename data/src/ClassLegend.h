@@ -1,28 +1,50 @@
 #pragma once
-// Gives each distinct value of a class column its colour, in order of first appearance,
-// and counts the rows of each.
+// The colours of a class column. While a load reads, each distinct value gets a
+// provisional colour, its number in order of first appearance, and the rows of each are
+// counted; once the last point is written, Recolor gives every point of the load its
+// colour by the value's rank in sorted order (ClassColors.h). With value colours the
+// column's values are numbers instead, kept one a point until Recolor maps them through
+// the colour scale.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <rot3d/data/Options.h>
 #include <rot3d/data/Report.h>
+#include <rot3d/platform/ColorMap.h>
+
+#include "PointWriter.h"
 
 namespace rot3d::data {
 
 class TClassLegend {
  public:
+  explicit TClassLegend(const TReadOptions& options);
+
   TColor ColorOf(std::string_view value);
-  // The entries, and the Other entry last when some value had no colour of its own.
-  std::vector<TClassEntry> Entries() const;
-  // Set when values had to share OtherClassColor.
+  // The points' final colours, through the writer's sink, after its Finish.
+  void Recolor(TPointWriter& writer);
+
+  // The classes in sorted order with their colours and rows; empty with value colours.
+  std::vector<TClassEntry> Entries() const { return FSorted; }
+  // With value colours, the scale the values were mapped through.
+  const std::optional<platform::TColorScale>& Scale() const { return FScale; }
   std::optional<std::string> Warning() const;
 
  private:
-  std::vector<TClassEntry> FEntries;
-  std::size_t FLastHit = 0;  // rows of one class often come together
-  std::uint64_t FOtherRows = 0;
+  void Sort();
+
+  std::optional<TValueColors> FValueColors;
+  bool FDecimalComma = false;
+  std::vector<TClassEntry> FEntries;  // in order of first appearance
+  std::size_t FLastHit = 0;           // rows of one class often come together
+  std::vector<TClassEntry> FSorted;
+  std::vector<TColor> FFinal;  // by provisional colour
+  std::vector<double> FValues;  // one a point, with value colours
+  std::uint64_t FNotNumbers = 0;
+  std::optional<platform::TColorScale> FScale;
 };
 
 }  // namespace rot3d::data

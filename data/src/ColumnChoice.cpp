@@ -104,8 +104,14 @@ TColumnChoice ChooseColumns(const TReadOptions& options, const TColumnSource& so
   pick(choice.X, "x", options.X);
   pick(choice.Y, "y", options.Y);
   pick(choice.Z, "z", options.Z);
-  pick(choice.Class, "the class", options.Class);
   pick(choice.Mark, "the mark", options.Mark);
+  // A colour column of numbers may be an axis as well (colour by height, say); a class
+  // column is not.
+  if (options.ValueColors && options.Class) {
+    choice.Class = chooser.Explicit("the colour", *options.Class);
+  } else {
+    pick(choice.Class, "the class", options.Class);
+  }
   if (!choice.X) choice.X = chooser.Default("x", taken);
   if (!choice.Y) choice.Y = chooser.Default("y", taken);
   if (!choice.Z) choice.Z = chooser.Default("z", taken);

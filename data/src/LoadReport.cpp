@@ -23,8 +23,9 @@ void NoDataRows(TLoadReport& report, const TReadOptions& options, const TPlace& 
   report.Warnings.push_back("the file holds no data rows");
 }
 
-void Complete(TLoadReport& report, const TPointWriter& writer, const TSkippedRows& skipped,
-              const TClassLegend& legend) {
+void Complete(TLoadReport& report, TPointWriter& writer, const TSkippedRows& skipped, TClassLegend& legend) {
+  legend.Recolor(writer);
+  report.ColorScale = legend.Scale();
   report.RowsRead = writer.Points();
   report.NonFinite = writer.NonFinite();
   report.RowsSkipped = skipped.Count();

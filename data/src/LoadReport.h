@@ -49,8 +49,8 @@ class TLineRuns {
 // AllowEmpty set, warns in the report.
 void NoDataRows(TLoadReport& report, const TReadOptions& options, const TPlace& place, const std::string& reason);
 
-// Counts, the legend and the warnings, once the last point has been written.
-void Complete(TLoadReport& report, const TPointWriter& writer, const TSkippedRows& skipped,
-              const TClassLegend& legend);
+// Once the last point has been written (TPointWriter::Finish): the points' colours from
+// the legend, and the counts, the legend and the warnings of the report.
+void Complete(TLoadReport& report, TPointWriter& writer, const TSkippedRows& skipped, TClassLegend& legend);
 
 }  // namespace rot3d::data

@@ -241,7 +241,7 @@ TLoadReport ReadNpy(TFileReader& file, const TReadOptions& options, const TLoadG
 
   TPointWriter writer(sink, report.Columns.Class != 0, options.DefaultColor, report.Columns.Mark != 0,
                       options.DefaultMark);
-  TClassLegend legend;
+  TClassLegend legend(options);
   TSkippedRows skipped(options.SkipBadRows);
   TArrayLoad(file, header, report.Columns, options, gate).Run(writer, legend, skipped);
   writer.Finish();

@@ -171,7 +171,7 @@ TLoadReport ReadTable(const TTableSchema& schema, TTableRows& rows, TFileReader&
   TTableLoad load(schema, report.Columns, options);
   TPointWriter writer(sink, report.Columns.Class != 0 || load.UsesRgb(), options.DefaultColor,
                       report.Columns.Mark != 0, options.DefaultMark);
-  TClassLegend legend;
+  TClassLegend legend(options);
   TSkippedRows skipped(options.SkipBadRows);
   TLineRuns lines;
   load.Run(rows, file, gate, writer, legend, skipped, lines);

@@ -21,6 +21,15 @@ TPointWriter::~TPointWriter() {
   if (!FFinished) FSink.Discard();
 }
 
+void TPointWriter::Recolor(const std::function<TColor(TColor)>& recolor) {
+  try {
+    FSink.Recolor(recolor);
+  } catch (...) {
+    FSink.Discard();
+    throw;
+  }
+}
+
 void TPointWriter::Flush() {
   TPointBatch batch;
   batch.Count = FCount;

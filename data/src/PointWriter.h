@@ -4,6 +4,7 @@
 // not finish takes back everything it handed on.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -31,6 +32,9 @@ class TPointSink {
   virtual void Append(const TPointBatch& batch) = 0;
   // Takes back every point appended through this sink.
   virtual void Discard() = 0;
+  // Replaces the colour c of every point appended through this sink by recolor(c), in
+  // the order they were appended.
+  virtual void Recolor(const std::function<TColor(TColor)>& recolor) = 0;
 };
 
 class TPointWriter {
@@ -58,6 +62,9 @@ class TPointWriter {
   void AddDirect(std::size_t count, const double* x, const double* y, const double* z, std::ptrdiff_t stride,
                  std::span<const TColor> colors = {});
   void Finish();
+  // After Finish: the colours of every point written, through the sink; should that fail,
+  // the points are taken back.
+  void Recolor(const std::function<TColor(TColor)>& recolor);
 
   std::uint64_t Points() const { return FFlushed + FCount; }
   std::uint64_t NonFinite() const { return FNonFinite; }

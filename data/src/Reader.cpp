@@ -32,6 +32,7 @@ class TListSink : public TPointSink {
     FList.AddMarkedPoints(points, marks, colors);
   }
   void Discard() override { FList.Truncate(FStart); }
+  void Recolor(const std::function<TColor(TColor)>& recolor) override { FList.Recolor(FStart, recolor); }
 
  private:
   TDataList& FList;

@@ -238,7 +238,7 @@ TLoadReport ReadText(TFileReader& file, const TReadOptions& options, const TLoad
   const TRowReader rows(report.Columns, report.ColumnNames, options);
   TPointWriter writer(sink, report.Columns.Class != 0, options.DefaultColor, report.Columns.Mark != 0,
                       options.DefaultMark);
-  TClassLegend legend;
+  TClassLegend legend(options);
   TSkippedRows skipped(options.SkipBadRows);
   const std::optional<TPlainRows> plain = TPlainRows::For(report.Columns, layout, options);
   TLineRuns lines;

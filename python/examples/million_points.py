@@ -54,7 +54,7 @@ def main():
     data = os.path.join(args.out, "cloud.npy")
     np.save(data, np.column_stack([xyz, group]))
     cpp_png = os.path.join(args.out, "cpp.png")
-    subprocess.run([args.render, cpp_png, "--data", data, "--class", "4", "--mark", "0", "--size", "457x345",
+    subprocess.run([args.render, cpp_png, "--data", data, "--class", "4", "--no-legend", "--mark", "0", "--size", "457x345",
                     "--set", "BoundBoxStyle=bbFrame", "--set", "ViewAngleX=100",
                     # the chart's own defaults, as the Chart above has them
                     "--no-fit", "--no-ticks", "--no-axis-titles", "--set", "BoxFitsData=false"], check=True)

@@ -268,9 +268,9 @@ TEST_F(CloudFiles, PlyColoursAsFloatsOrShortsAreScaledAndAnyPropertyCanBeTheClas
   TReadOptions options;
   options.Class = TColumn::Named("label");
   const auto report = data::ReadFile(Dir / "floats.ply", byClass, options);
-  EXPECT_EQ(Colors(byClass), (std::vector<TColor>{data::ClassPalette[0], data::ClassPalette[0], data::ClassPalette[1]}));
+  EXPECT_EQ(Colors(byClass), (std::vector<TColor>{data::ClassPalette[1], data::ClassPalette[1], data::ClassPalette[0]}));
   ASSERT_EQ(report.Legend.size(), 2u);
-  EXPECT_EQ(report.Legend[0].Value, "4");
+  EXPECT_EQ(report.Legend[0].Value, "2");  // in sorted order
   EXPECT_FALSE(report.HasColors);
 
   const std::vector<PlyProperty> shorts = {{"float", "x"}, {"float", "y"}, {"float", "z"},

@@ -3,6 +3,8 @@
 // preview for an import dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <random>
 #include <stop_token>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include <rot3d/components/Rot3D.h>
 #include <rot3d/data/ClassColors.h>
+#include <rot3d/platform/ColorMap.h>
 
 #include "DataTest.h"
 
@@ -38,43 +41,97 @@ TReadOptions ClassColumn(const std::string& column) {
 
 class ClassAndMarkTest : public DataFiles {};
 
-TEST_F(ClassAndMarkTest, EachClassValueGetsThePaletteColourInOrderOfFirstAppearance) {
+// Sorted, not in order of appearance: "versicolor" comes first but takes the second colour.
+TEST_F(ClassAndMarkTest, EachClassValueGetsThePaletteColourInSortedOrder) {
   const data::TLoadReport report =
-      Load("x,y,z,group\n1,1,1,setosa\n2,2,2,versicolor\n3,3,3,setosa\n4,4,4,\"virginica\"\n", ClassColumn("group"));
+      Load("x,y,z,group\n1,1,1,versicolor\n2,2,2,setosa\n3,3,3,setosa\n4,4,4,\"virginica\"\n", ClassColumn("group"));
   const auto& p = DocumentedPalette;
-  EXPECT_EQ(Colors(List), (std::vector<TColor>{p[0], p[1], p[0], p[2]}));
-  EXPECT_EQ(report.Legend, (std::vector<TClassEntry>{
-                               {"setosa", p[0], 2, false}, {"versicolor", p[1], 1, false}, {"virginica", p[2], 1, false}}));
+  EXPECT_EQ(Colors(List), (std::vector<TColor>{p[1], p[0], p[0], p[2]}));
+  EXPECT_EQ(report.Legend,
+            (std::vector<TClassEntry>{{"setosa", p[0], 2}, {"versicolor", p[1], 1}, {"virginica", p[2], 1}}));
   EXPECT_EQ(report.Columns, (data::TColumnChoice{1, 2, 3, 4, 0}));
   EXPECT_TRUE(report.Warnings.empty());
 }
 
-TEST_F(ClassAndMarkTest, ValuesAfterTheSixteenthShareTheGreyWithAWarning) {
-  std::string text;
-  for (int i = 1; i <= 18; ++i) text += "0,0,0," + std::to_string(i) + "\n";
-  text += "0,0,0,17\n0,0,0,1\n";
-  const data::TLoadReport report = Load(text, ClassColumn("4"));
+struct SortCase {
+  std::vector<std::string> Appearance, Sorted;
+};
 
-  std::vector<TColor> expected(DocumentedPalette);
-  expected.insert(expected.end(), {platform::clGray, platform::clGray, platform::clGray, DocumentedPalette[0]});
-  EXPECT_EQ(Colors(List), expected);
-  ASSERT_EQ(report.Legend.size(), 17u);
-  EXPECT_EQ(report.Legend[0], (TClassEntry{"1", DocumentedPalette[0], 2, false}));
-  EXPECT_EQ(report.Legend[15], (TClassEntry{"16", DocumentedPalette[15], 1, false}));
-  EXPECT_EQ(report.Legend[16], (TClassEntry{"", platform::clGray, 3, true}));
-  EXPECT_EQ(report.Warnings, (std::vector<std::string>{"the class column has more than 16 distinct values: 3 rows of "
-                                                       "the values after the 16th share one grey"}));
+// Numbers by value when all are numbers; otherwise text, digit runs by their number.
+TEST_F(ClassAndMarkTest, ClassesSortNumbersByValueAndTextInNaturalOrder) {
+  const SortCase cases[] = {
+      {{"4", "0", "10", "-2", "2.5"}, {"-2", "0", "2.5", "4", "10"}},
+      {{"a10", "a2", "b", "a1", "A"}, {"A", "a1", "a2", "a10", "b"}},
+      {{"10", "x", "9"}, {"9", "10", "x"}},  // not all numbers: text, 9 before 10
+      {{"run7", "run10", "run007"}, {"run007", "run7", "run10"}},  // equal numbers: as plain text
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    for (const std::string& v : c.Appearance) text += "0,0,0," + v + "\n";
+    List.Clear();
+    const data::TLoadReport report = Load(text, ClassColumn("4"));
+    std::vector<std::string> sorted;
+    for (const TClassEntry& e : report.Legend) sorted.push_back(e.Value);
+    EXPECT_EQ(sorted, c.Sorted) << c.Appearance[0];
+    for (std::size_t i = 0; i < c.Appearance.size(); ++i) {
+      const auto rank = std::find(c.Sorted.begin(), c.Sorted.end(), c.Appearance[i]) - c.Sorted.begin();
+      EXPECT_EQ(List[i].Color, data::ClassColor(static_cast<std::size_t>(rank))) << c.Appearance[i];
+    }
+  }
+}
+
+// Past the palette every class still gets a colour of its own, by the documented rule.
+TEST_F(ClassAndMarkTest, ClassesPastTheSixteenthTakeFurtherColoursOfTheirOwn) {
+  std::string text;
+  for (int i = 40; i >= 1; --i) text += "0,0,0," + std::to_string(i) + "\n";
+  const data::TLoadReport report = Load(text, ClassColumn("4"));
+  ASSERT_EQ(report.Legend.size(), 40u);
+  EXPECT_TRUE(report.Warnings.empty());
+  std::vector<TColor> colours;
+  for (std::size_t rank = 0; rank < 40; ++rank) {
+    EXPECT_EQ(report.Legend[rank].Value, std::to_string(rank + 1));
+    EXPECT_EQ(report.Legend[rank].Color, data::ClassColor(rank));
+    colours.push_back(data::ClassColor(rank));
+  }
+  EXPECT_EQ(data::ClassColor(16), platform::TColorMap("turbo").At(0.5));
+  EXPECT_EQ(data::ClassColor(17), platform::TColorMap("turbo").At(0.118034));
+  std::sort(colours.begin(), colours.end());
+  EXPECT_EQ(std::unique(colours.begin(), colours.end()), colours.end());  // no two alike
+  EXPECT_EQ(List[0].Color, data::ClassColor(39));
 }
 
 TEST_F(ClassAndMarkTest, ThePaletteIsDistinctAndFreeOfTheChartsStandardColours) {
-  // So that one load fills the chart's free colour-table entries 16..31 exactly.
   TRot3D chart(nullptr);
   for (std::size_t i = 0; i < data::MaxClasses; ++i) {
     EXPECT_EQ(data::ClassPalette[i], DocumentedPalette[i]) << i;
     for (std::size_t j = 0; j < i; ++j) EXPECT_NE(data::ClassPalette[i], data::ClassPalette[j]);
     for (int standard = 0; standard < 16; ++standard) EXPECT_NE(data::ClassPalette[i], chart.ColorTable()[standard]);
   }
-  EXPECT_EQ(data::OtherClassColor, chart.ColorTable()[7]);
+}
+
+// A colour column of numbers through a colour map: the range of the values unless given,
+// a value that is no number in the bad colour, with a warning.
+TEST_F(ClassAndMarkTest, ValueColoursMapTheColumnThroughTheScale) {
+  TReadOptions options = ClassColumn("4");
+  options.ValueColors = data::TValueColors{};
+  const data::TLoadReport report = Load("0,0,0,10\n1,1,1,20\n2,2,2,n/a\n3,3,3,15\n", options);
+  const platform::TColorMap viridis;
+  EXPECT_EQ(Colors(List), (std::vector<TColor>{viridis.Entry(0), viridis.Entry(255), platform::TColorScale::DefaultBad,
+                                               viridis.Entry(128)}));
+  ASSERT_TRUE(report.ColorScale);
+  EXPECT_EQ(report.ColorScale->Low(), 10);
+  EXPECT_EQ(report.ColorScale->High(), 20);
+  EXPECT_TRUE(report.Legend.empty());
+  EXPECT_EQ(report.Warnings, (std::vector<std::string>{
+                                 "1 values of the colour column are no numbers: those points are drawn light grey"}));
+
+  List.Clear();
+  options.ValueColors = data::TValueColors{"greys_r", std::array<double, 2>{1, 100}, true};
+  Load("0,0,0,10\n1,1,1,1000\n", options);
+  EXPECT_EQ(Colors(List), (std::vector<TColor>{platform::TColorMap("greys_r").Entry(128),
+                                               platform::TColorMap("greys_r").Entry(255)}));
+  options.ValueColors = data::TValueColors{"virdis"};
+  EXPECT_THROW(Load("0,0,0,1\n", options), platform::EColorMapName);
 }
 
 TEST_F(ClassAndMarkTest, AMarkColumnGivesEachPointItsCode) {

@@ -311,8 +311,8 @@ TEST_F(NpyFaultTest, AClassColumnTakesTheValuesShortestText) {
   options.Class = TColumn::AtIndex(4);
   const data::TLoadReport report = data::ReadFile(Write("data.npy", file), List, options);
   const auto& p = data::ClassPalette;
-  EXPECT_EQ(report.Legend, (std::vector<data::TClassEntry>{{"0.1", p[0], 2, false}, {"2.5", p[1], 1, false},
-                                                            {"7", p[2], 1, false}}));
+  EXPECT_EQ(report.Legend, (std::vector<data::TClassEntry>{{"0.1", p[0], 2}, {"2.5", p[1], 1},
+                                                            {"7", p[2], 1}}));
   EXPECT_EQ(Colors(List), (std::vector<TColor>{p[0], p[1], p[0], p[2]}));
   EXPECT_EQ(Points(List), (std::vector<Point>{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}}));
 }

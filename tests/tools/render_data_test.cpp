@@ -63,12 +63,58 @@ TEST_F(RenderDataTest, UsersExportRendersAsTheSamePointsGivenOneByOne) {
                                          160, 120));
   ASSERT_EQ(Run({dir / "points.json", dir / "expected.png", "--size", "160x120"}), ExitOk) << err.str();
   ASSERT_EQ(Run(With({"--data", dir / "logger.csv", dir / "logger.png", "--size", "160x120", "--x", "x (m)", "--y", "3",
-                      "--z", "z (m)", "--class", "group", "--mark", "2"},
+                      "--z", "z (m)", "--class", "group", "--mark", "2", "--no-legend"},
                      ChartDefaults)),
             ExitOk)
       << err.str();
   EXPECT_EQ(err.str(), "");
   EXPECT_EQ(ReadBytes(dir / "logger.png"), ReadBytes(dir / "expected.png"));
+}
+
+// --color-by colours through the map over the values' range and draws a colour bar named
+// after the column; --class draws a legend in sorted order; --no-legend neither.
+TEST_F(RenderDataTest, ColourByValueAndClassesComeWithTheirKeys) {
+  WriteText(dir / "grid.csv", "x,y,height,kind\n0,0,10,b\n1,0,30,a\n0,1,20,c\n1,1,nan,a\n");
+  const auto byValue = Chart(SceneWith(""), {"--data", dir / "grid.csv", "--color-by", "height", "--colormap", "plasma"});
+  ASSERT_TRUE(byValue->ColorBar());
+  const platform::TColorScale& scale = byValue->ColorBar()->Scale;
+  EXPECT_EQ(byValue->ColorBar()->Name, "height");
+  EXPECT_EQ(scale.Map().Name(), "plasma");
+  EXPECT_EQ(scale.Low(), 10);
+  EXPECT_EQ(scale.High(), 30);
+  const platform::TColorMap plasma("plasma");
+  const std::vector<TColor> expected = {plasma.Entry(0), plasma.Entry(255), plasma.Entry(128),
+                                        platform::TColorScale::DefaultBad};
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(byValue->DataList()[i].Color, expected[i]) << i;
+  EXPECT_EQ(byValue->DataList()[2].Z, 20);  // the colour column is the z axis as well
+  EXPECT_TRUE(byValue->Legend().empty());
+
+  const auto ranged = Chart(SceneWith(""), {"--data", dir / "grid.csv", "--color-by", "3", "--color-range", "1,100",
+                                            "--log-color", "--colormap", "greys_r"});
+  EXPECT_EQ(ranged->ColorBar()->Scale.Low(), 1);
+  EXPECT_TRUE(ranged->ColorBar()->Scale.Log());
+  EXPECT_EQ(ranged->DataList()[0].Color, platform::TColorMap("greys_r").Entry(128));
+
+  const auto byClass = Chart(SceneWith(""), {"--data", dir / "grid.csv", "--x", "1", "--y", "2", "--z", "3", "--class", "kind"});
+  const std::vector<TLegendEntry> legend = {
+      {"a", data::ClassPalette[0]}, {"b", data::ClassPalette[1]}, {"c", data::ClassPalette[2]}};
+  EXPECT_EQ(byClass->Legend(), legend);
+  EXPECT_FALSE(byClass->ColorBar());
+  const auto bare = Chart(SceneWith(""), {"--data", dir / "grid.csv", "--class", "kind", "--no-legend"});
+  EXPECT_TRUE(bare->Legend().empty());
+}
+
+TEST_F(RenderDataTest, BadColouringOptionsAreRefusedByName) {
+  WriteText(dir / "grid.csv", "x,y,z\n0,0,1\n1,1,2\n");
+  const std::string data = dir / "grid.csv";
+  ExpectBadInput({"--data", data, dir / "out.png", "--color-by", "z", "--colormap", "virdis"},
+                 "rot3d-render: --colormap: unknown colour map \"virdis\"; did you mean viridis?", {"grid.csv"});
+  ExpectBadInput({"--data", data, dir / "out.png", "--color-by", "z", "--color-range", "5"},
+                 "rot3d-render: --color-range: two numbers LO,HI expected, not \"5\"", {"grid.csv"});
+  ExpectBadInput({"--data", data, dir / "out.png", "--color-by", "z", "--color-range", "0,5", "--log-color"},
+                 "rot3d-render: --color-range: colour range: a logarithmic scale needs values above 0", {"grid.csv"});
+  ExpectBadInput({"--data", data, dir / "out.png", "--color-by", "z", "--class", "x"},
+                 "rot3d-render: --class and --color-by: give one of them, not both", {"grid.csv"});
 }
 
 TEST_F(RenderDataTest, BrokenRowNamesFileLineAndColumnAndWritesNothing) {

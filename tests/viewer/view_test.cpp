@@ -88,17 +88,19 @@ TEST_F(Viewing, ColoursByClassWithALegendOfValueColourAndCount) {
   EXPECT_EQ(ItemColors(), (std::vector<TColor>{alpha, beta, alpha, gamma, beta, alpha}));
 }
 
-TEST_F(Viewing, ClassesBeyondThePaletteShareOneLegendLine) {
+// In sorted order, each with a line and a colour of its own, past the palette too.
+TEST_F(Viewing, EveryClassHasALegendLineInSortedOrder) {
   std::string text = "x,y,z,kind\n";
-  for (int i = 0; i < 18; ++i) text += std::to_string(i) + ",0,0,c" + std::to_string(i) + "\n";
+  for (int i = 17; i >= 0; --i) text += std::to_string(i) + ",0,0,c" + std::to_string(i) + "\n";
   text += "18,0,0,c17\n";
   LoadWithClasses(Write("many.csv", text));
-  ASSERT_EQ(Legend()->topLevelItemCount(), 17);
-  const QTreeWidgetItem* others = Legend()->topLevelItem(16);
-  EXPECT_EQ(others->text(0), "(all others)");
-  EXPECT_EQ(others->text(1), "3");  // c16, c17 and c17 again
-  EXPECT_EQ(others->icon(0).pixmap(12, 12).toImage().pixel(6, 6) & 0xFFFFFF, Rgb(data::OtherClassColor));
-  EXPECT_EQ(Legend()->topLevelItem(15)->text(0), "c15");
+  ASSERT_EQ(Legend()->topLevelItemCount(), 18);
+  for (int i = 0; i < 18; ++i) {
+    const QTreeWidgetItem* item = Legend()->topLevelItem(i);
+    EXPECT_EQ(item->text(0), QString("c%1").arg(i));
+    EXPECT_EQ(item->text(1), i == 17 ? "2" : "1");
+    EXPECT_EQ(item->icon(0).pixmap(12, 12).toImage().pixel(6, 6) & 0xFFFFFF, Rgb(data::ClassColor(std::size_t(i))));
+  }
 }
 
 TEST_F(Viewing, TheMarkOfThePanelGoesToEveryPointKeepingItsColour) {

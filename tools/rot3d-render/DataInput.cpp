@@ -3,22 +3,72 @@
 #include <CLI/CLI.hpp>
 
 #include <ostream>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include <rot3d/data/Reader.h>
+#include <rot3d/platform/ColorMap.h>
+#include <rot3d/platform/Text.h>
 
 #include "UsageError.h"
 
 namespace rot3d::render {
 namespace {
 
-data::TReadOptions ReadOptions(const TDataOptions& o) {
+// "LO,HI": two finite numbers.
+std::array<double, 2> ColorRange(const std::string& text) {
+  const auto comma = text.find(',');
+  const std::string_view all(text);
+  const auto lo = platform::NumberOfText<double>(all.substr(0, comma));
+  const auto hi = comma == std::string::npos ? std::nullopt : platform::NumberOfText<double>(all.substr(comma + 1));
+  if (!lo || !hi || !std::isfinite(*lo) || !std::isfinite(*hi))
+    throw EUsageError("--color-range: two numbers LO,HI expected, not \"" + text + "\"");
+  return {*lo, *hi};
+}
+
+std::optional<data::TValueColors> ValueColors(const TDataOptions& o) {
+  if (o.ColorBy.empty()) return std::nullopt;
+  data::TValueColors colors;
+  colors.Log = o.LogColor;
   try {
-    data::TReadOptions read = o.Reading.Options();
+    colors.Map = platform::TColorMap(o.ColorMap).Name();
+    if (!o.ColorRange.empty()) {
+      colors.Range = ColorRange(o.ColorRange);
+      platform::TColorScale(platform::TColorMap(colors.Map), (*colors.Range)[0], (*colors.Range)[1], colors.Log);
+    }
+  } catch (const platform::EColorMapName& e) {
+    throw EUsageError(std::string("--colormap: ") + e.what());
+  } catch (const std::invalid_argument& e) {
+    throw EUsageError(std::string("--color-range: ") + e.what());
+  }
+  return colors;
+}
+
+// The name of the column a colour bar stands for: its header name, else as given.
+std::string ColumnName(const std::string& given, const data::TLoadReport& report) {
+  const std::size_t column = report.Columns.Class;
+  return column >= 1 && column <= report.ColumnNames.size() ? report.ColumnNames[column - 1] : given;
+}
+
+// --color-by takes the place of --class, its column read as numbers.
+data::TReadOptions ReadOptions(const TDataOptions& o) {
+  if (!o.ColorBy.empty() && !o.Reading.Class.empty())
+    throw EUsageError("--class and --color-by: give one of them, not both");
+  data::TReadOptionTexts texts = o.Reading;
+  if (!o.ColorBy.empty()) texts.Class = o.ColorBy;
+  try {
+    data::TReadOptions read = texts.Options();
     read.DefaultMark = static_cast<std::uint8_t>(o.Mark);
+    read.ValueColors = ValueColors(o);
     return read;
   } catch (const std::invalid_argument& e) {
-    throw EUsageError(e.what());
+    std::string message = e.what();
+    if (!o.ColorBy.empty() && message.starts_with("--class")) message.replace(0, 7, "--color-by");
+    throw EUsageError(message);
   }
 }
 
@@ -79,25 +129,53 @@ void DescribeDataOptions(CLI::App& app, TDataOptions& o) {
       ->type_name(choice(data::HeaderNames()));
   app.add_flag("--decimal-comma", r.DecimalComma, "numbers are written 1,5");
   app.add_flag("--skip-bad-rows", r.SkipBadRows, "leave bad rows out and count them, instead of stopping");
+  app.add_option("--color-by", o.ColorBy, "a numeric column that colours each point through the colour map")
+      ->type_name("COL");
+  app.add_option("--colormap", o.ColorMap,
+                 "the colour map of --color-by: viridis (default), plasma, inferno, magma, cividis, turbo, greys, "
+                 "coolwarm, rdbu, each reversed with _r")
+      ->type_name("NAME");
+  app.add_option("--color-range", o.ColorRange, "the values at the map's ends (default: the finite minimum and maximum)")
+      ->type_name("LO,HI");
+  app.add_flag("--log-color", o.LogColor, "colour by the logarithm of the values");
+  app.add_flag("--colorbar", o.ColorBar, "draw the colour bar of --color-by (on by default with it)");
+  app.add_flag("--legend", o.Legend, "draw the legend of --class (on by default with it)");
+  app.add_flag("--no-legend", o.NoLegend, "draw neither legend nor colour bar");
   app.add_flag("--allow-empty", r.AllowEmpty, "take a file without data rows as no points, instead of an error");
 }
 
-TAxisNames AppendDataFile(TRot3D& chart, const std::string& file, const data::TReadOptions& read, TPhaseStats& stats,
-                          std::ostream& err) {
+// One file read and appended; its report, for the keys and the axis names.
+data::TLoadReport LoadDataFile(TRot3D& chart, const std::string& file, const data::TReadOptions& read,
+                               TPhaseStats& stats, std::ostream& err) {
   TDataList list;
   const data::TLoadReport report = stats.Time("read", [&] { return data::ReadFile(file, list, read); });
   stats.Time("append", [&] { Append(chart, std::move(list)); });
   Tell(file, report, err);
-  return AxisNames(report);
+  return report;
+}
+
+TAxisNames AppendDataFile(TRot3D& chart, const std::string& file, const data::TReadOptions& read, TPhaseStats& stats,
+                          std::ostream& err) {
+  return AxisNames(LoadDataFile(chart, file, read, stats, err));
 }
 
 TAxisNames AppendDataFiles(TRot3D& chart, const TDataOptions& options, TPhaseStats& stats, std::ostream& err) {
   const data::TReadOptions read = ReadOptions(options);
   TAxisNames names;
+  std::vector<TLegendEntry> legend;
+  std::optional<TColorBar> bar;
   for (std::size_t i = 0; i < options.Files.size(); ++i) {
-    const TAxisNames named = AppendDataFile(chart, options.Files[i], read, stats, err);
-    if (i == 0) names = named;
+    const data::TLoadReport report = LoadDataFile(chart, options.Files[i], read, stats, err);
+    if (i == 0) names = AxisNames(report);
+    for (const data::TClassEntry& entry : report.Legend)
+      if (std::none_of(legend.begin(), legend.end(), [&](const TLegendEntry& e) { return e.Text == entry.Value; }))
+        legend.push_back({entry.Value, entry.Color});
+    if (report.ColorScale && !bar) bar = TColorBar{*report.ColorScale, ColumnName(options.ColorBy, report)};
   }
+  if (options.Files.empty()) return names;
+  const bool keys = !options.NoLegend;
+  if ((keys && !options.Reading.Class.empty()) || options.Legend) chart.SetLegend(std::move(legend));
+  if ((keys && !options.ColorBy.empty()) || options.ColorBar) chart.SetColorBar(std::move(bar));
   return names;
 }
 

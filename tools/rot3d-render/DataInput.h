@@ -8,6 +8,7 @@
 
 #include <rot3d/components/Rot3D.h>
 #include <rot3d/data/Options.h>
+#include <rot3d/data/Report.h>
 
 #include "PhaseStats.h"
 
@@ -21,6 +22,13 @@ struct TDataOptions {
   std::vector<std::string> Files;
   data::TReadOptionTexts Reading;
   int Mark = 0;
+  // Colouring by value, and the keys drawn into the picture.
+  std::string ColorBy;  // a numeric column
+  std::string ColorMap = "viridis";
+  std::string ColorRange;  // "LO,HI"; empty: the values' own
+  bool LogColor = false;
+  bool ColorBar = false;
+  bool Legend = false, NoLegend = false;
 };
 
 void DescribeDataOptions(CLI::App& app, TDataOptions& options);
@@ -32,6 +40,8 @@ using TAxisNames = std::array<std::string, 3>;
 // Warnings and skipped rows are told on `err`, one line each. Raises data::EDataError for
 // a file that cannot be read or holds a bad row, EUsageError for a column that cannot be.
 // Returns the names of the x, y and z columns of the first file ("" where it has none).
+// With --class or --color-by the chart gets its key too (a legend of the classes of every
+// file, a colour bar of the first file's scale), unless --no-legend.
 TAxisNames AppendDataFiles(TRot3D& chart, const TDataOptions& options, TPhaseStats& stats, std::ostream& err);
 // The same for one file read with these options (a scene's data file).
 TAxisNames AppendDataFile(TRot3D& chart, const std::string& file, const data::TReadOptions& read, TPhaseStats& stats,

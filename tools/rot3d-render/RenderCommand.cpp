@@ -41,7 +41,9 @@ using namespace rot3d::scene;
 
 constexpr const char* Usage =
     "rot3d-render [SCENE.json] OUT.{png,bmp} [--data FILE]... [--x COL --y COL --z COL]\n"
-    "                    [--class COL] [--mark N] [--size WxH] [--scale N] [--angles AX,AY,AZ]\n"
+    "                    [--class COL | --color-by COL [--colormap NAME] [--color-range LO,HI]\n"
+    "                    [--log-color]] [--colorbar] [--legend | --no-legend] [--mark N]\n"
+    "                    [--size WxH] [--scale N] [--angles AX,AY,AZ]\n"
     "                    [--set NAME=VALUE]... [--format png|bmp] [--stats] [--threads N]\n"
     "       rot3d-render [SCENE.json] OUT.{gif,webp,mp4}|FOLDER/ [...] [--turn AXIS:DEGREES\n"
     "                    | --path \"AX,AY,AZ,MAG; ...\" | --auto-rotation] [--frames N] [--fps F]\n"
@@ -88,7 +90,14 @@ fine) or a NumPy .npy array of shape (N, k), k >= 3. Every row gives one marked
 point with the mark code --mark (default 0, one pixel), from the first three
 numeric columns unless --x, --y, --z choose others by number (from 1) or by
 header name. Points are black unless --class names a column: then each distinct
-value gets a colour of its own (16 at most, the rest share grey). A bad row
+value gets a colour of its own, in sorted order (numbers by value, text in
+natural order), and a legend shows them; or --color-by names a numeric column:
+then each point is coloured by its value through --colormap (viridis unless
+told; plasma, inferno, magma, cividis, turbo, greys, coolwarm, rdbu, each
+reversed with _r) from the finite minimum to the maximum (--color-range LO,HI
+says other ends, values beyond take the ends; --log-color a logarithmic
+scale), NaN and values that are no numbers light grey, and a colour bar shows
+the scale; --no-legend leaves the key out. A bad row
 stops with its place, file:line:column, and nothing is written; with
 --skip-bad-rows bad rows are left out and counted on stderr instead.
 

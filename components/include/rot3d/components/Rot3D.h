@@ -8,13 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <rot3d/components/DataList.h>
 #include <rot3d/components/Rot3DDataLayer.h>
+#include <rot3d/components/Rot3DKeys.h>
 #include <rot3d/platform/Bitmap.h>
 #include <rot3d/platform/Control.h>
 #include <rot3d/platform/Rounding.h>
@@ -60,11 +61,13 @@ struct TAxisMap {
 };
 
 // The parts of the chart that its own annotations take (TRot3D::Layout): the title band
-// along the top, empty without a title, and the plot, the rest, in which the box, the
-// data, the ticks and the axis titles are drawn and which FitView fills.
+// along the top, empty without a title; the key column at the right below it, empty
+// without a colour bar or legend; and the plot, the rest, in which the box, the data, the
+// ticks and the axis titles are drawn and which FitView fills.
 struct TChartLayout {
   platform::TRect Title;
   platform::TRect Plot;
+  platform::TRect Keys;
 };
 
 class TAnnotationTexts;  // the texts of ticks and titles, Rot3DAnnotation.cpp
@@ -185,6 +188,13 @@ class TRot3D : public platform::TGraphicControl {
   TDrawOrder DrawOrder() const { return FDrawOrder; }
   void SetDrawOrder(TDrawOrder value);  // repaints when changed
 
+  // Keys drawn into the picture (Rot3DKeys.h); each setter repaints. None on a new chart.
+  const std::optional<TColorBar>& ColorBar() const { return FColorBar; }
+  void SetColorBar(std::optional<TColorBar> bar);
+  const std::vector<TLegendEntry>& Legend() const { return FLegend; }
+  void SetLegend(std::vector<TLegendEntry> entries);  // empty: no legend
+  TKeyPlaces KeyPlaces() const;
+
   // Layout and fitting. The fit makes the projected box (with a box shown, else the drawn
   // items, else the cube) fill the plot less a margin of 4 % of its smaller side and the
   // room tick labels and axis titles need, centred in it; the magnification is held to
@@ -301,6 +311,8 @@ class TRot3D : public platform::TGraphicControl {
   void DrawFrame();
   void DrawAnnotations();  // Rot3DAnnotation.cpp
   const TAnnotationTexts& AnnotationTexts() const;
+  int KeysWidth() const;  // Rot3DKeys.cpp
+  void DrawKeys();
 
   // Mouse actions (Rot3DMouse.cpp).
   void MouseRotate(int x, int y);
@@ -348,6 +360,8 @@ class TRot3D : public platform::TGraphicControl {
   std::int16_t FMouseStartX = 0, FMouseStartY = 0;
   TDataLayer FDataLayer;
   std::string FTitle;
+  std::optional<TColorBar> FColorBar;
+  std::vector<TLegendEntry> FLegend;
   bool FShowAxisTitles = false;
   std::array<std::string, 3> FAxisTitles;
   bool FShowTicks = false;

@@ -2,6 +2,7 @@
 // What a data file is read with: which columns give x, y, z, the class and the mark, how
 // delimited text is split, what happens to a bad row, and how a long load is watched and
 // stopped. The names follow the render command's options (--x, --class, --delimiter, ...).
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -56,11 +57,23 @@ std::vector<std::string> HeaderNames();
 // Called after each block with the bytes read so far and the file's size (0 when unknown).
 using TProgress = std::function<void(std::uint64_t bytesRead, std::uint64_t totalBytes)>;
 
+// Colouring by value: the colour map by name (platform::TColorMap), the range (by default
+// the finite minimum and maximum of the values; for a logarithmic scale of those above 0),
+// whether the scale is logarithmic. A value that is no number, or NaN, or with Log at or
+// below 0, takes the scale's bad colour.
+struct TValueColors {
+  std::string Map = "viridis";
+  std::optional<std::array<double, 2>> Range;
+  bool Log = false;
+};
+
 struct TReadOptions {
   // Unset axes take the first numeric columns not chosen otherwise, in file order.
   std::optional<TColumn> X, Y, Z;
-  // Each distinct value of this column gets its own colour (see ClassColors.h).
+  // Each distinct value of this column gets its own colour (see ClassColors.h), unless
+  // ValueColors is set: then its values are numbers, each point coloured by its value.
   std::optional<TColumn> Class;
+  std::optional<TValueColors> ValueColors;
   // Mark codes 0..255 per row, as AddMarkedPoint takes them; any other value is a bad row.
   std::optional<TColumn> Mark;
   std::uint8_t DefaultMark = 0;              // the mark of every point without a mark column

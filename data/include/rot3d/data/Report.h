@@ -2,11 +2,13 @@
 // What a load found and did, and what a preview shows of a file before it is loaded.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <rot3d/data/Options.h>
+#include <rot3d/platform/ColorMap.h>
 
 namespace rot3d::data {
 
@@ -22,13 +24,11 @@ struct TColumnChoice {
   friend bool operator==(const TColumnChoice&, const TColumnChoice&) = default;
 };
 
-// One line of the class legend. The entry with Other set counts the rows of every value
-// after the palette's last colour.
+// One line of the class legend: a value of the class column, its colour and its rows.
 struct TClassEntry {
   std::string Value;
   TColor Color = 0;
   std::uint64_t Count = 0;
-  bool Other = false;
   friend bool operator==(const TClassEntry&, const TClassEntry&) = default;
 };
 
@@ -57,7 +57,9 @@ struct TLoadReport {
   bool HasHeader = false;
   std::vector<std::string> ColumnNames;
   TColumnChoice Columns;
-  std::vector<TClassEntry> Legend;  // in order of first appearance, the Other entry last
+  std::vector<TClassEntry> Legend;  // in sorted order (ClassColors.h)
+  // With TReadOptions::ValueColors: the scale the class column's numbers were coloured by.
+  std::optional<platform::TColorScale> ColorScale;
   // Delimited text: where the points come from, a run for each stretch of points on
   // consecutive lines (a header, a skipped row, a blank or comment line starts the next).
   std::vector<TLineRun> Lines;
