@@ -172,17 +172,24 @@ def _per_row(value, rows, count):
     return array[rows] if len(array) == count else value
 
 
+def _natural_key(label):
+    """Text in natural order, as the data readers sort classes: digit runs by their number."""
+    return [(0, int(part), part) if part.isdigit() else (1, 0, part) for part in _re.split(r"(\d+)", str(label))]
+
+
 def _class_colors(classes, count):
-    """One colour per point: each distinct class, in the order of first appearance, takes
-    the next colour of the palette; classes beyond it share the last, grey."""
+    """One colour per point: the distinct classes in sorted order (numbers by value, text
+    in natural order) take the readers' class colours in turn, each its own."""
     labels = _np.asarray(classes)
     if labels.ndim != 1 or len(labels) != count:
         raise ValueError("classes: one class per point (%d) expected, not shape %s" % (count, labels.shape))
-    palette, other = _rot3d._class_colors()
-    _, first, index = _np.unique(labels, return_index=True, return_inverse=True)
-    order = _np.argsort(_np.argsort(first))  # class number by first appearance
-    colors = _np.array(palette + [other], dtype=_np.int64)
-    return colors[_np.minimum(order[index], len(palette))]
+    distinct, index = _np.unique(labels, return_inverse=True)
+    rank = _np.arange(len(distinct))
+    if distinct.dtype.kind not in "biuf":
+        order = sorted(range(len(distinct)), key=lambda i: (_natural_key(distinct[i]), str(distinct[i])))
+        rank[order] = _np.arange(len(distinct))
+    colors = _np.array(_rot3d._class_colors(len(distinct)), dtype=_np.int64)
+    return colors[rank[index]]
 
 
 def _is_values(c):
@@ -275,7 +282,8 @@ class Chart(_rot3d.Chart):
         ends, on a logarithmic scale with `log`; NaN, and with `log` a value at or below
         0, is drawn light grey. `c` is either, as in other plotting libraries: one number a
         point is values, anything else colours. `classes`, one label a point, gives each
-        distinct label the next colour of a palette. The points show after the next
+        distinct label a colour of its own in sorted order (numbers by value, text in
+        natural order), the palette of the render command's --class. The points show after the next
         make_visible().
         """
         code = _mark_code(mark, marker, s)

@@ -368,11 +368,11 @@ PYBIND11_MODULE(_rot3d, m) {
   DefineInteractive(m, &ChartOf);
   m.def("_refuse_beyond_memory", &RefuseBeyondMemory, py::arg("count"),
         "MemoryError when the chart cannot hold `count` points on this machine.");
-  m.def("_class_colors", [] {
-    std::vector<std::uint32_t> palette;
-    for (const rot3d::TColor color : rot3d::data::ClassPalette) palette.push_back(rot3d::platform::RgbOfColor(color));
-    return py::make_tuple(palette, rot3d::platform::RgbOfColor(rot3d::data::OtherClassColor));
-  }, "The colours of classes in turn (0xRRGGBB), and the colour that classes beyond them share.");
+  m.def("_class_colors", [](std::size_t count) {
+    std::vector<std::uint32_t> colors;
+    for (std::size_t rank = 0; rank < count; ++rank) colors.push_back(rot3d::platform::RgbOfColor(rot3d::data::ClassColor(rank)));
+    return colors;
+  }, py::arg("count"), "The colours (0xRRGGBB) of the classes of ranks 0..count - 1 in sorted order, as the readers give them.");
   m.def("_nearest_name",
         [](const py::str& name, const std::vector<std::string>& candidates) {
           // A lone surrogate, which no candidate holds, as '?'.

@@ -130,7 +130,7 @@ TEST_F(ClassAndMarkTest, ValueColoursMapTheColumnThroughTheScale) {
   Load("0,0,0,10\n1,1,1,1000\n", options);
   EXPECT_EQ(Colors(List), (std::vector<TColor>{platform::TColorMap("greys_r").Entry(128),
                                                platform::TColorMap("greys_r").Entry(255)}));
-  options.ValueColors = data::TValueColors{"virdis"};
+  options.ValueColors->Map = "virdis";
   EXPECT_THROW(Load("0,0,0,1\n", options), platform::EColorMapName);
 }
 

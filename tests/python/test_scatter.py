@@ -50,17 +50,19 @@ def test_a_marker_is_as_wide_as_its_size(marker):
         assert footprint(marker, (sizes[0] + sizes[1]) / 2)[0] == sizes[0]
 
 
-def test_classes_take_the_palettes_colours_in_order_of_first_appearance(xyz):
-    labels = np.array(["b", "a", "b", "c"] * 100)
-    palette, _ = rot3d._rot3d._class_colors()
-    colours = np.select([labels == "b", labels == "a"], [palette[0], palette[1]], palette[2])
+PALETTE = [0x1F77B4, 0xD62728, 0x2CA02C]  # the first class colours, as documented
+
+
+def test_classes_take_the_palettes_colours_in_sorted_order(xyz):
+    labels = np.array(["b10", "a", "b10", "b9"] * 100)  # natural order: a, b9, b10
+    colours = np.select([labels == "a", labels == "b9"], [PALETTE[0], PALETTE[1]], PALETTE[2])
     np.testing.assert_array_equal(rot3d.scatter(xyz, classes=labels, width=200, height=150).render(),
                                   manual(xyz, mark=0, color=colours))
-    many = np.arange(400) % 20  # classes 16..19 share the grey
-    _, other = rot3d._rot3d._class_colors()
-    expected = np.where(many < 16, np.array(palette)[np.minimum(many, 15)], other)
+    many = (np.arange(400) * 7) % 20  # past the palette every class still has its own colour
+    palette = np.array(rot3d._rot3d._class_colors(20))
+    assert len(set(palette.tolist())) == 20 and palette[:3].tolist() == PALETTE
     np.testing.assert_array_equal(rot3d.scatter(xyz, classes=many, width=200, height=150).render(),
-                                  manual(xyz, mark=0, color=expected))
+                                  manual(xyz, mark=0, color=palette[many]))
 
 
 def test_title_labels_and_properties_are_written(xyz):
