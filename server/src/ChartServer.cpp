@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <iomanip>
 #include <random>
@@ -231,7 +232,10 @@ TChartServer::TChartServer(TRot3D& chart, TServerOptions options)
   FPort = FOptions.Port == 0 ? FHttp->bind_to_any_port(FOptions.Bind) : FOptions.Port;
   if (FOptions.Port != 0 && !FHttp->bind_to_port(FOptions.Bind, FOptions.Port)) FPort = -1;
   if (FPort < 0) throw EServerError("cannot listen on " + FOptions.Bind + ":" + std::to_string(FOptions.Port));
-  FListener = std::thread([this] { FHttp->listen_after_bind(); });
+  FListener = std::thread([this] {
+    FHttp->listen_after_bind();
+    FListenerDone = true;
+  });
 }
 
 TChartServer::~TChartServer() {
@@ -273,6 +277,9 @@ void TChartServer::Stop() {
     FStopped = true;
   }
   FWork.notify_all();
+  // The server's stop does nothing before its loop runs: a stop that comes that early
+  // waits for it (or for its end, should the loop not start).
+  while (!FHttp->is_running() && !FListenerDone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   FHttp->stop();
 }
 

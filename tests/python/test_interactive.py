@@ -92,6 +92,13 @@ def test_the_server_ends_with_its_object_and_with_stop(chart):
     chart.render()  # the chart is Python's again
 
 
+def test_a_server_stopped_as_soon_as_it_starts_ends(chart):
+    # A stop before the server's loop has begun once left its listening thread running.
+    for _ in range(50):
+        chart.interactive().stop()
+    chart.render()
+
+
 @pytest.mark.parametrize("keywords, error", [({"port": 70000}, ValueError), ({"bind": "256.1.1.1"}, ValueError)])
 def test_bad_addresses_are_value_errors(chart, keywords, error):
     with pytest.raises(error):

@@ -5,6 +5,7 @@
 //
 // The chart is used on one thread only, the chart's thread, which runs RunChartThread();
 // the server's own threads hand it their work and wait for it.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -86,6 +87,7 @@ class TChartServer {
   std::unique_ptr<TRoutes> FRoutes;
   int FPort = 0;
   std::thread FListener;
+  std::atomic<bool> FListenerDone = false;
   std::mutex FMutex;
   std::condition_variable FWork;
   std::deque<std::function<void()>> FTasks;
