@@ -1,6 +1,7 @@
 #include "TextLayout.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "Numbers.h"
 #include "TextSplit.h"
@@ -62,40 +63,82 @@ bool MostlyNumeric(const std::vector<TSampleRow>& rows, std::size_t first, std::
   return numbers > 0 && numbers >= texts;
 }
 
+// The number of fields of every record of the head, as the delimiter splits them: the
+// whole first block is looked at, not only the records sampled for their kinds, so that a
+// row far below the first ones that splits differently shows, in bounded time.
+std::vector<std::size_t> FieldCounts(std::string_view head, bool wholeFile, TDelimiter delimiter) {
+  const TSplitter splitter(delimiter);
+  std::vector<std::size_t> counts;
+  TRecord record;
+  const char* p = head.data();
+  const char* end = head.data() + head.size();
+  while (p < end) {
+    TSplitEnd where;
+    const TSplit split = splitter.Split(p, end, wholeFile, record, where);
+    if (split == TSplit::NeedMore || split == TSplit::UnclosedQuote) break;
+    if (split == TSplit::Record) counts.push_back(record.Fields.size());
+    p = where.Next;
+  }
+  return counts;
+}
+
+// The number of fields every record from `first` on has; 0 when they differ.
+std::size_t CommonCount(const std::vector<std::size_t>& counts, std::size_t first) {
+  if (first >= counts.size()) return 0;
+  for (std::size_t r = first + 1; r < counts.size(); ++r)
+    if (counts[r] != counts[first]) return 0;
+  return counts[first];
+}
+
 struct TDelimiterScore {
-  bool Valid = false;  // most rows split into two fields or more
+  TDelimiter Delimiter = TDelimiter::Comma;
+  bool Valid = false;       // most rows split into two fields or more
+  bool Consistent = false;  // every row has the same number of fields, two or more
   std::size_t NumberFields = 0;
 };
 
 // The first row is left out when there are others: it may be a header.
-TDelimiterScore Score(const std::vector<TSampleRow>& rows) {
+TDelimiterScore Score(TDelimiter delimiter, std::string_view head, bool wholeFile, bool decimalComma) {
+  const std::vector<TSampleRow> rows = Sample(head, wholeFile, delimiter, decimalComma);
   const std::size_t first = rows.size() > 1 ? 1 : 0;
   std::size_t split = 0;
   TDelimiterScore score;
+  score.Delimiter = delimiter;
   for (std::size_t r = first; r < rows.size(); ++r) {
     split += rows[r].Kinds.size() >= 2;
     score.NumberFields += std::count(rows[r].Kinds.begin(), rows[r].Kinds.end(), TFieldKind::Number);
   }
   score.Valid = 2 * split > rows.size() - first;
+  const std::vector<std::size_t> counts = FieldCounts(head, wholeFile, delimiter);
+  score.Consistent = score.Valid && CommonCount(counts, counts.size() > 1 ? 1 : 0) >= 2;
   return score;
 }
 
-// The candidate that splits the rows into the most numbers; on a tie the earlier one.
-TDelimiter ChooseDelimiter(std::string_view head, bool wholeFile, bool decimalComma) {
+struct TDelimiterChoice {
+  TDelimiter Delimiter = TDelimiter::Comma;
+  std::vector<TDelimiter> Alternatives;
+};
+
+// Of the candidates under which every row has the same number of fields, the one that
+// splits the rows into the most numbers; when there is none, the one with the most
+// numbers of all. On a tie the earlier one.
+TDelimiterChoice ChooseDelimiter(std::string_view head, bool wholeFile, bool decimalComma) {
   std::vector<TDelimiter> candidates = {TDelimiter::Tab, TDelimiter::Semicolon, TDelimiter::Comma,
                                         TDelimiter::Blanks};
   if (decimalComma) std::erase(candidates, TDelimiter::Comma);
-  TDelimiter best = TDelimiter::Comma;
-  std::size_t bestNumbers = 0;
-  bool found = false;
-  for (TDelimiter candidate : candidates) {
-    const TDelimiterScore score = Score(Sample(head, wholeFile, candidate, decimalComma));
-    if (!score.Valid || (found && score.NumberFields <= bestNumbers)) continue;
-    best = candidate;
-    bestNumbers = score.NumberFields;
-    found = true;
+  std::vector<TDelimiterScore> scores;
+  for (TDelimiter candidate : candidates) scores.push_back(Score(candidate, head, wholeFile, decimalComma));
+  const bool anyConsistent = std::any_of(scores.begin(), scores.end(), [](const auto& s) { return s.Consistent; });
+  TDelimiterChoice choice;
+  const TDelimiterScore* best = nullptr;
+  for (const TDelimiterScore& score : scores) {
+    if (!score.Valid || (anyConsistent && !score.Consistent)) continue;
+    if (score.Consistent) choice.Alternatives.push_back(score.Delimiter);
+    if (!best || score.NumberFields > best->NumberFields) best = &score;
   }
-  return best;
+  if (best) choice.Delimiter = best->Delimiter;
+  std::erase(choice.Alternatives, choice.Delimiter);
+  return choice;
 }
 
 // A header has text in a column that holds numbers below it; a lone first row is a
@@ -110,22 +153,70 @@ bool LooksLikeHeader(const std::vector<TSampleRow>& rows) {
   return false;
 }
 
+// A pandas-style index: a column without a name whose values count the rows from 0 or 1.
+// The header is the first record of head.
+bool IsIndexColumn(std::string_view head, bool wholeFile, TDelimiter delimiter) {
+  const TSplitter splitter(delimiter);
+  TRecord record;
+  const char* p = head.data();
+  const char* end = head.data() + head.size();
+  std::int64_t expected = -1;
+  std::size_t rows = 0;
+  bool header = true;
+  while (p < end && rows < SampleRecords) {
+    TSplitEnd where;
+    const TSplit split = splitter.Split(p, end, wholeFile, record, where);
+    if (split == TSplit::NeedMore || split == TSplit::UnclosedQuote) break;
+    p = where.Next;
+    if (split != TSplit::Record) continue;
+    if (header) {
+      header = false;
+      continue;
+    }
+    std::int64_t value = 0;
+    const std::string_view text = record.Fields.empty() ? std::string_view() : record.Fields[0].Text;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || stop != text.data() + text.size()) return false;
+    if (expected < 0 && value != 0 && value != 1) return false;
+    if (expected >= 0 && value != expected) return false;
+    expected = value + 1;
+    ++rows;
+  }
+  return rows >= 2;
+}
+
+bool UnnamedIndexName(std::string_view name) { return name.empty() || name == "Unnamed: 0"; }
+
 }  // namespace
 
 TTextLayout DetectLayout(std::string_view head, bool wholeFile, const TReadOptions& options) {
   TTextLayout layout;
-  layout.Delimiter = options.Delimiter != TDelimiter::Auto
-                         ? options.Delimiter
-                         : ChooseDelimiter(head, wholeFile, options.DecimalComma);
+  std::vector<TDelimiter> alternatives;
+  if (options.Delimiter != TDelimiter::Auto) {
+    layout.Delimiter = options.Delimiter;
+  } else {
+    TDelimiterChoice choice = ChooseDelimiter(head, wholeFile, options.DecimalComma);
+    layout.Delimiter = choice.Delimiter;
+    layout.Alternatives = std::move(choice.Alternatives);
+  }
   const std::vector<TSampleRow> rows = Sample(head, wholeFile, layout.Delimiter, options.DecimalComma);
-  layout.HasHeader = options.Header == THeader::Auto ? LooksLikeHeader(rows) : options.Header == THeader::Present;
+  layout.HasHeader = options.HeaderLine || (options.Header == THeader::Auto ? LooksLikeHeader(rows)
+                                                                           : options.Header == THeader::Present);
   const std::size_t first = layout.HasHeader ? 1 : 0;
   if (!rows.empty()) layout.FirstLine = rows.front().Line;
   if (first < rows.size()) layout.FirstDataLine = rows[first].Line;
   std::size_t width = 0;
   for (std::size_t r = first; r < rows.size(); ++r) width = std::max(width, rows[r].Kinds.size());
   for (std::size_t c = 0; c < width; ++c) layout.NumericColumns.push_back(MostlyNumeric(rows, first, c));
+  if (options.Delimiter == TDelimiter::Auto)
+    layout.FieldCount = CommonCount(FieldCounts(head, wholeFile, layout.Delimiter), first);
   return layout;
+}
+
+bool HasIndexColumn(std::string_view head, bool wholeFile, const TTextLayout& layout,
+                    const std::vector<std::string>& names) {
+  return layout.HasHeader && names.size() >= 4 && UnnamedIndexName(names.front()) &&
+         IsIndexColumn(head, wholeFile, layout.Delimiter);
 }
 
 std::vector<bool> NumericFields(const TRecord& record, bool decimalComma) {

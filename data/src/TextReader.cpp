@@ -27,6 +27,15 @@ std::vector<std::string> FieldTexts(const TRecord& record) {
   return texts;
 }
 
+std::string_view SeparatedName(TDelimiter delimiter) {
+  switch (delimiter) {
+    case TDelimiter::Tab: return "tab-separated";
+    case TDelimiter::Semicolon: return "semicolon-separated";
+    case TDelimiter::Blanks: return "blank-separated";
+    default: return "comma-separated";
+  }
+}
+
 struct TRowFault {
   const char* At = nullptr;
   std::string Reason;
@@ -35,8 +44,11 @@ struct TRowFault {
 // Reads the chosen fields of each record into a point.
 class TRowReader {
  public:
-  TRowReader(const TColumnChoice& columns, const std::vector<std::string>& names, const TReadOptions& options)
+  TRowReader(const TColumnChoice& columns, const std::vector<std::string>& names, const TReadOptions& options,
+             const TTextLayout& layout)
       : FColumns(columns),
+        FFieldCount(layout.FieldCount),
+        FSplitHint(layout.FieldCount ? SplitHint(layout) : ""),
         FDecimalComma(options.DecimalComma),
         FDefaultColor(options.DefaultColor),
         FDefaultMark(options.DefaultMark),
@@ -50,6 +62,10 @@ class TRowReader {
   bool Read(const TRecord& record, TPointWriter& writer, TClassLegend& legend, TRowFault& fault) const {
     if (record.ProblemAt) {
       fault = {record.ProblemAt, record.Problem};
+      return false;
+    }
+    if (FFieldCount && record.Fields.size() != FFieldCount) {
+      fault = {record.Begin, "this row has " + std::to_string(record.Fields.size()) + FSplitHint};
       return false;
     }
     double x, y, z;
@@ -110,7 +126,24 @@ class TRowReader {
     return false;
   }
 
+  // What the fault of a row split into another number of fields says after that number.
+  static std::string SplitHint(const TTextLayout& layout) {
+    const std::string name(DelimiterName(layout.Delimiter));
+    std::string text = " ";
+    text += SeparatedName(layout.Delimiter);
+    text += " fields, the file's rows have " + std::to_string(layout.FieldCount) + "; ";
+    if (layout.Alternatives.empty()) return text + "--delimiter " + name + " reads the rows as they split";
+    text += "try --delimiter ";
+    for (std::size_t i = 0; i < layout.Alternatives.size(); ++i) {
+      if (i) text += " or ";
+      text += DelimiterName(layout.Alternatives[i]);
+    }
+    return text;
+  }
+
   TColumnChoice FColumns;
+  std::size_t FFieldCount;
+  std::string FSplitHint;
   bool FDecimalComma;
   TColor FDefaultColor;
   std::uint8_t FDefaultMark;
@@ -143,7 +176,8 @@ class TPlainRows {
       return std::nullopt;
     return TPlainRows(columns, layout.Delimiter == TDelimiter::Comma       ? ','
                                : layout.Delimiter == TDelimiter::Semicolon ? ';'
-                                                                           : '\t');
+                                                                           : '\t',
+                      layout.FieldCount);
   }
 
   // Reads the line at the start of bytes; returns where the next line starts, or nullptr
@@ -166,7 +200,7 @@ class TPlainRows {
         while (q < end && *q != FDelimiter && *q != '\n' && *q != '"') ++q;
       }
       if (q == end) return nullptr;
-      if (const char* next = LineEnd(q, end)) return column == FLast ? next : nullptr;
+      if (const char* next = LineEnd(q, end)) return column == FLast && Fits(column) ? next : nullptr;
       if (*q != FDelimiter) return nullptr;
       if (column == FLast) return RestOfLine(bytes.data(), q + 1, end);
       ++q;
@@ -182,19 +216,24 @@ class TPlainRows {
   }
   // After the line break that ends fields nobody reads, unless a quote comes first or the
   // line that starts at `line` is long enough to hold more fields than a row may have.
-  static const char* RestOfLine(const char* line, const char* q, const char* end) {
+  // The line's fields must number as the layout's, when it has a number.
+  const char* RestOfLine(const char* line, const char* q, const char* end) const {
     const auto* newline = static_cast<const char*>(std::memchr(q, '\n', end - q));
     if (!newline || std::memchr(q, '"', newline - q) || static_cast<std::size_t>(newline - line) >= MaxColumns)
       return nullptr;
+    if (FFieldCount && !Fits(FLast + 1 + static_cast<std::size_t>(std::count(q, newline, FDelimiter)))) return nullptr;
     return newline + 1;
   }
+  bool Fits(std::size_t fields) const { return FFieldCount == 0 || fields == FFieldCount; }
 
-  TPlainRows(const TColumnChoice& columns, char delimiter)
-      : FColumns(columns), FDelimiter(delimiter), FLast(std::max({columns.X, columns.Y, columns.Z})) {}
+  TPlainRows(const TColumnChoice& columns, char delimiter, std::size_t fieldCount)
+      : FColumns(columns), FDelimiter(delimiter), FLast(std::max({columns.X, columns.Y, columns.Z})),
+        FFieldCount(fieldCount) {}
 
   TColumnChoice FColumns;
   char FDelimiter;
   std::size_t FLast;
+  std::size_t FFieldCount;
 };
 
 // What every pass over a text file starts with: the layout detected and the header read.
@@ -202,29 +241,47 @@ struct TTextStart {
   TTextLayout Layout;
   std::vector<std::string> Names;
   TPlace HeaderEnd;  // just after the header's last character, when there is one
+  bool IndexColumn;  // the first column is the rows' index
 };
 
+// With a header line, the lines before it are not read; an index column is passed over
+// by the default columns.
 TTextStart Start(TTextSource& source, const TReadOptions& options, TRecord& record) {
-  TTextStart start{DetectLayout(source.Head(), source.HeadIsWholeFile(), options), {}, {}};
+  if (options.HeaderLine) source.SkipToLine(options.HeaderLine);
+  const std::string_view head = source.Head();
+  TTextStart start{DetectLayout(head, source.HeadIsWholeFile(), options), {}, {}, false};
   source.SetDelimiter(start.Layout.Delimiter);
   if (start.Layout.HasHeader && source.Next(record)) {
     start.Names = FieldTexts(record);
     start.HeaderEnd = source.PlaceOf(record, record.End);
+    if (options.HeaderLine && source.RecordLine() != options.HeaderLine)
+      throw EDataError(TPlace::AtLine(source.File(), options.HeaderLine, 1),
+                       "expected the header on this line, found a blank or comment line");
+  }
+  if (!options.KeepIndexColumn && HasIndexColumn(head, source.HeadIsWholeFile(), start.Layout, start.Names) &&
+      !start.Layout.NumericColumns.empty()) {
+    start.Layout.NumericColumns[0] = false;
+    start.IndexColumn = true;
   }
   return start;
 }
+
+constexpr const char* IndexColumnNote =
+    "column 1, without a name over the numbers 0, 1, 2, ..., is the rows' index: it is not taken for x, y or z "
+    "unless chosen";
 
 }  // namespace
 
 TLoadReport ReadText(TFileReader& file, const TReadOptions& options, const TLoadGate& gate, TPointSink& sink) {
   TTextSource source(file, &gate);
   TRecord record;
-  const auto [layout, names, headerEnd] = Start(source, options, record);
+  const auto [layout, names, headerEnd, indexColumn] = Start(source, options, record);
   TLoadReport report;
   report.Format = TFormat::Text;
   report.Delimiter = layout.Delimiter;
   report.HasHeader = layout.HasHeader;
   report.ColumnNames = names;
+
   if (!source.Next(record)) {
     if (names.empty())
       NoDataRows(report, options, TPlace::AtLine(source.File(), source.Line(), 1),
@@ -234,8 +291,11 @@ TLoadReport ReadText(TFileReader& file, const TReadOptions& options, const TLoad
     return report;
   }
   report.Columns = ChooseTextColumns(options, source, layout, report.ColumnNames, record);
+  const TColumnChoice& c = report.Columns;
+  report.IndexColumn = indexColumn && c.X != 1 && c.Y != 1 && c.Z != 1 && c.Class != 1 && c.Mark != 1;
+  if (report.IndexColumn) report.Warnings.push_back(IndexColumnNote);
 
-  const TRowReader rows(report.Columns, report.ColumnNames, options);
+  const TRowReader rows(report.Columns, report.ColumnNames, options, layout);
   TPointWriter writer(sink, report.Columns.Class != 0, options.DefaultColor, report.Columns.Mark != 0,
                       options.DefaultMark);
   TClassLegend legend(options);
@@ -264,8 +324,10 @@ TLoadReport ReadText(TFileReader& file, const TReadOptions& options, const TLoad
 TPreview PreviewText(TFileReader& file, const TReadOptions& options, std::size_t maxRows) {
   TTextSource source(file, nullptr);
   TRecord record;
-  const auto [layout, names, headerEnd] = Start(source, options, record);
+  const auto [layout, names, headerEnd, indexColumn] = Start(source, options, record);
   TPreview preview;
+  preview.IndexColumn = indexColumn;
+  preview.FieldCount = layout.FieldCount;
   preview.Format = TFormat::Text;
   preview.Delimiter = layout.Delimiter;
   preview.HasHeader = layout.HasHeader;

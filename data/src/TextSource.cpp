@@ -54,6 +54,24 @@ void TTextSource::EndLoneCarriageReturns() {
   FChecked = FEnd;
 }
 
+void TTextSource::SkipToLine(std::uint64_t line) {
+  while (FLine < line) {
+    const auto* newline = static_cast<const char*>(std::memchr(FBuffer.data() + FPos, '\n', FEnd - FPos));
+    if (newline) {
+      FPos = static_cast<std::size_t>(newline - FBuffer.data()) + 1;
+      ++FLine;
+      continue;
+    }
+    if (FEof)
+      throw EDataError(TPlace::AtLine(File(), FLine, 1), "expected the header on line " + std::to_string(line) +
+                                                             ", found the end of the file");
+    FPos = FChecked;  // nothing of a line that goes on needs keeping but a carriage return at the end
+    Refill();
+  }
+  // The head is a whole block again from the header on.
+  if (!FEof && FPos > 0) Refill();
+}
+
 bool TTextSource::Next(TRecord& record) {
   for (;;) {
     if (FPos == FEnd && FEof) return false;

@@ -33,6 +33,9 @@ class TTextSource {
   bool HeadIsWholeFile() const { return FEof; }
 
   void SetDelimiter(TDelimiter delimiter) { FSplitter.emplace(delimiter); }
+  // Passes over whole lines, as they stand, up to the start of line `line`, which the head
+  // then starts with. Raises EDataError when the file ends before it.
+  void SkipToLine(std::uint64_t line);
   // The next record, valid until the next call; false at the end of the file.
   bool Next(TRecord& record);
   // For a reader that takes a line as it stands: the bytes from the read position to the

@@ -86,6 +86,12 @@ struct TReadOptions {
   // Delimited text only.
   TDelimiter Delimiter = TDelimiter::Auto;
   THeader Header = THeader::Auto;
+  // The 1-based line of the header; the lines before it are not read. 0: the first record
+  // (a header or not, as Header says).
+  std::uint64_t HeaderLine = 0;
+  // A first column without a name over the row numbers 0, 1, 2, ... (as pandas writes its
+  // index) is passed over by the default columns; with this set it is not.
+  bool KeepIndexColumn = false;
   bool DecimalComma = false;  // "1,5" is one and a half; comma is then no delimiter candidate
 
   // A bad row stops the load and leaves the list as it was; with this set, bad rows are

@@ -56,6 +56,7 @@ struct TLoadReport {
   TDelimiter Delimiter = TDelimiter::Auto;
   bool HasHeader = false;
   std::vector<std::string> ColumnNames;
+  bool IndexColumn = false;  // delimited text: column 1 is the rows' index, passed over by default
   TColumnChoice Columns;
   std::vector<TClassEntry> Legend;  // in sorted order (ClassColors.h)
   // With TReadOptions::ValueColors: the scale the class column's numbers were coloured by.
@@ -82,6 +83,10 @@ struct TPreview {
   bool HasHeader = false;
   std::vector<std::string> ColumnNames;
   std::size_t ColumnCount = 0;  // the most fields of any row shown, or the array's columns
+  bool IndexColumn = false;
+  // Delimited text: the number of fields the detected layout expects of every row (0 when
+  // the rows differ or the delimiter was chosen); a row shown with another number breaks it.
+  std::size_t FieldCount = 0;
   std::vector<TPreviewRow> Rows;  // the first data rows, split into fields
   // The columns the options choose, or, when they cannot be chosen, why not.
   TColumnChoice Columns;
