@@ -111,7 +111,9 @@ QWidget* TViewPanel::LookGroup() {
                           void (Rot3DWidget::*changed)(bool)) {
     auto* check = new QCheckBox(text);
     check->setChecked((FView.*get)());
-    connect(check, &QCheckBox::toggled, this, [this, set](bool on) { FView.Timed([&] { (FView.*set)(on); }); });
+    // The chart itself, not the panel: the box's signal may come while the panel is
+    // being taken down.
+    connect(check, &QCheckBox::toggled, check, [&view = FView, set](bool on) { view.Timed([&] { (view.*set)(on); }); });
     connect(&FView, changed, check, &QCheckBox::setChecked);
     form->addRow(QString(), check);
   };
