@@ -33,9 +33,18 @@ std::optional<TOffKeyword> ParseKeyword(std::string_view word) {
   return keyword;
 }
 
+// The first word after any comment and blank lines, as mesh tools write a comment first.
 std::string_view FirstWord(std::string_view head) {
-  const std::size_t end = head.find_first_of(" \t\r\n");
-  return head.substr(0, end);
+  for (;;) {
+    const std::size_t start = head.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos) return {};
+    head.remove_prefix(start);
+    if (head.front() != '#') break;
+    const std::size_t newline = head.find('\n');
+    if (newline == std::string_view::npos) return {};
+    head.remove_prefix(newline + 1);
+  }
+  return head.substr(0, head.find_first_of(" \t\r\n"));
 }
 
 std::uint64_t Count(const TTextSource& source, const TRecord& record, std::size_t index, const char* what) {

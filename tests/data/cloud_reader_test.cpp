@@ -318,6 +318,8 @@ TEST_F(CloudFiles, OffGivesTheVerticesOnlyWithTheirColours) {
   } cases[] = {
       {"counts on their own line, comments, faces", "OFF\n# a cube's corner\n3 1 0\n1 2 3\n\n4.5 5 6\n-7 8 9e1\n3 0 1 2\n", {}},
       {"counts on the keyword's line", "OFF 3 1 3\n1 2 3\n4.5 5 6\n-7 8 9e1\n3 0 1 2\n", {}},
+      // As mesh tools write them: comments before the keyword.
+      {"comments first", "# Output of a tool\n# polyhedral_surface 0\n\nOFF\n3 1 0\n1 2 3\n4.5 5 6\n-7 8 9e1\n3 0 1 2\n", {}},
       {"colours 0..255 with alpha", "COFF\n3 1 0\n1 2 3 255 0 0 255\n4.5 5 6 0 255 0 255\n-7 8 9e1 0 0 255 255\n3 0 1 2\n",
        {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255)}},
       {"colours 0..1", "COFF\n3 0 0\n1 2 3 1.0 0.5 0.0 1.0\n4.5 5 6 0 0 1.0 1\n-7 8 9e1 0.25 0.25 0.25 1\n",
