@@ -116,6 +116,17 @@ document.getElementById("apply").addEventListener("click", () => {
 for (const key of ["ax", "ay", "az", "mag"])
   document.getElementById(key).addEventListener("keydown", e => { if (e.key === "Enter") document.getElementById("apply").click(); });
 fetch("frame.png?token=" + token).then(show).then(() => { document.body.dataset.idle = "yes"; });
+// The view may also change from the server's side (a program that serves the chart sets
+// it): the page looks twice a second and fetches the picture when it did.
+setInterval(async () => {
+  if (busy || queue.length) return;
+  const response = await fetch("view?token=" + token);
+  if (!response.ok || busy || queue.length) return;
+  if (JSON.stringify(await response.json()) !== document.body.dataset.view) {
+    busy = true;
+    try { await show(await fetch("frame.png?token=" + token)); } finally { busy = false; }
+  }
+}, 500);
 </script>
 </body></html>
 )PAGE";

@@ -120,3 +120,26 @@ def test_a_notebook_shows_the_page_in_an_iframe(tmp_path):
                    env=dict(os.environ, JUPYTER_PLATFORM_DIRS="1", PYTHONPATH=package))
     html = (tmp_path / "live.html").read_text()
     assert '<iframe src="http://127.0.0.1:' in html and "token=" in html
+
+
+def test_a_view_set_from_python_reaches_the_open_page(chart):
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.support.ui import WebDriverWait
+
+    options = webdriver.ChromeOptions()
+    for flag in ["--headless=new", "--no-sandbox", "--disable-gpu"]:
+        options.add_argument(flag)
+    options.binary_location = "/usr/bin/chromium"
+    browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    live = chart.interactive()
+    try:
+        browser.get(live.url)
+        WebDriverWait(browser, 30).until(lambda d: d.execute_script("return document.body.dataset.idle === 'yes'"))
+        live.view = (10, 20, 30, 1)
+        WebDriverWait(browser, 30).until(lambda d: json.loads(d.execute_script(
+            "return document.body.dataset.view"))["ax"] == 10)
+        assert [float(browser.find_element("id", k).get_property("value")) for k in ("ax", "ay", "az")] == [10, 20, 30]
+    finally:
+        browser.quit()
+        live.stop()
