@@ -131,7 +131,9 @@ def test_a_view_set_from_python_reaches_the_open_page(chart):
     for flag in ["--headless=new", "--no-sandbox", "--disable-gpu"]:
         options.add_argument(flag)
     options.binary_location = "/usr/bin/chromium"
-    browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    # The browser without the sanitizer's runtime that the tests' interpreter may preload.
+    clean = {k: v for k, v in os.environ.items() if k not in ("LD_PRELOAD", "ASAN_OPTIONS", "TSAN_OPTIONS")}
+    browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver", env=clean), options=options)
     live = chart.interactive()
     try:
         browser.get(live.url)
