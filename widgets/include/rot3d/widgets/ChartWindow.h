@@ -17,7 +17,7 @@ struct ChartWindowOptions {
   int CloseAfterMs = 0;  // the window closes by itself this long after Run starts; 0: never
   // Asked every KeepOpenMs while Run waits; the window closes when it answers false (a
   // caller's interrupt, say). None: the window stays until it is closed.
-  std::function<bool()> KeepOpen;
+  std::function<bool()> KeepOpen{};
   static constexpr int KeepOpenMs = 100;
 };
 
