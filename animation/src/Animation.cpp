@@ -202,6 +202,14 @@ std::optional<TAnimationFormat> AnimationFormatOfName(std::string_view path) {
   return std::nullopt;
 }
 
+std::optional<TAnimationFormat> AnimationFormatOfText(std::string_view name) {
+  if (name == "gif") return TAnimationFormat::Gif;
+  if (name == "webp") return TAnimationFormat::WebP;
+  if (name == "mp4") return TAnimationFormat::Mp4;
+  if (name == "png") return TAnimationFormat::PngFrames;
+  return std::nullopt;
+}
+
 TView ViewOf(const TRot3D& chart) {
   return {chart.ViewAngleX(), chart.ViewAngleY(), chart.ViewAngleZ(), chart.Magnification()};
 }

@@ -7,21 +7,17 @@ import os as _os
 
 from . import _rot3d
 
-_FORMATS = {".gif": "gif", ".webp": "webp", ".mp4": "mp4"}
-_MIME = {"gif": "image/gif", "webp": "image/webp", "mp4": "video/mp4"}
 
 
 def _format_of(path, format):
     if format is not None:
         return format
     name = _os.fsdecode(path)
-    if name.endswith(("/", _os.sep)):
-        return "png"
-    ext = _os.path.splitext(name)[1].lower()
-    if ext not in _FORMATS:
+    found = _rot3d._animation_format_of_name(name + "/" if name.endswith(_os.sep) else name)
+    if found is None:
         raise ValueError("save: the name %r ends in none of .gif, .webp, .mp4 or / (a folder of PNG frames); "
                          "give format=" % name)
-    return _FORMATS[ext]
+    return found
 
 
 class Animation:
@@ -58,7 +54,7 @@ class Animation:
     def _repr_html_(self):
         """An animated GIF in an <img>, for notebooks."""
         data = _base64.b64encode(self.to_bytes("gif")).decode("ascii")
-        return '<img src="data:%s;base64,%s"/>' % (_MIME["gif"], data)
+        return '<img src="data:image/gif;base64,%s"/>' % data
 
 
 def animate(self, turn=("screen", 360), frames=120, fps=30, *, path=None, auto_rotation=False, loop=0, scale=1):

@@ -57,12 +57,11 @@ auto Interruptible(THeadlessChart& chart, F&& work) {
 }
 
 animation::TAnimationFormat FormatOf(const std::string& name) {
-  if (name == "gif") return animation::TAnimationFormat::Gif;
-  if (name == "webp") return animation::TAnimationFormat::WebP;
-  if (name == "mp4") return animation::TAnimationFormat::Mp4;
-  if (name == "png") return animation::TAnimationFormat::PngFrames;
-  throw py::value_error("format: \"gif\", \"webp\", \"mp4\" or \"png\" (a folder of frames) expected, not \"" + name +
-                        "\"");
+  const auto format = animation::AnimationFormatOfText(name);
+  if (!format)
+    throw py::value_error("format: \"gif\", \"webp\", \"mp4\" or \"png\" (a folder of frames) expected, not \"" +
+                          name + "\"");
+  return *format;
 }
 
 animation::TAnimationOptions Options(double fps, int loop, int scale, std::optional<int> quality) {
@@ -72,6 +71,20 @@ animation::TAnimationOptions Options(double fps, int loop, int scale, std::optio
 }  // namespace
 
 void DefineAnimation(py::module_& m, THeadlessChart& (*chartOf)(py::handle)) {
+  m.def(
+      "_animation_format_of_name",
+      [](const std::string& path) -> std::optional<std::string> {
+        const auto format = animation::AnimationFormatOfName(path);
+        if (!format) return std::nullopt;
+        switch (*format) {
+          case animation::TAnimationFormat::Gif: return "gif";
+          case animation::TAnimationFormat::WebP: return "webp";
+          case animation::TAnimationFormat::Mp4: return "mp4";
+          case animation::TAnimationFormat::PngFrames: break;
+        }
+        return "png";
+      },
+      py::arg("path"));
   m.def(
       "_turntable",
       [chartOf](py::handle self, const std::string& axis, double degrees, int frames) {

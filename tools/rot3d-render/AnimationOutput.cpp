@@ -3,12 +3,12 @@
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
-#include <charconv>
 #include <cmath>
 #include <iostream>
 #include <sstream>
 
 #include <rot3d/platform/SafeSave.h>
+#include <rot3d/platform/Text.h>
 
 #include "UsageError.h"
 
@@ -20,11 +20,10 @@ using animation::TView;
 double FiniteNumber(std::string_view text, const std::string& option, const std::string& expected) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  double value = 0;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(value))
+  const auto value = platform::NumberOfText<double>(text);
+  if (!value || !std::isfinite(*value))
     throw EUsageError(option + ": " + expected + ", not \"" + std::string(text) + "\"");
-  return value;
+  return *value;
 }
 
 std::vector<TView> TurnViews(const TAnimationArgs& args, const TView& start) {

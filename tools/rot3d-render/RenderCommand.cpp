@@ -259,10 +259,10 @@ struct TOutput {
 
 std::optional<animation::TAnimationFormat> AnimationFormatOf(const TOptions& o) {
   if (o.Format.empty()) return animation::AnimationFormatOfName(o.Files.back());
-  if (o.Format == "gif") return animation::TAnimationFormat::Gif;
-  if (o.Format == "webp") return animation::TAnimationFormat::WebP;
-  if (o.Format == "mp4") return animation::TAnimationFormat::Mp4;
-  return std::nullopt;
+  // --format png is the still picture; a folder of frames is asked for by OUT's "/".
+  const auto format = animation::AnimationFormatOfText(o.Format);
+  if (format == animation::TAnimationFormat::PngFrames) return std::nullopt;
+  return format;
 }
 
 TOutput OutputOf(const TOptions& o) {

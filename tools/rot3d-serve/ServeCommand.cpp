@@ -4,13 +4,13 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <iostream>
 #include <sstream>
 #include <thread>
 
 #include <rot3d/Version.h>
+#include <rot3d/platform/Text.h>
 #include <rot3d/server/ChartServer.h>
 
 #include "RenderCommand.h"
@@ -50,12 +50,11 @@ struct TServeArgs {
 };
 
 int Integer(const std::string& option, const std::string& text, int least, int most) {
-  int value = 0;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (r.ec != std::errc() || r.ptr != text.data() + text.size() || value < least || value > most)
+  const auto value = platform::NumberOfText<int>(text);
+  if (!value || *value < least || *value > most)
     throw std::invalid_argument(option + ": " + std::to_string(least) + ".." + std::to_string(most) +
                                 " expected, not " + text);
-  return value;
+  return *value;
 }
 
 // Our own options are taken out; every other option goes to the render command's reading,

@@ -23,6 +23,8 @@ enum class TAnimationFormat { Gif, WebP, Mp4, PngFrames };
 // ".gif", ".webp" or ".mp4" at the end of the name in any letter case, or a name ending in
 // "/" for a folder of PNG frames; nullopt for anything else.
 std::optional<TAnimationFormat> AnimationFormatOfName(std::string_view path);
+// "gif", "webp", "mp4", or "png" for a folder of PNG frames; nullopt for anything else.
+std::optional<TAnimationFormat> AnimationFormatOfText(std::string_view name);
 
 struct TAnimationOptions {
   double FramesPerSecond = 30;  // more than 0 and at most 120; GIF at most 50 (its delays are hundredths)
