@@ -111,8 +111,8 @@ void Apply(TRot3D& chart, const TEvent& e) {
   }
 }
 
-std::vector<std::uint8_t> Png(TRot3D& chart) {
-  return platform::EncodeImage(chart.DrawPicture().Pixels(), platform::TImageFormat::ifPng);
+std::vector<std::uint8_t> PngOf(const platform::TBitmap& picture) {
+  return platform::EncodeImage(picture.Pixels(), platform::TImageFormat::ifPng);
 }
 
 void SendPng(httplib::Response& response, const std::vector<std::uint8_t>& png, const TViewState& view) {
@@ -176,7 +176,7 @@ class TChartServer::TRoutes {
   void Frame(httplib::Response& r) {
     std::vector<std::uint8_t> png;
     const TViewState view = S.OnChart([&](TRot3D& chart) {
-      png = Png(chart);
+      png = PngOf(chart.DrawPicture());
       return ViewOf(chart);
     });
     SendPng(r, png, view);
@@ -188,8 +188,12 @@ class TChartServer::TRoutes {
     const TEvent event = ParseEvent(body);
     std::vector<std::uint8_t> png;
     const TViewState view = S.OnChart([&](TRot3D& chart) {
+      // Every write that changes the picture repaints the chart, which leaves the picture in
+      // its bitmap: an event is drawn once. The page's first picture came from a fresh draw.
       Apply(chart, event);
-      png = Png(chart);
+      const platform::TBitmap& drawn = chart.ChartBitmap();
+      const bool fresh = drawn.Width() == chart.Width() && drawn.Height() == chart.Height();
+      png = PngOf(fresh ? drawn : chart.DrawPicture());
       return ViewOf(chart);
     });
     SendPng(r, png, view);
