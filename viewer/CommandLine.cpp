@@ -16,8 +16,9 @@ namespace {
 
 constexpr const char* Description =
     "Shows the points of a data file as a 3D chart that turns under the mouse or by itself: "
-    "delimited text (comma, semicolon, tab or blank separated, with or without a header row) "
-    "or a NumPy .npy array of N rows of at least 3 columns.\n"
+    "delimited text (comma, semicolon, tab or blank separated, with or without a header row), "
+    "a NumPy .npy array of N rows of at least 3 columns or a .npz archive of them, or a PLY, OFF or "
+    "LAS point cloud; any of them may be gzip-compressed.\n"
     "A text file opened for the first time shows an import dialog, unless one of the options "
     "below says how to read it.\n"
     "The window needs a display: on a machine without one, run it under xvfb-run, or with "
@@ -43,6 +44,12 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, TCommandL
       cli.add_option("--header", reading.Header, "whether the first row names the columns")
           ->check(CLI::IsMember(data::HeaderNames()))
           ->type_name("NAME"),
+      cli.add_option("--header-line", reading.HeaderLine, "the line of the header row; the lines above it are not read")
+          ->check(CLI::PositiveNumber)
+          ->type_name("N"),
+      cli.add_flag("--keep-index", reading.KeepIndexColumn,
+                   "a first column without a name over the row numbers is data, not the rows' index"),
+      cli.add_option("--array", reading.Array, "the array of a .npz archive to read")->type_name("NAME"),
       cli.add_flag("--decimal-comma", reading.DecimalComma, "numbers are written with a decimal comma (1,5)"),
       cli.add_flag("--skip-bad-rows", reading.SkipBadRows, "leave out rows that cannot be read, and count them"),
   };

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <array>
@@ -36,6 +37,9 @@ const std::array<TRole, 4> Roles = {{{"x", QColor(255, 226, 226)},
                                      {"y", QColor(222, 245, 222)},
                                      {"z", QColor(224, 232, 255)},
                                      {"class", QColor(255, 240, 200)}}};
+
+// The text of a row that breaks the detected layout.
+const QColor BreakColor(176, 0, 0);
 
 QComboBox* Choices(const std::initializer_list<std::pair<QString, int>>& entries) {
   auto* box = new QComboBox;
@@ -76,6 +80,10 @@ void TImportDialog::BuildForm(const TImportChoice& initial) {
   FHeader = Choices({{tr("Detect"), int(THeader::Auto)},
                      {tr("The first row names the columns"), int(THeader::Present)},
                      {tr("No header row"), int(THeader::Absent)}});
+  FHeaderLine = new QSpinBox;
+  FHeaderLine->setRange(0, 1'000'000'000);
+  FHeaderLine->setSpecialValueText(tr("The first row"));
+  FHeaderLine->setToolTip(tr("The line that names the columns; the lines above it are not read"));
   FDecimalComma = new QCheckBox(tr("Decimal comma (1,5 is one and a half)"));
   FSkipBadRows = new QCheckBox(tr("Skip rows that cannot be read, and count them"));
   FX = new QComboBox;
@@ -84,6 +92,7 @@ void TImportDialog::BuildForm(const TImportChoice& initial) {
   FClass = new QComboBox;
   Select(FDelimiter, int(initial.Delimiter));
   Select(FHeader, int(initial.Header));
+  FHeaderLine->setValue(int(std::min<std::uint64_t>(initial.HeaderLine, 1'000'000'000)));
   FDecimalComma->setChecked(initial.DecimalComma);
   FSkipBadRows->setChecked(initial.SkipBadRows);
   const std::array<std::pair<QComboBox*, std::size_t>, 4> columns = {
@@ -94,6 +103,8 @@ void TImportDialog::BuildForm(const TImportChoice& initial) {
   FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FTable->setSelectionMode(QAbstractItemView::NoSelection);
   FTable->verticalHeader()->setDefaultSectionSize(FTable->fontMetrics().height() + 4);
+  FNote = new QLabel;
+  FNote->setWordWrap(true);
   FProblem = new QLabel;
   FProblem->setWordWrap(true);
   FProblem->setStyleSheet(QStringLiteral("color: #b00000"));
@@ -105,6 +116,7 @@ void TImportDialog::BuildForm(const TImportChoice& initial) {
   auto* form = new QFormLayout;
   form->addRow(tr("Delimiter"), FDelimiter);
   form->addRow(tr("Header"), FHeader);
+  form->addRow(tr("Header line"), FHeaderLine);
   form->addRow(QString(), FDecimalComma);
   form->addRow(tr("x"), FX);
   form->addRow(tr("y"), FY);
@@ -115,6 +127,7 @@ void TImportDialog::BuildForm(const TImportChoice& initial) {
   layout->addLayout(form);
   layout->addWidget(new QLabel(tr("The first rows as they are read:")));
   layout->addWidget(FTable, 1);
+  layout->addWidget(FNote);
   layout->addWidget(FProblem);
   layout->addWidget(FButtons);
   resize(640, 520);
@@ -122,12 +135,14 @@ void TImportDialog::BuildForm(const TImportChoice& initial) {
   for (QComboBox* box : {FDelimiter, FHeader, FX, FY, FZ, FClass})
     connect(box, &QComboBox::currentIndexChanged, this, &TImportDialog::Refresh);
   connect(FDecimalComma, &QCheckBox::toggled, this, &TImportDialog::Refresh);
+  connect(FHeaderLine, &QSpinBox::valueChanged, this, &TImportDialog::Refresh);
 }
 
 TImportChoice TImportDialog::Choice() const {
   TImportChoice choice;
   choice.Delimiter = static_cast<TDelimiter>(Selected(FDelimiter));
   choice.Header = static_cast<THeader>(Selected(FHeader));
+  choice.HeaderLine = static_cast<std::uint64_t>(FHeaderLine->value());
   choice.DecimalComma = FDecimalComma->isChecked();
   choice.SkipBadRows = FSkipBadRows->isChecked();
   choice.X = static_cast<std::size_t>(Selected(FX));
@@ -152,7 +167,16 @@ void TImportDialog::Refresh() {
   }
   FillColumnChoices();
   FillTable();
-  const QString problem = failure.isEmpty() ? QString::fromStdString(FPreview.ColumnProblem) : failure;
+  QString problem = failure.isEmpty() ? QString::fromStdString(FPreview.ColumnProblem) : failure;
+  if (problem.isEmpty() && FPreview.Break.Line)
+    FNote->setText(tr("Line %1 splits into %2 fields where the rows above have %3: choose the delimiter, "
+                      "or skip rows that cannot be read.")
+                       .arg(FPreview.Break.Line)
+                       .arg(FPreview.Break.Fields)
+                       .arg(FPreview.Break.Expected));
+  else
+    FNote->clear();
+  FNote->setVisible(!FNote->text().isEmpty());
   FProblem->setText(problem);
   FProblem->setVisible(!problem.isEmpty());
   FButtons->button(QDialogButtonBox::Ok)->setEnabled(problem.isEmpty());
@@ -192,11 +216,22 @@ void TImportDialog::FillTable() {
   }
   for (std::size_t row = 0; row < FPreview.Rows.size(); ++row) {
     const data::TPreviewRow& fields = FPreview.Rows[row];
-    FTable->setVerticalHeaderItem(int(row), new QTableWidgetItem(QString::number(fields.Line)));
+    auto* line = new QTableWidgetItem(QString::number(fields.Line));
+    // The row where the detected layout breaks: another number of fields than the rows have.
+    const bool breaks = FPreview.Break.Line == fields.Line;
+    if (breaks) {
+      line->setForeground(BreakColor);
+      line->setToolTip(tr("Line %1 has %2 fields, the rows above have %3: the detected layout breaks here")
+                           .arg(fields.Line)
+                           .arg(FPreview.Break.Fields)
+                           .arg(FPreview.Break.Expected));
+    }
+    FTable->setVerticalHeaderItem(int(row), line);
     for (std::size_t column = 0; column < fields.Fields.size(); ++column) {
       auto* cell = new QTableWidgetItem(QString::fromStdString(fields.Fields[column]));
       for (std::size_t role = 0; role < Roles.size(); ++role)
         if (roleColumns[role] == column + 1) cell->setBackground(Roles[role].Tint);
+      if (breaks) cell->setForeground(BreakColor);
       FTable->setItem(int(row), int(column), cell);
     }
   }

@@ -1,7 +1,8 @@
 #pragma once
 // How a delimited text file is read, chosen before its first load: the delimiter, the
-// header row, decimal commas, bad rows, and which columns are x, y, z and the class,
-// with the first rows of the file as the reader splits them under the current choice.
+// header row and its line, decimal commas, bad rows, and which columns are x, y, z and the
+// class, with the first rows of the file as the reader splits them under the current
+// choice, and the first row where the detected layout breaks marked in red.
 #include <rot3d/data/Report.h>
 
 #include <QDialog>
@@ -13,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
 class QLabel;
+class QSpinBox;
 class QTableWidget;
 
 namespace rot3d::viewer {
@@ -40,6 +42,7 @@ class TImportDialog : public QDialog {
   data::TPreview FPreview;
   QComboBox* FDelimiter = nullptr;
   QComboBox* FHeader = nullptr;
+  QSpinBox* FHeaderLine = nullptr;
   QCheckBox* FDecimalComma = nullptr;
   QCheckBox* FSkipBadRows = nullptr;
   QComboBox* FX = nullptr;
@@ -47,6 +50,7 @@ class TImportDialog : public QDialog {
   QComboBox* FZ = nullptr;
   QComboBox* FClass = nullptr;
   QTableWidget* FTable = nullptr;
+  QLabel* FNote = nullptr;  // where the detected layout breaks
   QLabel* FProblem = nullptr;
   QDialogButtonBox* FButtons = nullptr;
 };

@@ -32,6 +32,7 @@ data::TReadOptions TImportChoice::Options() const {
   data::TReadOptions options;
   options.Delimiter = Delimiter;
   options.Header = Header;
+  options.HeaderLine = HeaderLine;
   options.DecimalComma = DecimalComma;
   options.SkipBadRows = SkipBadRows;
   options.X = Column(X);
@@ -68,6 +69,7 @@ std::optional<TImportChoice> TViewerSettings::ImportChoice(const QString& path) 
   // A setting the reader does not know (edited by hand, or from another version) falls back to detection.
   choice.Delimiter = data::ParseDelimiter(text("delimiter")).value_or(data::TDelimiter::Auto);
   choice.Header = data::ParseHeader(text("header")).value_or(data::THeader::Auto);
+  choice.HeaderLine = static_cast<std::uint64_t>(std::max<qlonglong>(0, FSettings.value(group + "/headerLine").toLongLong()));
   choice.DecimalComma = FSettings.value(group + "/decimalComma").toBool();
   choice.SkipBadRows = FSettings.value(group + "/skipBadRows").toBool();
   choice.X = column("x");
@@ -82,6 +84,7 @@ void TViewerSettings::SetImportChoice(const QString& path, const TImportChoice& 
   const auto set = [&](const char* key, const QVariant& value) { FSettings.setValue(group + "/" + key, value); };
   set("delimiter", QString::fromUtf8(data::DelimiterName(choice.Delimiter)));
   set("header", QString::fromUtf8(data::HeaderName(choice.Header)));
+  set("headerLine", qulonglong(choice.HeaderLine));
   set("decimalComma", choice.DecimalComma);
   set("skipBadRows", choice.SkipBadRows);
   set("x", qulonglong(choice.X));

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace rot3d::viewer {
@@ -21,6 +22,7 @@ inline constexpr int MaxExportScale = 4;
 struct TImportChoice {
   data::TDelimiter Delimiter = data::TDelimiter::Auto;
   data::THeader Header = data::THeader::Auto;
+  std::uint64_t HeaderLine = 0;  // the header's line below a preamble; 0: the first record
   bool DecimalComma = false;
   bool SkipBadRows = false;
   // 1-based columns; 0 lets the reader take the first numeric columns no other names

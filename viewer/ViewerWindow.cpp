@@ -2,6 +2,7 @@
 
 #include <rot3d/Version.h>
 #include <rot3d/animation/Animation.h>
+#include <rot3d/data/ClassColors.h>
 #include <rot3d/data/Errors.h>
 #include <rot3d/data/Reader.h>
 #include <rot3d/qt/Convert.h>
@@ -140,7 +141,9 @@ TViewerWindow::~TViewerWindow() {
 
 void TViewerWindow::BuildMenus() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
-  file->addAction(tr("&Open…"), QKeySequence::Open, this, &TViewerWindow::ChooseFile);
+  file->addAction(tr("&Open…"), QKeySequence::Open, this, [this] { ChooseFile(TLoadMode::Replace); });
+  file->addAction(tr("&Add to the View…"), QKeySequence(tr("Ctrl+Shift+O")), this,
+                  [this] { ChooseFile(TLoadMode::Add); });
   FRecentMenu = file->addMenu(tr("Open &Recent"));
   connect(FRecentMenu, &QMenu::aboutToShow, this, &TViewerWindow::ShowRecentFiles);
   file->addAction(tr("&Import Options…"), this, [this] {
@@ -202,13 +205,15 @@ void TViewerWindow::BuildStatusBar() {
 
 // ---- Opening ---------------------------------------------------------------------------
 
-void TViewerWindow::ChooseFile() {
-  auto* dialog = new QFileDialog(this, tr("Open data"), QFileInfo(FShown.Path).path(),
-                                 tr("Data files (*.csv *.tsv *.txt *.dat *.npy);;All files (*)"));
+void TViewerWindow::ChooseFile(TLoadMode mode) {
+  auto* dialog = new QFileDialog(this, mode == TLoadMode::Add ? tr("Add data to the view") : tr("Open data"),
+                                 QFileInfo(FShown.Path).path(),
+                                 tr("Data files (*.csv *.tsv *.txt *.dat *.npy *.npz *.ply *.off *.las *.gz);;"
+                                    "All files (*)"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setFileMode(QFileDialog::ExistingFile);
   dialog->setOption(QFileDialog::DontUseNativeDialog);
-  connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) { Open(path); });
+  connect(dialog, &QFileDialog::fileSelected, this, [this, mode](const QString& path) { Open(path, mode); });
   dialog->open();
 }
 
@@ -234,20 +239,20 @@ std::optional<data::TFormat> TViewerWindow::Openable(const QString& path) {
   }
 }
 
-void TViewerWindow::Open(const QString& path) {
+void TViewerWindow::Open(const QString& path, TLoadMode mode) {
   const auto format = Openable(path);
   if (!format) return;
   // Arrays and point clouds say their own layout; only delimited text asks.
-  if (*format != data::TFormat::Text) return Load(path, {});
-  if (const auto choice = FSettings.ImportChoice(path)) return LoadChosen(path, *choice);
-  AskImport(path, TImportChoice{});
+  if (*format != data::TFormat::Text) return Load(path, {}, mode);
+  if (const auto choice = FSettings.ImportChoice(path)) return LoadChosen(path, *choice, mode);
+  AskImport(path, TImportChoice{}, mode);
 }
 
 void TViewerWindow::Open(const QString& path, data::TReadOptions options) {
   if (Openable(path)) Load(path, std::move(options));
 }
 
-void TViewerWindow::AskImport(const QString& path, const TImportChoice& initial) {
+void TViewerWindow::AskImport(const QString& path, const TImportChoice& initial, TLoadMode mode) {
   TImportDialog* dialog = nullptr;
   try {
     dialog = new TImportDialog(path, initial, this);
@@ -256,25 +261,29 @@ void TViewerWindow::AskImport(const QString& path, const TImportChoice& initial)
     return;
   }
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  connect(dialog, &QDialog::accepted, this, [this, dialog, path] {
+  connect(dialog, &QDialog::accepted, this, [this, dialog, path, mode] {
     const TImportChoice choice = dialog->Choice();
     FSettings.SetImportChoice(path, choice);
-    LoadChosen(path, choice);
+    LoadChosen(path, choice, mode);
   });
   dialog->open();
 }
 
 // A text file read as the import dialog chose, or as it was chosen before.
-void TViewerWindow::LoadChosen(const QString& path, const TImportChoice& choice) {
-  Load(path, choice.Options());
+void TViewerWindow::LoadChosen(const QString& path, const TImportChoice& choice, TLoadMode mode) {
+  Load(path, choice.Options(), mode);
   FJobChoice = choice;
 }
 
-void TViewerWindow::Load(const QString& path, data::TReadOptions options) {
+void TViewerWindow::Load(const QString& path, data::TReadOptions options, TLoadMode mode) {
+  // A file added to the view gets the next colour of the class palette; with nothing
+  // shown yet it is opened.
+  const bool add = mode == TLoadMode::Add && !FShown.Path.isEmpty();
   options.DefaultMark = FPanel->ChosenMarkCode();
-  options.DefaultColor = PointColor;
+  options.DefaultColor = add ? data::ClassPalette[FShown.Added.size() % data::MaxClasses] : PointColor;
   FJob.reset();  // a load still running ends, and is forgotten
   FJobChoice.reset();
+  FJobAdds = add;
   FSinceOpen.start();
   FJob = std::make_unique<TLoadJob>(path, std::move(options));
   // Through the job itself, so that what a job still had queued goes with it.
@@ -298,12 +307,16 @@ void TViewerWindow::LoadFinished() {
   // The job is deleted once control is back in the event loop: this runs in its event.
   const std::unique_ptr<TLoadJob, void (*)(TLoadJob*)> done(FJob.release(), [](TLoadJob* job) { job->deleteLater(); });
   const std::optional<TImportChoice> choice = std::exchange(FJobChoice, std::nullopt);
+  const TLoadMode mode = std::exchange(FJobAdds, false) ? TLoadMode::Add : TLoadMode::Replace;
   FProgress->hide();
   FCancel->hide();
   FIdentify->clear();
   switch (done->Outcome()) {
     case TLoadJob::TOutcome::Loaded:
-      ShowLoaded(*done);
+      if (mode == TLoadMode::Add)
+        ShowAdded(*done);
+      else
+        ShowLoaded(*done);
       break;
     case TLoadJob::TOutcome::Cancelled:
       statusBar()->showMessage(tr("Loading %1 cancelled").arg(FileName(done->Path())), 5000);
@@ -313,7 +326,8 @@ void TViewerWindow::LoadFinished() {
       // Another choice may read it: once the message has been read, the import dialog
       // comes again, starting from the choice that failed.
       if (choice)
-        connect(box, &QMessageBox::finished, this, [this, path = done->Path(), c = *choice] { AskImport(path, c); });
+        connect(box, &QMessageBox::finished, this,
+                [this, path = done->Path(), c = *choice, mode] { AskImport(path, c, mode); });
       break;
     }
   }
@@ -321,7 +335,7 @@ void TViewerWindow::LoadFinished() {
 
 void TViewerWindow::ShowLoaded(TLoadJob& job) {
   const bool otherFile = job.Path() != FShown.Path;
-  FShown = {job.Path(), job.Report(), {}, job.Seconds(), job.Options(), job.Stamp()};
+  FShown = {job.Path(), job.Report(), {}, job.Seconds(), job.Options(), job.Stamp(), {}};
   TRot3D& chart = FView->chart();
   chart.SetDataList(job.TakeList());
   if (!FShown.Report.Legend.empty() && !FPanel->ColorByClass()) {
@@ -346,6 +360,35 @@ void TViewerWindow::ShowLoaded(TLoadJob& job) {
     std::fprintf(stderr, "%s: loaded %s: %zu points, read in %.1f ms, first picture %.1f ms after the open\n",
                  qPrintable(Program), qPrintable(job.Path()), chart.DataList().Size(), job.Seconds() * 1000,
                  firstPicture * 1000);
+}
+
+// Another file's points after those shown, in the colour its load gave them (or their own
+// colours); hidden class colours stay hidden, and come back with theirs.
+void TViewerWindow::ShowAdded(TLoadJob& job) {
+  TDataList added = job.TakeList();
+  if (!FShown.ClassColors.empty()) {
+    const std::vector<TColor> own = ColorsOf(added);
+    FShown.ClassColors.insert(FShown.ClassColors.end(), own.begin(), own.end());
+    added = Restyled(added, FPanel->ChosenMarkCode(), PointColor);
+  }
+  TRot3D& chart = FView->chart();
+  const std::size_t first = chart.DataList().Size();
+  for (std::size_t b = 0; b < added.BlockCount(); ++b) {
+    const TDataList::TBlockView block = added.Block(b);
+    chart.AddMarkedPoints(TPointArrays::Columns(block.X, block.Y, block.Z), TPointValues<std::uint8_t>(block.Mark),
+                          TPointValues<TColor>(block.Color));
+  }
+  FShown.Added.push_back({job.Path(), job.Report(), first});
+  FShown.Stamp.reset();  // the view is no longer one file's: a scene lists its points
+  Rescale();
+  Redraw();
+  QStringList names = {FileName(FShown.Path)};
+  for (const TAddedFile& file : FShown.Added) names << FileName(file.Path);
+  setWindowTitle(tr("%1 — %2").arg(names.join(QStringLiteral(" + ")), Program));
+  ShowStatus();
+  statusBar()->showMessage(tr("Added %1: %2").arg(FileName(job.Path()),
+                                                  Counted(job.Report().RowsRead, tr("%L1 point"), tr("%L1 points"))),
+                           10000);
 }
 
 // ---- Showing ---------------------------------------------------------------------------
@@ -396,12 +439,22 @@ void TViewerWindow::Identify(int x, int y) {
   }
   const DataItem point = chart.DataList()[*item];
   // Where the user finds the point: the line of a text file (a table, ascii PLY, OFF),
-  // counting every line as an editor does, or the row of an array or binary cloud.
-  const QString place = !FShown.Report.Lines.empty() ? tr("Line %L1").arg(FShown.Report.LineOf(*item))
-                                                                     : tr("Row %L1").arg(*item + 1);
+  // counting every line as an editor does, or the row of an array or binary cloud; in an
+  // added file, with its name.
+  const data::TLoadReport* report = &FShown.Report;
+  std::size_t index = *item;
+  QString file;
+  for (const TAddedFile& added : FShown.Added)
+    if (*item >= added.First) {
+      report = &added.Report;
+      index = *item - added.First;
+      file = FileName(added.Path) + QStringLiteral(" ");
+    }
+  const QString place = file + (!report->Lines.empty() ? tr("line %L1").arg(report->LineOf(index))
+                                                       : tr("row %L1").arg(index + 1));
   QString text = tr("%1: x %2, y %3, z %4").arg(place, Number(point.X), Number(point.Y), Number(point.Z));
   const TColor classColor = FShown.ClassColors.empty() ? point.Color : FShown.ClassColors[*item];
-  for (const data::TClassEntry& entry : FShown.Report.Legend)
+  for (const data::TClassEntry& entry : report->Legend)
     if (entry.Color == classColor)
       text += tr(", class %1").arg(QString::fromStdString(entry.Value));
   FIdentify->setText(text);
@@ -554,6 +607,7 @@ QMessageBox* TViewerWindow::ShowError(const QString& what, const QString& why) {
 void TViewerWindow::ShowStatus() {
   const data::TLoadReport& report = FShown.Report;
   QString points = Counted(FView->chart().DataList().Size(), tr("%L1 point"), tr("%L1 points"));
+  if (!FShown.Added.empty()) points += tr(" from %1 files").arg(FShown.Added.size() + 1);
   if (report.NonFinite) points += tr(", %L1 of them not finite and not drawn").arg(report.NonFinite);
   FPoints->setText(points);
   FSkipped->setVisible(report.RowsSkipped > 0);

@@ -47,14 +47,18 @@ class TViewerWindow : public QMainWindow {
   explicit TViewerWindow(QWidget* parent = nullptr);
   ~TViewerWindow() override;
 
+  // Whether a load replaces what is shown (File > Open) or adds its points to it, in a
+  // colour of their own (File > Add to the View).
+  enum class TLoadMode { Replace, Add };
+
   // Opens a file as File > Open does: a text file the user has not imported before shows
   // the import dialog first.
-  void Open(const QString& path);
+  void Open(const QString& path, TLoadMode mode = TLoadMode::Replace);
   // Opens it with these options, without asking.
   void Open(const QString& path, data::TReadOptions options);
   // Loads whatever the reader can read from this name, a pipe included, with these
   // options. (A pipe with no writer keeps the load, and the window's end, waiting.)
-  void Load(const QString& path, data::TReadOptions options);
+  void Load(const QString& path, data::TReadOptions options, TLoadMode mode = TLoadMode::Replace);
   // Writes a line for each load and, when the window closes, the spread of the picture
   // times to standard error.
   void SetTimingLog(bool on) { FTimingLog = on; }
@@ -74,25 +78,33 @@ class TViewerWindow : public QMainWindow {
  private:
   // What is shown: the file, its load report and, while the points are not coloured by
   // class, the class colours they had; the options it was read with and how it was then.
+  // A file added to the view: its points start at item First.
+  struct TAddedFile {
+    QString Path;
+    data::TLoadReport Report;
+    std::size_t First = 0;
+  };
   struct TShown {
     QString Path;
     data::TLoadReport Report;
     std::vector<TColor> ClassColors;
     double LoadSeconds = 0;
     data::TReadOptions Options;
-    std::optional<TFileStamp> Stamp;
+    std::optional<TFileStamp> Stamp;  // none once files were added: the view is no one file's
+    std::vector<TAddedFile> Added;
   };
 
   void BuildMenus();
   void BuildStatusBar();
-  void ChooseFile();
+  void ChooseFile(TLoadMode mode);
   void ShowRecentFiles();
   std::optional<data::TFormat> Openable(const QString& path);
-  void AskImport(const QString& path, const TImportChoice& initial);
-  void LoadChosen(const QString& path, const TImportChoice& choice);
+  void AskImport(const QString& path, const TImportChoice& initial, TLoadMode mode = TLoadMode::Replace);
+  void LoadChosen(const QString& path, const TImportChoice& choice, TLoadMode mode = TLoadMode::Replace);
   void ShowProgress(qulonglong bytesRead, qulonglong totalBytes);
   void LoadFinished();
   void ShowLoaded(TLoadJob& job);
+  void ShowAdded(TLoadJob& job);
   void Restyle(bool colorByClass);
   // After the data list changed: the item arrays anew, and a picture of them.
   void Rescale();
@@ -126,6 +138,7 @@ class TViewerWindow : public QMainWindow {
 
   std::unique_ptr<TLoadJob> FJob;
   std::optional<TImportChoice> FJobChoice;  // when the load in progress reads as imported
+  bool FJobAdds = false;  // the load in progress adds to the view
   QElapsedTimer FSinceOpen;  // of the load in progress
   TShown FShown;
   TPointPicker FPicker;

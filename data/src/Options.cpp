@@ -110,6 +110,9 @@ TReadOptions TReadOptionTexts::Options() const {
   options.Class = ColumnOption("--class", Class);
   options.Delimiter = NamedOption("--delimiter", DelimiterTable, Delimiter);
   options.Header = NamedOption("--header", HeaderTable, Header);
+  options.HeaderLine = HeaderLine;
+  options.KeepIndexColumn = KeepIndexColumn;
+  options.Array = Array;
   options.DecimalComma = DecimalComma;
   options.SkipBadRows = SkipBadRows;
   options.AllowEmpty = AllowEmpty;

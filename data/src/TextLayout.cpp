@@ -66,28 +66,41 @@ bool MostlyNumeric(const std::vector<TSampleRow>& rows, std::size_t first, std::
 // The number of fields of every record of the head, as the delimiter splits them: the
 // whole first block is looked at, not only the records sampled for their kinds, so that a
 // row far below the first ones that splits differently shows, in bounded time.
-std::vector<std::size_t> FieldCounts(std::string_view head, bool wholeFile, TDelimiter delimiter) {
+struct TRowWidth {
+  std::uint64_t Line;
+  std::size_t Fields;
+};
+
+std::vector<TRowWidth> FieldCounts(std::string_view head, bool wholeFile, TDelimiter delimiter) {
   const TSplitter splitter(delimiter);
-  std::vector<std::size_t> counts;
+  std::vector<TRowWidth> counts;
   TRecord record;
   const char* p = head.data();
   const char* end = head.data() + head.size();
+  std::uint64_t line = 1;
   while (p < end) {
     TSplitEnd where;
     const TSplit split = splitter.Split(p, end, wholeFile, record, where);
     if (split == TSplit::NeedMore || split == TSplit::UnclosedQuote) break;
-    if (split == TSplit::Record) counts.push_back(record.Fields.size());
+    if (split == TSplit::Record) counts.push_back({line, record.Fields.size()});
     p = where.Next;
+    line += where.LineBreaks;
   }
   return counts;
 }
 
-// The number of fields every record from `first` on has; 0 when they differ.
-std::size_t CommonCount(const std::vector<std::size_t>& counts, std::size_t first) {
-  if (first >= counts.size()) return 0;
+// The first record from `first` on whose number of fields differs from that of record
+// `first`; counts.size() when there is none.
+std::size_t FirstBreak(const std::vector<TRowWidth>& counts, std::size_t first) {
   for (std::size_t r = first + 1; r < counts.size(); ++r)
-    if (counts[r] != counts[first]) return 0;
-  return counts[first];
+    if (counts[r].Fields != counts[first].Fields) return r;
+  return counts.size();
+}
+
+// The number of fields every record from `first` on has; 0 when they differ.
+std::size_t CommonCount(const std::vector<TRowWidth>& counts, std::size_t first) {
+  if (first >= counts.size() || FirstBreak(counts, first) < counts.size()) return 0;
+  return counts[first].Fields;
 }
 
 struct TDelimiterScore {
@@ -109,7 +122,7 @@ TDelimiterScore Score(TDelimiter delimiter, std::string_view head, bool wholeFil
     score.NumberFields += std::count(rows[r].Kinds.begin(), rows[r].Kinds.end(), TFieldKind::Number);
   }
   score.Valid = 2 * split > rows.size() - first;
-  const std::vector<std::size_t> counts = FieldCounts(head, wholeFile, delimiter);
+  const std::vector<TRowWidth> counts = FieldCounts(head, wholeFile, delimiter);
   score.Consistent = score.Valid && CommonCount(counts, counts.size() > 1 ? 1 : 0) >= 2;
   return score;
 }
@@ -189,7 +202,7 @@ bool UnnamedIndexName(std::string_view name) { return name.empty() || name == "U
 
 }  // namespace
 
-TTextLayout DetectLayout(std::string_view head, bool wholeFile, const TReadOptions& options) {
+TTextLayout DetectLayout(std::string_view head, bool wholeFile, const TReadOptions& options, std::uint64_t headLine) {
   TTextLayout layout;
   std::vector<TDelimiter> alternatives;
   if (options.Delimiter != TDelimiter::Auto) {
@@ -208,8 +221,13 @@ TTextLayout DetectLayout(std::string_view head, bool wholeFile, const TReadOptio
   std::size_t width = 0;
   for (std::size_t r = first; r < rows.size(); ++r) width = std::max(width, rows[r].Kinds.size());
   for (std::size_t c = 0; c < width; ++c) layout.NumericColumns.push_back(MostlyNumeric(rows, first, c));
-  if (options.Delimiter == TDelimiter::Auto)
-    layout.FieldCount = CommonCount(FieldCounts(head, wholeFile, layout.Delimiter), first);
+  const std::vector<TRowWidth> counts = FieldCounts(head, wholeFile, layout.Delimiter);
+  if (options.Delimiter == TDelimiter::Auto) layout.FieldCount = CommonCount(counts, first);
+  if (const std::size_t at = FirstBreak(counts, first); at < counts.size())
+    layout.Break = {counts[at].Line, counts[at].Fields, counts[first].Fields};
+  // The lines above count from the head's start.
+  for (std::uint64_t* line : {&layout.FirstLine, &layout.FirstDataLine, &layout.Break.Line})
+    if (*line) *line += headLine - 1;
   return layout;
 }
 

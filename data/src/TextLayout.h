@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <rot3d/data/Options.h>
+#include <rot3d/data/Report.h>
 
 #include "TextSplit.h"
 
@@ -25,10 +26,13 @@ struct TTextLayout {
   // split by the wrong delimiter, or is a bad row.
   std::size_t FieldCount = 0;
   std::vector<TDelimiter> Alternatives;  // other delimiters that split the first block as evenly
+  TLayoutBreak Break;  // the first data row of the block that splits otherwise than the first
 };
 
-// head is the start of the file (after a byte order mark); wholeFile says nothing follows.
-TTextLayout DetectLayout(std::string_view head, bool wholeFile, const TReadOptions& options);
+// head is the start of the file (after a byte order mark), or of its line headLine when
+// the lines above it are not read; wholeFile says nothing follows.
+TTextLayout DetectLayout(std::string_view head, bool wholeFile, const TReadOptions& options,
+                         std::uint64_t headLine = 1);
 
 // Whether the header's first name is empty (or pandas' "Unnamed: 0") over values that
 // count the rows from 0 or 1: a table's index, which the default columns pass over. head

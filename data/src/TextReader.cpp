@@ -249,7 +249,7 @@ struct TTextStart {
 TTextStart Start(TTextSource& source, const TReadOptions& options, TRecord& record) {
   if (options.HeaderLine) source.SkipToLine(options.HeaderLine);
   const std::string_view head = source.Head();
-  TTextStart start{DetectLayout(head, source.HeadIsWholeFile(), options), {}, {}, false};
+  TTextStart start{DetectLayout(head, source.HeadIsWholeFile(), options, source.Line()), {}, {}, false};
   source.SetDelimiter(start.Layout.Delimiter);
   if (start.Layout.HasHeader && source.Next(record)) {
     start.Names = FieldTexts(record);
@@ -342,6 +342,14 @@ TPreview PreviewText(TFileReader& file, const TReadOptions& options, std::size_t
       }
     }
     preview.Rows.push_back({source.RecordLine(), FieldTexts(record)});
+    preview.ColumnCount = std::max(preview.ColumnCount, record.Fields.size());
+  }
+  // The row where the layout breaks, shown after the first rows however far below it lies
+  // in the first block.
+  preview.Break = layout.Break;
+  if (layout.Break.Line && !preview.Rows.empty() && preview.Rows.back().Line < layout.Break.Line) {
+    while (source.Next(record) && source.RecordLine() < layout.Break.Line) {}
+    if (source.RecordLine() == layout.Break.Line) preview.Rows.push_back({source.RecordLine(), FieldTexts(record)});
     preview.ColumnCount = std::max(preview.ColumnCount, record.Fields.size());
   }
   return preview;

@@ -142,6 +142,18 @@ TEST_F(TableLayoutTest, ThePreviewSaysHowManyFieldsTheLayoutExpects) {
   TReadOptions chosen;
   chosen.Delimiter = TDelimiter::Comma;
   EXPECT_EQ(data::PreviewFile(Dir / "data.txt", chosen).FieldCount, 0u);
+
+  // Where the first block's rows split unevenly, the first that breaks the layout is shown
+  // after the first rows, however far below them it lies.
+  std::string ragged = "x,y,z\n";
+  for (int r = 0; r < 60; ++r) ragged += r == 44 ? "1,2,3,4\n" : "1,2,3\n";
+  Write("ragged.txt", ragged);
+  const auto preview = data::PreviewFile(Dir / "ragged.txt");
+  EXPECT_EQ(preview.FieldCount, 0u);
+  EXPECT_EQ(preview.Break, (data::TLayoutBreak{46, 4, 3}));
+  ASSERT_EQ(preview.Rows.size(), data::DefaultPreviewRows + 1);
+  EXPECT_EQ(preview.Rows.back().Line, 46u);
+  EXPECT_EQ(preview.Rows.back().Fields.size(), 4u);
 }
 
 }  // namespace

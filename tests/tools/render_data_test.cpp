@@ -152,13 +152,27 @@ TEST_F(RenderDataTest, DataPointsFollowTheScenesItemsInFileOrder) {
   const TDataList& list = chart->DataList();
   ASSERT_EQ(list.Size(), 4u);
   EXPECT_EQ(list[0].Kind, ikMoveTo);
+  // Each file in a colour of its own, in the class palette's order.
+  const TColor colors[] = {0, data::ClassPalette[0], data::ClassPalette[1], data::ClassPalette[1]};
   for (std::size_t i = 1; i < 4; ++i) {
     EXPECT_EQ(list[i].Kind, ikMark);
     EXPECT_EQ(list[i].X, 4.0 + 3.0 * static_cast<double>(i));
     EXPECT_EQ(list[i].Mark, 5);
-    EXPECT_EQ(list[i].Color, platform::clBlack);
+    EXPECT_EQ(list[i].Color, colors[i]);
   }
   EXPECT_EQ(chart->ItemCount(), 4u);
+}
+
+TEST_F(RenderDataTest, SeveralFilesAreToldWithTheirColoursAndACloudKeepsItsOwn) {
+  WriteText(dir / "first.csv", "7,8,9\n");
+  WriteText(dir / "cloud.ply",
+            "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\nproperty float z\n"
+            "property uchar red\nproperty uchar green\nproperty uchar blue\nend_header\n1 2 3 255 0 0\n");
+  ASSERT_EQ(Run({"--data", dir / "first.csv", "--data", dir / "cloud.ply", dir / "out.png"}), ExitOk) << err.str();
+  EXPECT_EQ(err.str(), "rot3d-render: " + dir / "first.csv" + ": 1 point in #1f77b4\nrot3d-render: " +
+                           dir / "cloud.ply" + ": 1 point in the file's own colours\n");
+  const auto chart = Chart(SceneWith(""), {"--data", dir / "first.csv", "--data", dir / "cloud.ply"});
+  EXPECT_EQ(chart->DataList()[1].Color, platform::clRed);
 }
 
 // A scene's data files: their names start in the scene's folder, their points follow the

@@ -15,10 +15,13 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <QUrl>
 #include <atomic>
 #include <thread>
+
+#include <rot3d/data/ClassColors.h>
 
 #include "CommandLine.h"
 #include "ImportDialog.h"
@@ -120,12 +123,68 @@ TEST_F(Opening, FileOpenShowsTheDataFilesAndOpensTheChosenOne) {
   Action("Open…")->trigger();
   auto* files = Dialog<QFileDialog>();
   ASSERT_NE(files, nullptr);
-  EXPECT_EQ(files->nameFilters().front(), "Data files (*.csv *.tsv *.txt *.dat *.npy)");
+  EXPECT_EQ(files->nameFilters().front(), "Data files (*.csv *.tsv *.txt *.dat *.npy *.npz *.ply *.off *.las *.gz)");
   ChooseFile(files, npy);
   ASSERT_TRUE(WaitLoaded());
   EXPECT_TRUE(NoDialog<TImportDialog>());  // an array needs no choices
   EXPECT_EQ(Points(Chart()), (std::vector<TPoint3D>{{1, 2, 3}, {4, 5, 6}, {7, 8, 10}}));
   EXPECT_EQ(Status("points"), "3 points");
+}
+
+// File > Add to the View puts another file's points after those shown, in the next colour
+// of the class palette (a point cloud in its own), without asking about an array or cloud.
+TEST_F(Opening, AddToTheViewShowsSeveralFilesEachInItsColour) {
+  const QString npy = Path("cloud.npy");
+  WriteNpy(npy.toStdString(), {1, 2, 3, 4, 5, 6});
+  const QString ply = Write("mesh.ply",
+                            "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\n"
+                            "property float z\nproperty uchar red\nproperty uchar green\nproperty uchar blue\n"
+                            "end_header\n7 8 9 0 255 0\n");
+  const QString other = Path("other.npy");
+  WriteNpy(other.toStdString(), {10, 11, 12});
+  window->Open(npy);
+  ASSERT_TRUE(WaitLoaded());
+  for (const QString& added : {ply, other}) {
+    Action("Add to the View…")->trigger();
+    auto* files = Dialog<QFileDialog>();
+    ASSERT_NE(files, nullptr);
+    ChooseFile(files, added);
+    ASSERT_TRUE(WaitLoaded());
+  }
+  EXPECT_TRUE(NoDialog<TImportDialog>());
+  EXPECT_EQ(Points(Chart()), (std::vector<TPoint3D>{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}}));
+  const TDataList& list = Chart().DataList();
+  EXPECT_EQ(list[0].Color, platform::clBlack);
+  EXPECT_EQ(list[2].Color, platform::clLime);
+  EXPECT_EQ(list[3].Color, data::ClassPalette[1]);
+  EXPECT_EQ(Status("points"), "4 points from 3 files");
+  EXPECT_EQ(window->windowTitle(), "cloud.npy + mesh.ply + other.npy — rot3d-view");
+
+  // Open replaces them all again.
+  window->Open(other);
+  ASSERT_TRUE(WaitLoaded());
+  EXPECT_EQ(Points(Chart()), (std::vector<TPoint3D>{{10, 11, 12}}));
+  EXPECT_EQ(Status("points"), "1 point");
+}
+
+// The header line below a preamble is chosen in the dialog; a row that breaks the detected
+// layout is shown in red with why.
+TEST_F(Opening, TheImportDialogTakesAHeaderLineAndShowsWhereTheLayoutBreaks) {
+  std::string text = "Logger 7\n\nx,y,z\n";
+  for (int r = 0; r < 30; ++r) text += r == 25 ? "1,2,3,4\n" : "1,2,3\n";
+  const QString path = Write("logger.csv", text);
+  window->Open(path);
+  TImportDialog* dialog = ImportDialog();
+  ASSERT_NE(dialog, nullptr);
+  auto* headerLine = dialog->findChild<QSpinBox*>();
+  ASSERT_NE(headerLine, nullptr);
+  headerLine->setValue(3);
+  EXPECT_EQ(dialog->Preview().ColumnNames, (std::vector<std::string>{"x", "y", "z"}));
+  const int last = dialog->PreviewTable()->rowCount() - 1;
+  ASSERT_EQ(dialog->Preview().Rows.at(std::size_t(last)).Line, 29u);
+  EXPECT_EQ(dialog->PreviewTable()->item(last, 0)->foreground().color(), QColor(176, 0, 0));
+  EXPECT_TRUE(dialog->PreviewTable()->verticalHeaderItem(last)->toolTip().contains("breaks"));
+  EXPECT_EQ(dialog->Choice().HeaderLine, 3u);
 }
 
 TEST_F(Opening, TheImportDialogPreviewsEachChoiceAndLoadsWithIt) {

@@ -10,8 +10,10 @@
 #include <stdexcept>
 #include <string_view>
 
+#include <rot3d/data/ClassColors.h>
 #include <rot3d/data/Reader.h>
 #include <rot3d/platform/ColorMap.h>
+#include <rot3d/platform/ColorText.h>
 #include <rot3d/platform/Text.h>
 
 #include "UsageError.h"
@@ -102,10 +104,22 @@ TAxisNames AxisNames(const data::TLoadReport& report) {
   return names;
 }
 
+// One file read and appended; its report, for the keys and the axis names.
+data::TLoadReport LoadDataFile(TRot3D& chart, const std::string& file, const data::TReadOptions& read,
+                               TPhaseStats& stats, std::ostream& err) {
+  TDataList list;
+  const data::TLoadReport report = stats.Time("read", [&] { return data::ReadFile(file, list, read); });
+  stats.Time("append", [&] { Append(chart, std::move(list)); });
+  Tell(file, report, err);
+  return report;
+}
+
 }  // namespace
 
 void DescribeDataOptions(CLI::App& app, TDataOptions& o) {
-  app.add_option("--data", o.Files, "append the points of a CSV, TSV or .npy file (repeatable)")
+  app.add_option("--data", o.Files,
+                 "append the points of a CSV, TSV, .npy, .npz, PLY, OFF or LAS file, or of its .gz (repeatable: "
+                 "each file in a colour of its own)")
       ->allow_extra_args(false)
       ->type_name("FILE");
   data::TReadOptionTexts& r = o.Reading;
@@ -127,6 +141,13 @@ void DescribeDataOptions(CLI::App& app, TDataOptions& o) {
   app.add_option("--header", r.Header, "whether the first row names the columns (default: told by its content)")
       ->check(CLI::IsMember(data::HeaderNames()).description(""))
       ->type_name(choice(data::HeaderNames()));
+  app.add_option("--header-line", r.HeaderLine, "the line of the header row; the lines above it are not read")
+      ->check(CLI::PositiveNumber.description(""))
+      ->type_name("N");
+  app.add_flag("--keep-index", r.KeepIndexColumn,
+               "a first column without a name over the row numbers is data, not the rows' index");
+  app.add_option("--array", r.Array, "the array of a .npz archive to read (default: the first of 3 or more columns)")
+      ->type_name("NAME");
   app.add_flag("--decimal-comma", r.DecimalComma, "numbers are written 1,5");
   app.add_flag("--skip-bad-rows", r.SkipBadRows, "leave bad rows out and count them, instead of stopping");
   app.add_option("--color-by", o.ColorBy, "a numeric column that colours each point through the colour map")
@@ -144,33 +165,30 @@ void DescribeDataOptions(CLI::App& app, TDataOptions& o) {
   app.add_flag("--allow-empty", r.AllowEmpty, "take a file without data rows as no points, instead of an error");
 }
 
-// One file read and appended; its report, for the keys and the axis names.
-data::TLoadReport LoadDataFile(TRot3D& chart, const std::string& file, const data::TReadOptions& read,
-                               TPhaseStats& stats, std::ostream& err) {
-  TDataList list;
-  const data::TLoadReport report = stats.Time("read", [&] { return data::ReadFile(file, list, read); });
-  stats.Time("append", [&] { Append(chart, std::move(list)); });
-  Tell(file, report, err);
-  return report;
-}
-
 TAxisNames AppendDataFile(TRot3D& chart, const std::string& file, const data::TReadOptions& read, TPhaseStats& stats,
                           std::ostream& err) {
   return AxisNames(LoadDataFile(chart, file, read, stats, err));
 }
 
 TAxisNames AppendDataFiles(TRot3D& chart, const TDataOptions& options, TPhaseStats& stats, std::ostream& err) {
-  const data::TReadOptions read = ReadOptions(options);
+  data::TReadOptions read = ReadOptions(options);
+  // Several files without a class column: each in a colour of its own, said for each file;
+  // a point cloud with colours of its own keeps them.
+  const bool colourEach = options.Files.size() > 1 && !read.Class;
   TAxisNames names;
   std::vector<TLegendEntry> legend;
   std::optional<TColorBar> bar;
   for (std::size_t i = 0; i < options.Files.size(); ++i) {
+    if (colourEach) read.DefaultColor = data::ClassPalette[i % data::MaxClasses];
     const data::TLoadReport report = LoadDataFile(chart, options.Files[i], read, stats, err);
     if (i == 0) names = AxisNames(report);
     for (const data::TClassEntry& entry : report.Legend)
       if (std::none_of(legend.begin(), legend.end(), [&](const TLegendEntry& e) { return e.Text == entry.Value; }))
         legend.push_back({entry.Value, entry.Color});
     if (report.ColorScale && !bar) bar = TColorBar{*report.ColorScale, ColumnName(options.ColorBy, report)};
+    if (colourEach)
+      err << "rot3d-render: " << options.Files[i] << ": " << report.RowsRead << (report.RowsRead == 1 ? " point" : " points")
+          << (report.HasColors ? " in the file's own colours" : " in " + platform::ColorText(read.DefaultColor)) << "\n";
   }
   if (options.Files.empty()) return names;
   const bool keys = !options.NoLegend;

@@ -42,6 +42,8 @@ using TAxisNames = std::array<std::string, 3>;
 // Returns the names of the x, y and z columns of the first file ("" where it has none).
 // With --class or --color-by the chart gets its key too (a legend of the classes of every
 // file, a colour bar of the first file's scale), unless --no-legend.
+// Several files without a class column are drawn each in a colour of its own, in the class
+// palette's order (a point cloud with colours of its own keeps them), told on `err` too.
 TAxisNames AppendDataFiles(TRot3D& chart, const TDataOptions& options, TPhaseStats& stats, std::ostream& err);
 // The same for one file read with these options (a scene's data file).
 TAxisNames AppendDataFile(TRot3D& chart, const std::string& file, const data::TReadOptions& read, TPhaseStats& stats,

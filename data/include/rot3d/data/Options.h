@@ -110,12 +110,16 @@ struct TReadOptions {
 };
 
 // The reading options as a command line gives them, in text: what every front end with
-// the options --x, --y, --z, --class, --delimiter, --header, --decimal-comma,
-// --skip-bad-rows and --allow-empty reads into TReadOptions the same way.
+// the options --x, --y, --z, --class, --delimiter, --header, --header-line, --keep-index,
+// --array, --decimal-comma, --skip-bad-rows and --allow-empty reads into TReadOptions the
+// same way.
 struct TReadOptionTexts {
   std::string X, Y, Z, Class;  // a 1-based column number or a header name; empty: the reader's choice
   std::string Delimiter = "auto";
   std::string Header = "auto";
+  std::uint64_t HeaderLine = 0;
+  bool KeepIndexColumn = false;
+  std::string Array;
   bool DecimalComma = false;
   bool SkipBadRows = false;
   bool AllowEmpty = false;

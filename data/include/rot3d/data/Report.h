@@ -75,6 +75,14 @@ struct TPreviewRow {
   std::vector<std::string> Fields;
 };
 
+// Where the rows of a text file stop splitting alike: a row of another number of fields
+// than the first data row has.
+struct TLayoutBreak {
+  std::uint64_t Line = 0;  // 0: every row of the file's first block splits alike
+  std::size_t Fields = 0, Expected = 0;
+  friend bool operator==(const TLayoutBreak&, const TLayoutBreak&) = default;
+};
+
 struct TPreview {
   TFormat Format = TFormat::Text;
   bool Gzip = false;
@@ -87,6 +95,9 @@ struct TPreview {
   // Delimited text: the number of fields the detected layout expects of every row (0 when
   // the rows differ or the delimiter was chosen); a row shown with another number breaks it.
   std::size_t FieldCount = 0;
+  // Delimited text: the first row of the file's first block that splits otherwise than the
+  // first data row; it is among Rows (after the first ones) when there is one.
+  TLayoutBreak Break;
   std::vector<TPreviewRow> Rows;  // the first data rows, split into fields
   // The columns the options choose, or, when they cannot be chosen, why not.
   TColumnChoice Columns;
