@@ -448,10 +448,10 @@ void TViewerWindow::Identify(int x, int y) {
     if (*item >= added.First) {
       report = &added.Report;
       index = *item - added.First;
-      file = FileName(added.Path) + QStringLiteral(" ");
+      file = FileName(added.Path) + QStringLiteral(", ");
     }
-  const QString place = file + (!report->Lines.empty() ? tr("line %L1").arg(report->LineOf(index))
-                                                       : tr("row %L1").arg(index + 1));
+  const QString place = file + (!report->Lines.empty() ? tr("Line %L1").arg(report->LineOf(index))
+                                                       : tr("Row %L1").arg(index + 1));
   QString text = tr("%1: x %2, y %3, z %4").arg(place, Number(point.X), Number(point.Y), Number(point.Z));
   const TColor classColor = FShown.ClassColors.empty() ? point.Color : FShown.ClassColors[*item];
   for (const data::TClassEntry& entry : report->Legend)
