@@ -24,7 +24,7 @@ class TClassLegend {
   explicit TClassLegend(const TReadOptions& options);
 
   TColor ColorOf(std::string_view value);
-  // The points' final colours, through the writer's sink, after its Finish.
+  // The points' final colours, through the writer, after its Finish.
   void Recolor(TPointWriter& writer);
 
   // The classes in sorted order with their colours and rows; empty with value colours.

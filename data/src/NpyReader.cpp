@@ -230,7 +230,7 @@ class TArrayLoad {
 
 }  // namespace
 
-TLoadReport ReadNpy(TFileReader& file, const TReadOptions& options, const TLoadGate& gate, TPointSink& sink) {
+TLoadReport ReadNpy(TFileReader& file, const TReadOptions& options, const TLoadGate& gate, TDataList& list) {
   const TNpyHeader header = ReadNpyHeader(file);
   TLoadReport report;
   report.Format = TFormat::Npy;
@@ -239,7 +239,7 @@ TLoadReport ReadNpy(TFileReader& file, const TReadOptions& options, const TLoadG
     NoDataRows(report, options, TPlace::AtByte(file.Path(), header.ShapeOffset),
                "expected an array of at least one row, found one of no rows");
 
-  TPointWriter writer(sink, report.Columns.Class != 0, options.DefaultColor, report.Columns.Mark != 0,
+  TPointWriter writer(list, report.Columns.Class != 0, options.DefaultColor, report.Columns.Mark != 0,
                       options.DefaultMark);
   TClassLegend legend(options);
   TSkippedRows skipped(options.SkipBadRows);

@@ -163,13 +163,13 @@ class TTableLoad {
 }  // namespace
 
 TLoadReport ReadTable(const TTableSchema& schema, TTableRows& rows, TFileReader& file, const TReadOptions& options,
-                      const TLoadGate& gate, TPointSink& sink) {
+                      const TLoadGate& gate, TDataList& list) {
   TLoadReport report;
   report.Format = schema.Format;
   report.ColumnNames = Names(schema);
   report.Columns = ChooseTableColumns(schema, file, options);
   TTableLoad load(schema, report.Columns, options);
-  TPointWriter writer(sink, report.Columns.Class != 0 || load.UsesRgb(), options.DefaultColor,
+  TPointWriter writer(list, report.Columns.Class != 0 || load.UsesRgb(), options.DefaultColor,
                       report.Columns.Mark != 0, options.DefaultMark);
   TClassLegend legend(options);
   TSkippedRows skipped(options.SkipBadRows);

@@ -56,7 +56,7 @@ class TTableRows {
 };
 
 TLoadReport ReadTable(const TTableSchema& schema, TTableRows& rows, TFileReader& file, const TReadOptions& options,
-                      const TLoadGate& gate, TPointSink& sink);
+                      const TLoadGate& gate, TDataList& list);
 TPreview PreviewTable(const TTableSchema& schema, TTableRows& rows, TFileReader& file, const TReadOptions& options,
                       std::size_t maxRows);
 

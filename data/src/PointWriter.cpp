@@ -4,9 +4,10 @@
 
 namespace rot3d::data {
 
-TPointWriter::TPointWriter(TPointSink& sink, bool perPointColors, TColor color, bool perPointMarks,
+TPointWriter::TPointWriter(TDataList& list, bool perPointColors, TColor color, bool perPointMarks,
                            std::uint8_t mark)
-    : FSink(sink),
+    : FList(list),
+      FStart(list.Size()),
       FPerPointColors(perPointColors),
       FPerPointMarks(perPointMarks),
       FColor(color),
@@ -18,53 +19,39 @@ TPointWriter::TPointWriter(TPointSink& sink, bool perPointColors, TColor color, 
       FMarks(BatchSize) {}
 
 TPointWriter::~TPointWriter() {
-  if (!FFinished) FSink.Discard();
+  if (!FFinished) FList.Truncate(FStart);
 }
 
 void TPointWriter::Recolor(const std::function<TColor(TColor)>& recolor) {
   try {
-    FSink.Recolor(recolor);
+    FList.Recolor(FStart, recolor);
   } catch (...) {
-    FSink.Discard();
+    FList.Truncate(FStart);
     throw;
   }
 }
 
 void TPointWriter::Flush() {
-  TPointBatch batch;
-  batch.Count = FCount;
-  batch.X = FX.data();
-  batch.Y = FY.data();
-  batch.Z = FZ.data();
-  if (FPerPointColors) batch.Colors = {FColors.data(), FCount};
-  if (FPerPointMarks) batch.Marks = {FMarks.data(), FCount};
+  const std::size_t count = FCount;
   FCount = 0;
-  Hand(batch);
+  Append({count, {FX.data(), 1}, {FY.data(), 1}, {FZ.data(), 1}},
+         FPerPointColors ? std::span<const TColor>(FColors.data(), count) : std::span<const TColor>(),
+         FPerPointMarks ? std::span<const std::uint8_t>(FMarks.data(), count) : std::span<const std::uint8_t>());
 }
 
 void TPointWriter::AddDirect(std::size_t count, const double* x, const double* y, const double* z,
                              std::ptrdiff_t stride, std::span<const TColor> colors) {
   if (FCount) Flush();
-  TPointBatch batch;
-  batch.Count = count;
-  batch.X = x;
-  batch.Y = y;
-  batch.Z = z;
-  batch.Stride = stride;
-  batch.Colors = colors;
-  Hand(batch);
+  Append({count, {x, stride}, {y, stride}, {z, stride}}, colors, {});
 }
 
-void TPointWriter::Hand(const TPointBatch& batch) {
-  for (std::size_t i = 0; i < batch.Count; ++i) {
-    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(i) * batch.Stride;
-    FNonFinite += !(std::isfinite(batch.X[at]) && std::isfinite(batch.Y[at]) && std::isfinite(batch.Z[at]));
-  }
-  TPointBatch complete = batch;
-  complete.Color = FColor;
-  complete.Mark = FMark;
-  FSink.Append(complete);
-  FFlushed += batch.Count;
+void TPointWriter::Append(const TPointArrays& points, std::span<const TColor> colors,
+                          std::span<const std::uint8_t> marks) {
+  for (std::size_t i = 0; i < points.Count; ++i)
+    FNonFinite += !(std::isfinite(points.X[i]) && std::isfinite(points.Y[i]) && std::isfinite(points.Z[i]));
+  FList.AddMarkedPoints(points, marks.empty() ? TPointValues<std::uint8_t>(FMark) : TPointValues<std::uint8_t>(marks),
+                        colors.empty() ? TPointValues<TColor>(FColor) : TPointValues<TColor>(colors));
+  FFlushed += points.Count;
 }
 
 void TPointWriter::Finish() {

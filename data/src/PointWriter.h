@@ -1,41 +1,19 @@
 #pragma once
-// Gathers the points of a load in a bounded batch and hands each full batch to a sink,
-// so that a load holds no more than one batch beyond what its list holds. A load that does
-// not finish takes back everything it handed on.
+// Gathers the points of a load in a bounded batch and appends each full batch to a data
+// list, so that a load holds no more than one batch beyond what the list holds. A load
+// that does not finish takes back everything it appended.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
 
+#include <rot3d/components/DataList.h>
 #include <rot3d/platform/Color.h>
 
 namespace rot3d::data {
 
 using platform::TColor;
-
-// One batch of Count points: coordinate i of an axis at X[i * Stride] (likewise Y, Z);
-// colours and marks per point, or one for all.
-struct TPointBatch {
-  std::size_t Count = 0;
-  const double *X = nullptr, *Y = nullptr, *Z = nullptr;
-  std::ptrdiff_t Stride = 1;
-  std::span<const TColor> Colors;  // empty: every point has Color
-  TColor Color = 0;
-  std::span<const std::uint8_t> Marks;  // empty: every point has Mark
-  std::uint8_t Mark = 0;
-};
-
-class TPointSink {
- public:
-  virtual ~TPointSink() = default;
-  virtual void Append(const TPointBatch& batch) = 0;
-  // Takes back every point appended through this sink.
-  virtual void Discard() = 0;
-  // Replaces the colour c of every point appended through this sink by recolor(c), in
-  // the order they were appended.
-  virtual void Recolor(const std::function<TColor(TColor)>& recolor) = 0;
-};
 
 class TPointWriter {
  public:
@@ -43,8 +21,8 @@ class TPointWriter {
 
   // Colours (marks) are stored per point only when perPointColors (perPointMarks) is set;
   // otherwise every point gets color (mark) and Add's argument is ignored.
-  TPointWriter(TPointSink& sink, bool perPointColors, TColor color, bool perPointMarks, std::uint8_t mark);
-  ~TPointWriter();  // discards everything unless Finish was called
+  TPointWriter(TDataList& list, bool perPointColors, TColor color, bool perPointMarks, std::uint8_t mark);
+  ~TPointWriter();  // cuts the list back to its size before the load unless Finish was called
   TPointWriter(const TPointWriter&) = delete;
   TPointWriter& operator=(const TPointWriter&) = delete;
 
@@ -56,14 +34,14 @@ class TPointWriter {
     FMarks[FCount] = mark;
     if (++FCount == BatchSize) Flush();
   }
-  // Hands count points that lie in memory already (as Stride-spaced values) straight to
-  // the sink, in the writer's one mark and in colors (or its one colour), after the points
+  // Appends count points that lie in memory already (as Stride-spaced values) straight to
+  // the list, in the writer's one mark and in colors (or its one colour), after the points
   // added before them.
   void AddDirect(std::size_t count, const double* x, const double* y, const double* z, std::ptrdiff_t stride,
                  std::span<const TColor> colors = {});
   void Finish();
-  // After Finish: the colours of every point written, through the sink; should that fail,
-  // the points are taken back.
+  // After Finish: replaces the colour c of every point written by recolor(c), in the order
+  // they were written; should that fail, the points are taken back.
   void Recolor(const std::function<TColor(TColor)>& recolor);
 
   std::uint64_t Points() const { return FFlushed + FCount; }
@@ -71,9 +49,10 @@ class TPointWriter {
 
  private:
   void Flush();
-  void Hand(const TPointBatch& batch);
+  void Append(const TPointArrays& points, std::span<const TColor> colors, std::span<const std::uint8_t> marks);
 
-  TPointSink& FSink;
+  TDataList& FList;
+  std::size_t FStart;  // the list's size before the load
   bool FPerPointColors, FPerPointMarks;
   TColor FColor;
   std::uint8_t FMark;

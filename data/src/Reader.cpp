@@ -7,37 +7,11 @@
 #include "FileReader.h"
 #include "LoadGate.h"
 #include "NpyReader.h"
-#include "PointWriter.h"
 #include "TextReader.h"
 
 namespace rot3d::data {
 
 namespace {
-
-// Appends batches to a data list, and takes them back by cutting the list to its old size.
-class TListSink : public TPointSink {
- public:
-  explicit TListSink(TDataList& list) : FList(list), FStart(list.Size()) {}
-
-  void Append(const TPointBatch& batch) override {
-    TPointArrays points;
-    points.Count = batch.Count;
-    points.X = {batch.X, batch.Stride};
-    points.Y = {batch.Y, batch.Stride};
-    points.Z = {batch.Z, batch.Stride};
-    const TPointValues<std::uint8_t> marks = batch.Marks.empty() ? TPointValues<std::uint8_t>(batch.Mark)
-                                                                 : TPointValues<std::uint8_t>(batch.Marks);
-    const TPointValues<TColor> colors = batch.Colors.empty() ? TPointValues<TColor>(batch.Color)
-                                                             : TPointValues<TColor>(batch.Colors);
-    FList.AddMarkedPoints(points, marks, colors);
-  }
-  void Discard() override { FList.Truncate(FStart); }
-  void Recolor(const std::function<TColor(TColor)>& recolor) override { FList.Recolor(FStart, recolor); }
-
- private:
-  TDataList& FList;
-  std::size_t FStart;
-};
 
 TCloudTable OpenCloud(TFileReader& file, TFormat format) {
   if (format == TFormat::Ply) return OpenPly(file);
@@ -62,14 +36,13 @@ TFormat DetectFormat(const std::string& path) {
 TLoadReport ReadFile(const std::string& path, TDataList& list, const TReadOptions& options) {
   TFileReader file(path);
   const TLoadGate gate(path, options.Progress, options.Stop);
-  TListSink sink(list);
   const TContent content = OpenContent(file, options);
   switch (content.Format) {
-    case TFormat::Text: return Told(ReadText(file, options, gate, sink), content);
-    case TFormat::Npy: return Told(ReadNpy(file, options, gate, sink), content);
+    case TFormat::Text: return Told(ReadText(file, options, gate, list), content);
+    case TFormat::Npy: return Told(ReadNpy(file, options, gate, list), content);
     default: {
       TCloudTable table = OpenCloud(file, content.Format);
-      return Told(ReadTable(table.Schema, *table.Rows, file, options, gate, sink), content);
+      return Told(ReadTable(table.Schema, *table.Rows, file, options, gate, list), content);
     }
   }
 }

@@ -272,7 +272,7 @@ constexpr const char* IndexColumnNote =
 
 }  // namespace
 
-TLoadReport ReadText(TFileReader& file, const TReadOptions& options, const TLoadGate& gate, TPointSink& sink) {
+TLoadReport ReadText(TFileReader& file, const TReadOptions& options, const TLoadGate& gate, TDataList& list) {
   TTextSource source(file, &gate);
   TRecord record;
   const auto [layout, names, headerEnd, indexColumn] = Start(source, options, record);
@@ -296,7 +296,7 @@ TLoadReport ReadText(TFileReader& file, const TReadOptions& options, const TLoad
   if (report.IndexColumn) report.Warnings.push_back(IndexColumnNote);
 
   const TRowReader rows(report.Columns, report.ColumnNames, options, layout);
-  TPointWriter writer(sink, report.Columns.Class != 0, options.DefaultColor, report.Columns.Mark != 0,
+  TPointWriter writer(list, report.Columns.Class != 0, options.DefaultColor, report.Columns.Mark != 0,
                       options.DefaultMark);
   TClassLegend legend(options);
   TSkippedRows skipped(options.SkipBadRows);

@@ -1,5 +1,5 @@
 #pragma once
-// Delimited text: the load into a sink, and the preview of the first rows.
+// Delimited text: the load into a data list, and the preview of the first rows.
 #include <cstddef>
 
 #include <rot3d/data/Options.h>
@@ -11,7 +11,7 @@
 
 namespace rot3d::data {
 
-TLoadReport ReadText(TFileReader& file, const TReadOptions& options, const TLoadGate& gate, TPointSink& sink);
+TLoadReport ReadText(TFileReader& file, const TReadOptions& options, const TLoadGate& gate, TDataList& list);
 TPreview PreviewText(TFileReader& file, const TReadOptions& options, std::size_t maxRows);
 
 }  // namespace rot3d::data
