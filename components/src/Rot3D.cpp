@@ -178,6 +178,10 @@ void TRot3D::SetMagnification(double value) {
   Repaint();
 }
 
+void TRot3D::ZoomBySteps(double steps) {
+  if (std::isfinite(steps)) SetMagnification(Magnification() * std::pow(ZoomStep, steps));
+}
+
 void TRot3D::SetViewAngles(double ax, double ay, double az) {
   if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(az)) return;
   if (az == FViewAngleZ && ay == FViewAngleY && ax == FViewAngleX) return;

@@ -19,7 +19,6 @@ namespace {
 using nlohmann::json;
 
 constexpr std::size_t MaxBody = 64 * 1024;
-constexpr double WheelStep = 1.1;  // the magnification's factor for one wheel step
 
 // 128 random bits as 32 hexadecimal digits.
 std::string NewToken() {
@@ -104,7 +103,7 @@ TEvent ParseEvent(const json& event) {
 void Apply(TRot3D& chart, const TEvent& e) {
   switch (e.Kind) {
     case TEvent::TKind::Mouse: return chart.MouseMove(e.Shift, e.X, e.Y);
-    case TEvent::TKind::Wheel: return chart.SetMagnification(chart.Magnification() * std::pow(WheelStep, -e.Steps));
+    case TEvent::TKind::Wheel: return chart.ZoomBySteps(-e.Steps);  // the page's steps are the wheel's, down positive
     case TEvent::TKind::View:
       chart.SetMagnification(e.View.Magnification);
       return chart.SetViewAngles(e.View.AngleX, e.View.AngleY, e.View.AngleZ);

@@ -6,7 +6,8 @@ namespace {
 // Pointer events go to the server as the chart's own mouse moves, in the chart's pixels;
 // each answer is the new picture. One event is on its way at a time: moves that come
 // meanwhile with the same buttons replace each other, so a fast drag skips frames instead
-// of queuing them, while a press or release is never skipped.
+// of queuing them, while a press or release is never skipped; wheel steps that come
+// meanwhile add up to one.
 constexpr const char* Page = R"PAGE(<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><title>@TITLE@</title>
 <style>
@@ -58,6 +59,8 @@ function send(event) {
   const last = queue[queue.length - 1];
   if (last && event.type === "mouse" && last.type === "mouse" &&
       JSON.stringify(last.buttons) === JSON.stringify(event.buttons)) queue[queue.length - 1] = event;
+  else if (last && event.type === "wheel" && last.type === "wheel")
+    last.steps = Math.max(-100, Math.min(100, last.steps + event.steps));  // the server's range, far past the zoom's
   else queue.push(event);
   pump();
 }
@@ -107,8 +110,13 @@ chart.addEventListener("pointerdown", e => { chart.setPointerCapture(e.pointerId
 chart.addEventListener("pointermove", e => { if (e.buttons) mouse(e); else hover(e); });
 chart.addEventListener("pointerup", e => mouse(e));
 chart.addEventListener("contextmenu", e => e.preventDefault());
-chart.addEventListener("wheel", e => { e.preventDefault(); send({type: "wheel", steps: Math.sign(e.deltaY)}); },
-                       {passive: false});
+// Steps of the wheel, down positive: a notch is 100 pixels, 3 lines or a page; a
+// touchpad's small moves are fractions of a step.
+const WheelNotch = [100, 3, 1];
+chart.addEventListener("wheel", e => {
+  e.preventDefault();
+  send({type: "wheel", steps: e.deltaY / WheelNotch[e.deltaMode]});
+}, {passive: false});
 document.getElementById("apply").addEventListener("click", () => {
   const v = k => parseFloat(document.getElementById(k).value);
   send({type: "view", ax: v("ax"), ay: v("ay"), az: v("az"), mag: v("mag")});

@@ -333,6 +333,34 @@ TEST(Rot3DWriteRules, MagnificationReadsBackThroughTheRoundedDistance) {
   EXPECT_EQ(c.Magnification(), 2000.0 / 6667);
 }
 
+// The wheel's zoom: from the magnification read back, times 1.25 a step, then the
+// magnification's own hold and rounding; a step that is not finite changes nothing.
+TEST(Rot3DWriteRules, ZoomByStepsMultipliesBy1_25AStep) {
+  struct Case {
+    double Start, Steps;
+    std::int16_t Distance;
+    int Paints;
+  };
+  const Case cases[] = {
+      {0.8, 1, 2000, 1},                        // 2500 / 1.25
+      {0.8, -1, 3125, 1},                       // 2500 x 1.25
+      {0.8, 2, 1600, 1},                        // 2500 / 1.5625
+      {0.8, 0.5, 2236, 1},                      // 2500 / sqrt(1.25) = 2236.07
+      {0.8, 0, 2500, 1},                        // a write that repaints, as SetMagnification
+      {0.3, 1, 5334, 1},                        // 6667 / 1.25 = 5333.6: from the distance stored
+      {0.8, 100, 400, 1},  {0.8, -100, 20000, 1},  // held to 5.0 and 0.1
+      {0.8, NaN, 2500, 0}, {0.8, Inf, 2500, 0}, {0.8, -Inf, 2500, 0},
+  };
+  for (const auto& k : cases) {
+    CountingChart c;
+    c.SetMagnification(k.Start);
+    c.ResetCounts();
+    c.ZoomBySteps(k.Steps);
+    EXPECT_EQ(c.ViewDistance(), k.Distance) << k.Start << " " << k.Steps;
+    EXPECT_EQ(c.Paints, k.Paints) << k.Start << " " << k.Steps;
+  }
+}
+
 TEST(Rot3DWriteRules, MouseActionNeverRepaints) {
   CountingChart c;
   c.SetMouseAction(MouseActMode::maRotate);

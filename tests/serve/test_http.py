@@ -70,6 +70,20 @@ def test_an_event_answers_with_the_new_picture_and_view(served):
     assert view["mag"] == 2000 / round(2000 / 1.5)  # the chart's magnification is 2000 / a whole distance
 
 
+def zoomed(magnification, steps):
+    """The chart's wheel rule: 1.25 a step in (the page's steps are down positive), held to
+    0.1..5.0, stored as a whole distance 2000 / magnification."""
+    return 2000 / round(2000 / min(max(magnification * 1.25 ** -steps, 0.1), 5.0))
+
+
+@pytest.mark.parametrize("steps", [1, -2, 0.5, 100, -100])
+def test_a_wheel_event_zooms_by_the_charts_rule(served, steps):
+    before = json.loads(request(served.path("/view"))[1])["mag"]
+    status, _ = request(served.path("/event"), json.dumps({"type": "wheel", "steps": steps}).encode(), method="POST")
+    assert status == 200
+    assert json.loads(request(served.path("/view"))[1])["mag"] == zoomed(before, steps)
+
+
 @pytest.mark.parametrize("body", [
     b"", b"{", b"[]", b"null", b'{"type": "jump"}', b'{"type": "mouse", "x": 1}',
     b'{"type": "mouse", "x": 1e9, "y": 0}', b'{"type": "mouse", "x": 1, "y": 2, "buttons": ["middle"]}',

@@ -11,10 +11,12 @@ from PIL import Image
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
 from conftest import ROWS
+from test_http import zoomed
 
 
 @pytest.fixture
@@ -81,6 +83,22 @@ def test_a_drag_turns_the_chart_as_the_render_command_does(served, browser, tmp_
     shown = tmp_path / "shown.png"
     shown.write_bytes(shown_png(browser))
     assert Image.open(shown).convert("RGB").tobytes() == expected.tobytes()
+
+
+def test_a_wheel_notch_zooms_as_the_chart_widget_does(served, browser):
+    browser.get(served.url)
+    idle(browser)
+    before = json.loads(browser.execute_script("return document.body.dataset.view"))["mag"]
+    # Away from the user, two notches of 100 pixels: in by 1.25 twice.
+    ActionChains(browser).scroll_from_origin(ScrollOrigin.from_element(browser.find_element(By.ID, "chart")),
+                                             0, -200).perform()
+    idle(browser)
+    wheel = [e["steps"] for e in browser.execute_script("return sent") if e["type"] == "wheel"]
+    assert sum(wheel) == -2
+    expected = before
+    for steps in wheel:  # one event or several, as the browser split the scroll
+        expected = zoomed(expected, steps)
+    assert json.loads(browser.execute_script("return document.body.dataset.view"))["mag"] == expected
 
 
 def test_hovering_a_mark_names_its_row(served, browser, tmp_path):

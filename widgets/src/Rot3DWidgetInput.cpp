@@ -11,7 +11,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QWheelEvent>
-#include <cmath>
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -24,8 +23,6 @@
 
 namespace rot3d {
 namespace {
-
-constexpr double ZoomStep = 1.25;
 
 // The formats Qt's image writers add to PNG and BMP, which the chart writes itself.
 QList<QByteArray> OtherImageFormats() {
@@ -86,7 +83,7 @@ void Rot3DWidget::leaveEvent(QEvent* event) {
 void Rot3DWidget::wheelEvent(QWheelEvent* event) {
   const double notches = event->angleDelta().y() / 120.0;
   if (notches == 0) return QWidget::wheelEvent(event);
-  Change([&] { FChart->SetMagnification(magnification() * std::pow(ZoomStep, notches)); });
+  Change([&] { FChart->ZoomBySteps(notches); });
   event->accept();
 }
 
@@ -97,8 +94,8 @@ void Rot3DWidget::keyPressEvent(QKeyEvent* event) {
   const auto turn = [&](double dx, double dy) {
     Change([&] { FChart->SetViewAngles(viewAngleX() + dx, viewAngleY() + dy, viewAngleZ()); });
   };
-  const auto zoom = [&](double factor) {
-    Change([&] { FChart->SetMagnification(magnification() * factor); });
+  const auto zoom = [&](double steps) {
+    Change([&] { FChart->ZoomBySteps(steps); });
   };
   switch (event->key()) {
     case Qt::Key_Left: turn(-step, 0); break;
@@ -106,8 +103,8 @@ void Rot3DWidget::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Up: turn(0, step); break;
     case Qt::Key_Down: turn(0, -step); break;
     case Qt::Key_Plus:
-    case Qt::Key_Equal: zoom(ZoomStep); break;
-    case Qt::Key_Minus: zoom(1 / ZoomStep); break;
+    case Qt::Key_Equal: zoom(1); break;
+    case Qt::Key_Minus: zoom(-1); break;
     case Qt::Key_Home: GoHome(); break;
     default: QWidget::keyPressEvent(event); return;
   }

@@ -86,6 +86,10 @@ inline constexpr platform::TSize DefaultChartSize{457, 345};
 inline constexpr double MinMagnification = 0.1;
 inline constexpr double MaxMagnification = 5.0;
 
+// The zoom of one notch of a mouse wheel, or of one zoom key: the magnification is
+// multiplied by this factor for a step in, divided by it for a step out (TRot3D::ZoomBySteps).
+inline constexpr double ZoomStep = 1.25;
+
 // Projected data points are held to -ScreenLimit..ScreenLimit on each axis.
 inline constexpr std::int32_t ScreenLimit = 30000;
 constexpr std::int32_t ClampToScreen(std::int32_t v) { return std::clamp(v, -ScreenLimit, ScreenLimit); }
@@ -133,6 +137,10 @@ class TRot3D : public platform::TGraphicControl {
   // magnification held to 0.1..5.0 (NaN counts as below 0.1), then 2000 / it, rounded, so
   // 400..20000.
   static std::int16_t ViewDistanceFor(double magnification);
+  // The wheel's zoom, for every front end: SetMagnification(Magnification() x ZoomStep^steps),
+  // so held to 0.1..5.0; positive steps zoom in, fractions of a step (a fine wheel, a
+  // touchpad) by the power. Steps that are not finite change nothing.
+  void ZoomBySteps(double steps);
   MouseActMode MouseAction() const { return FMouseAction; }
   void SetMouseAction(MouseActMode value) { FMouseAction = value; }  // store only
   TBoundingBox BoundBoxStyle() const { return FBoundBoxStyle; }

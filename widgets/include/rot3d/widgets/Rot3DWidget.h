@@ -279,10 +279,10 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
-  // The wheel zooms by a factor of 1.25 a notch.
+  // The wheel zooms by the chart's rule, a factor of 1.25 a notch (TRot3D::ZoomBySteps).
   void wheelEvent(QWheelEvent* event) override;
   // With focus: arrows turn by 1 degree (Shift: 10), Left and Right ViewAngleX, Up and
-  // Down ViewAngleY; + and - zoom by a factor of 1.25; Home returns to the home view.
+  // Down ViewAngleY; + and - zoom as one notch of the wheel; Home returns to the home view.
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   // A focus frame shows while the widget has the focus that the keyboard gave it.
