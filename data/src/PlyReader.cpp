@@ -65,37 +65,38 @@ void SkipTextElement(TTextSource& source, const TPlyElement& element) {
 const TPlyElement& VertexElement(const TFileReader& file, const TPlyHeader& header) {
   std::string names;
   for (const TPlyElement& element : header.Elements) {
-    if (element.Name == "vertex") {
-      for (const TPlyProperty& property : element.Properties)
-        if (property.List)
-          throw EDataError(TPlace::AtLine(file.Path(), property.Line, 1),
-                           "expected the vertex element's properties to be numbers, found the list " +
-                               Quoted(property.Name));
-      return element;
-    }
+    if (element.Name == "vertex") return element;
     names += (names.empty() ? "" : ", ") + Quoted(element.Name);
   }
   throw EDataError(TPlace::AtLine(file.Path(), header.EndLine, 1),
                    "expected an element \"vertex\", found " + (names.empty() ? std::string("no elements") : names));
 }
 
+// The vertex's scalar properties, the table's columns; its lists are passed over.
+std::vector<TPlyProperty> Scalars(const TPlyElement& vertex) {
+  std::vector<TPlyProperty> scalars;
+  for (const TPlyProperty& property : vertex.Properties)
+    if (!property.List) scalars.push_back(property);
+  return scalars;
+}
+
 // The colour of a vertex: red, green and blue, as most writers name them, or with the
 // diffuse_ prefix of older ones; uchar as it stands, ushort and floats scaled to 0..255.
-void FindColors(const TPlyElement& vertex, TTableSchema& schema) {
+void FindColors(const std::vector<TPlyProperty>& vertex, TTableSchema& schema) {
   for (const char* prefix : {"", "diffuse_"}) {
     std::array<std::size_t, 3> rgb{};
     bool found = true;
     const std::string p = prefix;
     for (std::size_t c = 0; c < 3; ++c) {
       const std::string name = p + (c == 0 ? "red" : c == 1 ? "green" : "blue");
-      const auto at = std::find_if(vertex.Properties.begin(), vertex.Properties.end(),
+      const auto at = std::find_if(vertex.begin(), vertex.end(),
                                    [&](const TPlyProperty& property) { return property.Name == name; });
-      found = found && at != vertex.Properties.end();
-      if (found) rgb[c] = static_cast<std::size_t>(at - vertex.Properties.begin());
+      found = found && at != vertex.end();
+      if (found) rgb[c] = static_cast<std::size_t>(at - vertex.begin());
     }
     if (!found) continue;
     schema.Rgb = rgb;
-    const TScalar type = vertex.Properties[rgb[0]].Type;
+    const TScalar type = vertex[rgb[0]].Type;
     schema.ColorScale = IsFloat(type) ? 255.0 : type == TScalar::UInt16 ? 255.0 / 65535.0 : 1.0;
     return;
   }
@@ -106,25 +107,36 @@ void FindColors(const TPlyElement& vertex, TTableSchema& schema) {
 TCloudTable OpenPly(TFileReader& file) {
   const TPlyHeader header = ReadPlyHeader(file);
   const TPlyElement& vertex = VertexElement(file, header);
+  const std::vector<TPlyProperty> scalars = Scalars(vertex);
   TCloudTable table;
   table.Schema.Format = TFormat::Ply;
   table.Schema.Rows = vertex.Count;
-  for (const TPlyProperty& property : vertex.Properties) table.Schema.Columns.push_back({property.Name, property.Type});
-  FindColors(vertex, table.Schema);
+  for (const TPlyProperty& property : scalars) table.Schema.Columns.push_back({property.Name, property.Type});
+  FindColors(scalars, table.Schema);
 
   const auto before = static_cast<std::size_t>(&vertex - header.Elements.data());
   if (header.Format == TPlyFormat::Ascii) {
     table.Text = std::make_unique<TTextSource>(file, nullptr, header.EndLine + 1);
     table.Text->SetDelimiter(TDelimiter::Blanks);
     for (std::size_t e = 0; e < before; ++e) SkipTextElement(*table.Text, header.Elements[e]);
-    table.Rows = std::make_unique<TTextRows>(*table.Text, vertex.Properties.size(), vertex.Count);
+    std::vector<std::size_t> listsAt;
+    std::size_t column = 0;
+    for (const TPlyProperty& property : vertex.Properties)
+      property.List ? listsAt.push_back(column) : void(++column);
+    table.Rows = std::make_unique<TTextRows>(*table.Text, scalars.size(), vertex.Count, std::vector<std::size_t>{},
+                                             std::move(listsAt));
     return table;
   }
   const bool swap = (header.Format == TPlyFormat::BinaryBigEndian) != (std::endian::native == std::endian::big);
   for (std::size_t e = 0; e < before; ++e) SkipBinaryElement(file, header.Elements[e], swap);
   std::vector<TRecordField> fields;
+  std::vector<TRecordList> lists;
   std::size_t offset = 0;
   for (const TPlyProperty& property : vertex.Properties) {
+    if (property.List) {
+      lists.push_back({offset, property.CountType, swap, ScalarBytes(property.Type)});
+      continue;
+    }
     TRecordField field;
     field.Offset = offset;
     field.Type = property.Type;
@@ -132,7 +144,8 @@ TCloudTable OpenPly(TFileReader& file) {
     fields.push_back(field);
     offset += ScalarBytes(property.Type);
   }
-  table.Rows = std::make_unique<TRecordRows>(file, std::move(fields), offset, vertex.Count, file.BytesRead());
+  table.Rows =
+      std::make_unique<TRecordRows>(file, std::move(fields), offset, vertex.Count, file.BytesRead(), std::move(lists));
   return table;
 }
 

@@ -259,41 +259,156 @@ void DecodeField(const char* records, std::size_t recordBytes, std::size_t n, co
 
 std::string Points(std::uint64_t n) { return std::to_string(n) + (n == 1 ? " point" : " points"); }
 
+constexpr std::size_t ReadAheadBytes = std::size_t{1} << 20;
+
 }  // namespace
 
 TRecordRows::TRecordRows(TFileReader& file, std::vector<TRecordField> fields, std::size_t recordBytes,
-                         std::uint64_t records, std::uint64_t dataOffset)
-    : FFile(file), FFields(std::move(fields)), FRecordBytes(recordBytes), FRecords(records), FDataOffset(dataOffset) {}
+                         std::uint64_t records, std::uint64_t dataOffset, std::vector<TRecordList> lists)
+    : FFile(file),
+      FFields(std::move(fields)),
+      FRecordBytes(recordBytes),
+      FRecords(records),
+      FDataOffset(dataOffset),
+      FLists(std::move(lists)),
+      FRawOffset(dataOffset) {}
 
 std::size_t TRecordRows::Read(std::span<const std::size_t> columns, std::span<double* const> values,
                               std::size_t count) {
   const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(count, FRecords - FDone));
+  FWindowStart = FDone;
   FBuffer.resize(n * FRecordBytes);
-  const std::size_t got = FFile.Read(FBuffer.data(), FBuffer.size());
-  if (got < FBuffer.size())
-    throw EDataError(TPlace::AtByte(FFile.Path(), FDataOffset + FDone * FRecordBytes + got),
-                     "expected " + Points(FRecords) + ", found the end of the file after " +
-                         Points(FDone + got / FRecordBytes));
+  if (FLists.empty()) ReadFixed(n);
+  else ReadWithLists(n);
   for (std::size_t k = 0; k < columns.size(); ++k)
     DecodeField(FBuffer.data(), FRecordBytes, n, FFields[columns[k]], values[k]);
   FDone += n;
   return n;
 }
 
+void TRecordRows::ReadFixed(std::size_t n) {
+  const std::size_t got = FFile.Read(FBuffer.data(), n * FRecordBytes);
+  if (got < n * FRecordBytes)
+    throw EDataError(TPlace::AtByte(FFile.Path(), FDataOffset + FDone * FRecordBytes + got),
+                     "expected " + Points(FRecords) + ", found the end of the file after " +
+                         Points(FDone + got / FRecordBytes));
+}
+
+// Each record's scalars are copied together, between its lists, whose items are skipped.
+void TRecordRows::ReadWithLists(std::size_t n) {
+  FRecordStarts.resize(n);
+  FListBytes.resize(n * FLists.size());
+  for (std::size_t r = 0; r < n; ++r) {
+    FRecordStarts[r] = FRawOffset;
+    char* packed = FBuffer.data() + r * FRecordBytes;
+    std::size_t at = 0;
+    std::uint64_t listBytes = 0;
+    auto copy = [&](std::size_t end) {
+      if (!Need(end - at)) Truncated(FDone + r);
+      std::memcpy(packed + at, FRaw.data() + FRawAt, end - at);
+      FRawAt += end - at;
+      FRawOffset += end - at;
+      at = end;
+    };
+    for (std::size_t l = 0; l < FLists.size(); ++l) {
+      const TRecordList& list = FLists[l];
+      copy(list.At);
+      const std::size_t countBytes = ScalarBytes(list.CountType);
+      if (!Need(countBytes)) Truncated(FDone + r);
+      TRecordField count;
+      count.Type = list.CountType;
+      count.Swap = list.Swap;
+      double items = 0;
+      DecodeField(FRaw.data() + FRawAt, countBytes, 1, count, &items);
+      if (items < 0)
+        throw EDataError(TPlace::AtByte(FFile.Path(), FRawOffset), "expected a list's count, found " + ValueText(items, list.CountType));
+      FRawAt += countBytes;
+      FRawOffset += countBytes;
+      const auto itemBytes = static_cast<std::uint64_t>(items) * list.ItemBytes;
+      if (!Skip(itemBytes)) Truncated(FDone + r);
+      listBytes += countBytes + itemBytes;
+      FListBytes[r * FLists.size() + l] = listBytes;
+    }
+    copy(FRecordBytes);
+  }
+}
+
+bool TRecordRows::Need(std::size_t bytes) {
+  if (FRawEnd - FRawAt >= bytes) return true;
+  std::copy(FRaw.begin() + static_cast<std::ptrdiff_t>(FRawAt), FRaw.begin() + static_cast<std::ptrdiff_t>(FRawEnd),
+            FRaw.begin());
+  FRawEnd -= FRawAt;
+  FRawAt = 0;
+  FRaw.resize(std::max({FRaw.size(), bytes, ReadAheadBytes}));
+  FRawEnd += FFile.Read(FRaw.data() + FRawEnd, FRaw.size() - FRawEnd);
+  return FRawEnd >= bytes;
+}
+
+bool TRecordRows::Skip(std::uint64_t bytes) {
+  while (bytes > 0) {
+    if (FRawAt == FRawEnd && !Need(1)) return false;
+    const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(bytes, FRawEnd - FRawAt));
+    FRawAt += step;
+    FRawOffset += step;
+    bytes -= step;
+  }
+  return true;
+}
+
+void TRecordRows::Truncated(std::uint64_t records) const {
+  throw EDataError(TPlace::AtByte(FFile.Path(), FRawOffset + (FRawEnd - FRawAt)),
+                   "expected " + Points(FRecords) + ", found the end of the file after " + Points(records));
+}
+
 TPlace TRecordRows::PlaceOf(std::uint64_t row, std::size_t column) const {
-  return TPlace::AtByte(FFile.Path(), FDataOffset + row * FRecordBytes + FFields[column].Offset);
+  const std::size_t offset = FFields[column].Offset;
+  if (FLists.empty()) return TPlace::AtByte(FFile.Path(), FDataOffset + row * FRecordBytes + offset);
+  // Past the lists that lie before the field in this record.
+  const std::size_t r = static_cast<std::size_t>(row - FWindowStart);
+  std::uint64_t lists = 0;
+  for (std::size_t l = 0; l < FLists.size() && FLists[l].At <= offset; ++l) lists = FListBytes[r * FLists.size() + l];
+  return TPlace::AtByte(FFile.Path(), FRecordStarts[r] + offset + lists);
 }
 
 // ---- Text rows -----------------------------------------------------------------------
 
 TTextRows::TTextRows(TTextSource& source, std::size_t columns, std::uint64_t rows,
-                     std::vector<std::size_t> fractionColors)
-    : FSource(source), FColumns(columns), FRows(rows), FFractionColors(std::move(fractionColors)) {}
+                     std::vector<std::size_t> fractionColors, std::vector<std::size_t> listsAt)
+    : FSource(source),
+      FColumns(columns),
+      FRows(rows),
+      FFractionColors(std::move(fractionColors)),
+      FListsAt(std::move(listsAt)),
+      FFieldOf(columns) {}
 
 bool TTextRows::FractionColors(const TRecord& record) const {
   for (const std::size_t c : FFractionColors)
-    if (c < record.Fields.size() && record.Fields[c].Text.find_first_of(".eE") != std::string_view::npos) return true;
+    if (record.Fields[FFieldOf[c]].Text.find_first_of(".eE") != std::string_view::npos) return true;
   return false;
+}
+
+void TTextRows::FindFields() {
+  const std::size_t fields = FRecord.Fields.size();
+  auto tooFew = [&](std::size_t needed) {
+    throw EDataError(FSource.PlaceOf(FRecord, FRecord.End),
+                     "expected " + std::to_string(needed) + " numbers for a point, found " + std::to_string(fields));
+  };
+  std::size_t field = 0, list = 0;
+  for (std::size_t c = 0; c < FColumns; ++c) {
+    for (; list < FListsAt.size() && FListsAt[list] == c; ++list) {
+      if (field >= fields) tooFew(field + 1 + FColumns - c);
+      const TField& count = FRecord.Fields[field];
+      std::uint64_t items = 0;
+      const char* end = count.Text.data() + count.Text.size();
+      const auto [stop, error] = std::from_chars(count.Text.data(), end, items);
+      if (error != std::errc() || stop != end)
+        throw EDataError(FSource.PlaceOf(FRecord, count.Start),
+                         "expected a list's count (a whole number), found " + FoundField(count.Text));
+      field += 1 + std::min<std::uint64_t>(items, fields);
+    }
+    FFieldOf[c] = field++;
+  }
+  if (field > fields) tooFew(field);
 }
 
 std::size_t TTextRows::Read(std::span<const std::size_t> columns, std::span<double* const> values,
@@ -306,13 +421,10 @@ std::size_t TTextRows::Read(std::span<const std::size_t> columns, std::span<doub
       throw EDataError(TPlace::AtLine(FSource.File(), FSource.Line(), 1),
                        "expected " + Points(FRows) + ", found the end of the file after " + Points(FDone));
     FLines.push_back(FSource.RecordLine());
-    if (FRecord.Fields.size() < FColumns)
-      throw EDataError(FSource.PlaceOf(FRecord, FRecord.End),
-                       "expected " + std::to_string(FColumns) + " numbers for a point, found " +
-                           std::to_string(FRecord.Fields.size()));
+    FindFields();
     const bool fractions = FractionColors(FRecord);
     for (std::size_t k = 0; k < columns.size(); ++k) {
-      const TField& field = FRecord.Fields[columns[k]];
+      const TField& field = FRecord.Fields[FFieldOf[columns[k]]];
       double& value = values[k][n];
       if (ParseNumber(field.Text, false, value) != TNumberStatus::Ok)
         throw EDataError(FSource.PlaceOf(FRecord, field.Start), "expected a number, found " + FoundField(field.Text));

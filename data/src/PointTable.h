@@ -72,41 +72,76 @@ struct TRecordField {
   double Scale = 1, Add = 0;  // value * Scale + Add
 };
 
+// A list among a record's scalars (binary PLY): its count, then that many items. It lies
+// before the scalar bytes from At on (the offset they have in a record without its lists).
+struct TRecordList {
+  std::size_t At = 0;
+  TScalar CountType = TScalar::UInt8;
+  bool Swap = false;  // the count's byte order, as TRecordField's
+  std::size_t ItemBytes = 1;
+};
+
 class TRecordRows : public TTableRows {
  public:
   // The records start at the file's read position, which lies at dataOffset of its content.
+  // recordBytes and the fields' offsets are those of a record without its lists; a record
+  // with lists is read as its scalars alone, the lists' items skipped.
   TRecordRows(TFileReader& file, std::vector<TRecordField> fields, std::size_t recordBytes, std::uint64_t records,
-              std::uint64_t dataOffset);
+              std::uint64_t dataOffset, std::vector<TRecordList> lists = {});
   std::size_t Read(std::span<const std::size_t> columns, std::span<double* const> values, std::size_t count) override;
   TPlace PlaceOf(std::uint64_t row, std::size_t column) const override;
 
  private:
+  void ReadFixed(std::size_t n);
+  void ReadWithLists(std::size_t n);
+  // Whether `bytes` bytes of the file are at FRaw[FRawAt] (read ahead when not), or the
+  // file ends before; Skip passes over them likewise.
+  bool Need(std::size_t bytes);
+  bool Skip(std::uint64_t bytes);
+  // The end of the file after `records` whole records.
+  [[noreturn]] void Truncated(std::uint64_t records) const;
+
   TFileReader& FFile;
   std::vector<TRecordField> FFields;
   std::size_t FRecordBytes;
   std::uint64_t FRecords, FDataOffset;
+  std::vector<TRecordList> FLists;
   std::uint64_t FDone = 0;
-  std::vector<char> FBuffer;
+  std::vector<char> FBuffer;  // the window's records, without their lists
+  // With lists: the file's bytes read ahead, where the window's records start in the
+  // content, and how many bytes of lists lie before each list's end in each of them.
+  std::vector<char> FRaw;
+  std::size_t FRawAt = 0, FRawEnd = 0;
+  std::uint64_t FRawOffset = 0;  // of FRaw[FRawAt] in the content
+  std::uint64_t FWindowStart = 0;
+  std::vector<std::uint64_t> FRecordStarts, FListBytes;
 };
 
 // Rows of blank-separated numbers, one a line, as ascii PLY and OFF write their points,
 // from the source's next record on: a row has the table's columns first (more fields are
 // left alone). In a colour column of fractionColors, a row that writes a colour with a
-// decimal point or an exponent gives it as 0..1, and it is read as 0..255.
+// decimal point or an exponent gives it as 0..1, and it is read as 0..255. A list (ascii
+// PLY) is a count and that many items before column listsAt[k] (columns for one at the
+// end), passed over.
 class TTextRows : public TTableRows {
  public:
-  TTextRows(TTextSource& source, std::size_t columns, std::uint64_t rows, std::vector<std::size_t> fractionColors = {});
+  TTextRows(TTextSource& source, std::size_t columns, std::uint64_t rows, std::vector<std::size_t> fractionColors = {},
+            std::vector<std::size_t> listsAt = {});
   std::size_t Read(std::span<const std::size_t> columns, std::span<double* const> values, std::size_t count) override;
   TPlace PlaceOf(std::uint64_t row, std::size_t column) const override;
   std::uint64_t LineOf(std::uint64_t row) const override;
 
  private:
   bool FractionColors(const TRecord& record) const;
+  // Where each column's field lies in FRecord, past the lists before it.
+  void FindFields();
 
   TTextSource& FSource;
   std::size_t FColumns;
   std::uint64_t FRows;
   std::vector<std::size_t> FFractionColors;
+  std::vector<std::size_t> FListsAt;
+  std::vector<std::size_t> FFieldOf;  // of the current row's columns
   std::uint64_t FDone = 0;
   std::uint64_t FWindowStart = 0;
   std::vector<std::uint64_t> FLines;  // of the window's rows

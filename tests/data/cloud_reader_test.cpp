@@ -37,8 +37,10 @@ void Put(std::string& out, T value, bool big = false) {
   out.append(bytes, sizeof(T));
 }
 
+// A scalar, or with CountType a list of Type items: its value in a row is the list's
+// length n, and its items are 0, 1, .., n - 1.
 struct PlyProperty {
-  std::string Type, Name;
+  std::string Type, Name, CountType;
 };
 
 // A PLY file of one element "vertex" (and optionally elements before and after it), in
@@ -48,7 +50,8 @@ std::string Ply(const std::string& format, const std::vector<PlyProperty>& prope
   std::string text = "ply\nformat " + format + " 1.0\ncomment written by a test\n";
   if (otherElements) text += "element camera 1\nproperty float view\nproperty list uchar int ids\n";
   text += "element vertex " + std::to_string(rows.size()) + "\n";
-  for (const PlyProperty& p : properties) text += "property " + p.Type + " " + p.Name + "\n";
+  for (const PlyProperty& p : properties)
+    text += "property " + (p.CountType.empty() ? "" : "list " + p.CountType + " ") + p.Type + " " + p.Name + "\n";
   if (otherElements) text += "element face 1\nproperty list uchar int vertex_indices\n";
   text += "end_header\n";
   const bool ascii = format == "ascii", big = format == "binary_big_endian";
@@ -63,6 +66,7 @@ std::string Ply(const std::string& format, const std::vector<PlyProperty>& prope
     else if (type == "ushort") Put(text, static_cast<std::uint16_t>(v), big);
     else if (type == "int") Put(text, static_cast<std::int32_t>(v), big);
     else if (type == "short") Put(text, static_cast<std::int16_t>(v), big);
+    else if (type == "char") Put(text, static_cast<std::int8_t>(v), big);
   };
   auto end = [&] {
     if (ascii) text.back() = '\n';
@@ -75,7 +79,11 @@ std::string Ply(const std::string& format, const std::vector<PlyProperty>& prope
     end();
   }
   for (const auto& row : rows) {
-    for (std::size_t c = 0; c < properties.size(); ++c) value(properties[c].Type, row[c]);
+    for (std::size_t c = 0; c < properties.size(); ++c) {
+      const PlyProperty& p = properties[c];
+      value(p.CountType.empty() ? p.Type : p.CountType, row[c]);
+      for (int i = 0; !p.CountType.empty() && i < row[c]; ++i) value(p.Type, i);
+    }
     end();
   }
   if (otherElements) {
@@ -208,9 +216,11 @@ struct PlyCase {
 
 void PrintTo(const PlyCase& c, std::ostream* out) { *out << c.Name; }
 
+// x, y, z, nx, ny, nz, red, green, blue, quality, and the lengths of the lists ids,
+// weights and tail.
 const std::vector<std::vector<double>> PlyRows = {
-    {1.5, -2.25, 3, 0, 0, 1, 255, 0, 16, 7},
-    {-4, 5.5, 6.125, 1, 0, 0, 0, 128, 255, 9},
+    {1.5, -2.25, 3, 0, 0, 1, 255, 0, 16, 7, 2, 0, 1},
+    {-4, 5.5, 6.125, 1, 0, 0, 0, 128, 255, 9, 0, 3, 4},
 };
 
 std::vector<PlyCase> PlyCases() {
@@ -227,6 +237,11 @@ std::vector<PlyCase> PlyCases() {
                      {{"float", "nx"}, {"float", "ny"}, {"float", "nz"}, {"float", "x"}, {"float", "y"},
                       {"float", "z"}},
                      true, {}});
+    // Lists among the vertex's scalars, of several lengths, before, between and after them.
+    cases.push_back({f + "_lists_in_vertex", f,
+                     {{"int", "ids", "uchar"}, {"float", "x"}, {"float", "y"}, {"double", "weights", "ushort"},
+                      {"float", "z"}, {"uchar", "red"}, {"uchar", "green"}, {"uchar", "blue"}, {"int", "tail", "int"}},
+                     true, {Rgb(255, 0, 16), Rgb(0, 128, 255)}});
   }
   return cases;
 }
@@ -239,7 +254,7 @@ TEST_P(PlyTest, GivesTheVerticesWithTheirColours) {
   for (const auto& row : PlyRows) {
     std::vector<double> values;
     for (const PlyProperty& p : c.Properties) {
-      const char* names[] = {"x", "y", "z", "nx", "ny", "nz", "red", "green", "blue", "quality"};
+      const char* names[] = {"x", "y", "z", "nx", "ny", "nz", "red", "green", "blue", "quality", "ids", "weights", "tail"};
       const auto at = std::find(std::begin(names), std::end(names), p.Name) - std::begin(names);
       values.push_back(row[static_cast<std::size_t>(at)]);
     }
@@ -250,7 +265,9 @@ TEST_P(PlyTest, GivesTheVerticesWithTheirColours) {
   EXPECT_EQ(Points(List), (std::vector<Point>{{1.5, -2.25, 3}, {-4, 5.5, 6.125}}));
   EXPECT_EQ(Colors(List), c.Colors.empty() ? std::vector<TColor>(2, platform::clBlack) : c.Colors);
   EXPECT_EQ(report.HasColors, !c.Colors.empty());
-  EXPECT_EQ(report.ColumnNames.size(), c.Properties.size());
+  const auto lists = std::count_if(c.Properties.begin(), c.Properties.end(),
+                                   [](const PlyProperty& p) { return !p.CountType.empty(); });
+  EXPECT_EQ(report.ColumnNames.size(), c.Properties.size() - static_cast<std::size_t>(lists));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PlyTest, ::testing::ValuesIn(PlyCases()),
@@ -283,6 +300,9 @@ TEST_F(CloudFiles, PlyColoursAsFloatsOrShortsAreScaledAndAnyPropertyCanBeTheClas
 
 TEST_F(CloudFiles, PlyFaultsNameTheirPlace) {
   const std::string body = "element vertex 1\nproperty float x\nproperty float y\nproperty float z\nend_header\n";
+  const std::string listFirst =
+      "element vertex 1\nproperty list uchar int ids\nproperty float x\nproperty float y\nproperty float z\n"
+      "end_header\n";
   struct {
     std::string Bytes, Message;
   } cases[] = {
@@ -305,8 +325,48 @@ TEST_F(CloudFiles, PlyFaultsNameTheirPlace) {
       {"ply\nformat ascii 1.0\nelement vertex 1\nproperty float y\nproperty float z\nend_header\n1 2\n",
        "data.ply: expected a numeric column for x, found none left (the numeric columns are 1, 2)"},
       {"ply\nformat ascii 1.0\ncomment no end\n", "data.ply:4:1: expected end_header, found the end of the file"},
+      // A list of the vertex: its count must be a whole number, and its items must leave
+      // the point's numbers in the row.
+      {"ply\nformat ascii 1.0\n" + listFirst + "many 1 2 3\n",
+       "data.ply:9:1: expected a list's count (a whole number), found \"many\""},
+      {"ply\nformat ascii 1.0\n" + listFirst + "2 7 1 2\n", "data.ply:9:8: expected 6 numbers for a point, found 4"},
+      // The header's 143 bytes, the count 4 and 2 bytes of the items' 16.
+      {"ply\nformat binary_little_endian 1.0\n" + listFirst + std::string(3, '\4'),
+       "data.ply: byte 146: expected 1 point, found the end of the file after 0 points"},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf("data.ply", c.Bytes), c.Message);
+
+  // A list's count of a signed type below 0, after the point's x: at the count's byte.
+  std::string negative = Ply("binary_big_endian", {{"float", "x"}, {"int", "ids", "char"}, {"float", "y"}, {"float", "z"}},
+                             {{1, 0, 2, 3}});
+  const std::size_t count = negative.size() - 9;  // before y and z
+  negative[count] = char(-1);
+  EXPECT_EQ(ErrorOf("data.ply", negative), "data.ply: byte " + std::to_string(count) + ": expected a list's count, found -1");
+}
+
+TEST_F(CloudFiles, PlyRowsPastTheirListsAreTheirPlaceInTheFile) {
+  // The mark of the first point lies past its list of 2 items: its byte counts them.
+  const std::vector<PlyProperty> properties = {
+      {"ushort", "ids", "uchar"}, {"float", "x"}, {"float", "y"}, {"float", "z"}, {"float", "code"}};
+  const std::string bytes = Ply("binary_little_endian", properties, {{2, 1, 2, 3, 1.5}, {0, 4, 5, 6, 2}});
+  TReadOptions options;
+  options.Mark = TColumn::Named("code");
+  options.SkipBadRows = true;
+  const data::TLoadReport report = LoadFile("marks.ply", bytes, options);
+  const std::size_t firstCode = bytes.size() - (1 + 16) - 4;
+  ASSERT_EQ(report.FirstSkipped.size(), 1u);
+  EXPECT_EQ(Relative(report.FirstSkipped[0]),
+            "marks.ply: byte " + std::to_string(firstCode) +
+                ": expected a mark code (a whole number from 0 to 255) for the mark (column 4, \"code\"), found 1.5");
+  EXPECT_EQ(Points(List), (std::vector<Point>{{4, 5, 6}}));
+  EXPECT_EQ(Marks(List), (std::vector<int>{2}));
+
+  // A list longer than the reader reads ahead at a time (1.2 MB of items).
+  TDataList longList;
+  data::ReadFile(Write("long.ply", Ply("binary_little_endian", {{"float", "x"}, {"int", "ids", "int"}, {"float", "y"}, {"float", "z"}},
+                                       {{1, 300'000, 2, 3}, {4, 1, 5, 6}})),
+                 longList);
+  EXPECT_EQ(Points(longList), (std::vector<Point>{{1, 2, 3}, {4, 5, 6}}));
 }
 
 // ---- OFF -----------------------------------------------------------------------------
