@@ -121,7 +121,7 @@ void TClassLegend::Recolor(TPointWriter& writer) {
     FScale = platform::TColorScale(platform::TColorMap(FValueColors->Map), range[0], range[1], FValueColors->Log);
     std::size_t next = 0;
     writer.Recolor([&](TColor) { return (*FScale)(FValues[next++]); });
-    FValues = {};
+    if (!FValueColors->KeepValues) FValues = {};
     return;
   }
   if (FEntries.empty()) return;

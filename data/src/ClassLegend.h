@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <rot3d/data/Options.h>
@@ -31,6 +32,8 @@ class TClassLegend {
   std::vector<TClassEntry> Entries() const { return FSorted; }
   // With value colours, the scale the values were mapped through.
   const std::optional<platform::TColorScale>& Scale() const { return FScale; }
+  // After Recolor, the values one a point when the options keep them; else empty.
+  std::vector<double> TakeValues() { return std::move(FValues); }
   std::optional<std::string> Warning() const;
 
  private:

@@ -26,6 +26,7 @@ void NoDataRows(TLoadReport& report, const TReadOptions& options, const TPlace& 
 void Complete(TLoadReport& report, TPointWriter& writer, const TSkippedRows& skipped, TClassLegend& legend) {
   legend.Recolor(writer);
   report.ColorScale = legend.Scale();
+  report.Values = legend.TakeValues();
   report.RowsRead = writer.Points();
   report.NonFinite = writer.NonFinite();
   report.RowsSkipped = skipped.Count();

@@ -118,9 +118,9 @@ class TTableLoad {
     std::uint64_t first = 0;
     for (std::size_t n; (n = FWindow.Read(rows)) > 0; first += n) {
       const double *x = FWindow.Values(FX), *y = FWindow.Values(FY), *z = FWindow.Values(FZ);
-      for (std::size_t r = 0; r < n; ++r) colors[r] = ColorOf(r, legend);
       const bool text = rows.LineOf(first) != 0;
       if (!FColumns.Mark) {
+        for (std::size_t r = 0; r < n; ++r) colors[r] = ColorOf(r, legend);
         writer.AddDirect(n, x, y, z, 1, std::span<const TColor>(colors.data(), n));
         for (std::size_t r = 0; text && r < n; ++r) lines.Add(rows.LineOf(first + r));
       } else {
@@ -133,7 +133,8 @@ class TTableLoad {
                                        ValueText(value, FSchema.Columns[FColumns.Mark - 1].Type)));
             continue;
           }
-          writer.Add(x[r], y[r], z[r], colors[r], *code);
+          // The class is taken only of a row that is kept, so that it counts and colours only those.
+          writer.Add(x[r], y[r], z[r], ColorOf(r, legend), *code);
           if (text) lines.Add(rows.LineOf(first + r));
         }
       }

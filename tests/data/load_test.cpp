@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <random>
 #include <stop_token>
 #include <string>
@@ -132,6 +134,48 @@ TEST_F(ClassAndMarkTest, ValueColoursMapTheColumnThroughTheScale) {
                                                platform::TColorMap("greys_r").Entry(255)}));
   options.ValueColors->Map = "virdis";
   EXPECT_THROW(Load("0,0,0,1\n", options), platform::EColorMapName);
+}
+
+// Kept values belong to the points that were appended, in their order: a row skipped
+// after its colour value was read leaves no value behind, in text and in a point cloud
+// alike.
+TEST_F(ClassAndMarkTest, KeptValuesAreThoseOfThePointsAppended) {
+  struct Case {
+    const char* Name;
+    std::string Content;
+    std::vector<double> Values;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {"text", "x,y,z,v,m\n0,0,0,10,1\n1,1,1,20,300\n2,2,2,n/a,2\n3,3,3,30,3\n", {10, nan, 30}},
+      {"ply",
+       "ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\nproperty float z\n"
+       "property float v\nproperty float m\nend_header\n0 0 0 10 1\n1 1 1 20 300\n2 2 2 40 2\n3 3 3 30 3\n",
+       {10, 40, 30}},
+  };
+  for (const Case& c : cases) {
+    TReadOptions options;
+    options.Class = TColumn::Named("v");
+    options.Mark = TColumn::Named("m");
+    options.SkipBadRows = true;
+    options.ValueColors = data::TValueColors{};
+    options.ValueColors->KeepValues = true;
+    List.Clear();
+    const data::TLoadReport report = Load(c.Content, options);
+    ASSERT_EQ(report.Values.size(), c.Values.size()) << c.Name;
+    for (std::size_t i = 0; i < c.Values.size(); ++i) {
+      EXPECT_TRUE(report.Values[i] == c.Values[i] || (std::isnan(report.Values[i]) && std::isnan(c.Values[i])))
+          << c.Name << " " << i;
+      EXPECT_EQ(List[i].Color, (*report.ColorScale)(c.Values[i])) << c.Name << " " << i;
+    }
+    EXPECT_EQ(report.ColorScale->Low(), 10) << c.Name;
+    EXPECT_EQ(report.ColorScale->High(), c.Name == std::string("ply") ? 40 : 30) << c.Name;
+  }
+  // Without being asked, the report keeps none.
+  List.Clear();
+  TReadOptions options = ClassColumn("4");
+  options.ValueColors = data::TValueColors{};
+  EXPECT_TRUE(Load("0,0,0,1\n1,1,1,2\n", options).Values.empty());
 }
 
 TEST_F(ClassAndMarkTest, AMarkColumnGivesEachPointItsCode) {

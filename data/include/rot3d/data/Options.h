@@ -65,6 +65,9 @@ struct TValueColors {
   std::string Map = "viridis";
   std::optional<std::array<double, 2>> Range;
   bool Log = false;
+  // The values go to the report as well (TLoadReport::Values), for a front end that
+  // colours them anew through another scale without reading the file again.
+  bool KeepValues = false;
 };
 
 struct TReadOptions {

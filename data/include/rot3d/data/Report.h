@@ -61,6 +61,9 @@ struct TLoadReport {
   std::vector<TClassEntry> Legend;  // in sorted order (ClassColors.h)
   // With TReadOptions::ValueColors: the scale the class column's numbers were coloured by.
   std::optional<platform::TColorScale> ColorScale;
+  // With TValueColors::KeepValues: the class column's number of every point, in point
+  // order, NaN where it holds none.
+  std::vector<double> Values;
   // Delimited text: where the points come from, a run for each stretch of points on
   // consecutive lines (a header, a skipped row, a blank or comment line starts the next).
   std::vector<TLineRun> Lines;
