@@ -19,7 +19,9 @@ inline constexpr std::string_view Properties = "properties";
 inline constexpr std::string_view Items = "items";
 inline constexpr std::string_view Mouse = "mouse";
 inline constexpr std::string_view Data = "data";
-inline constexpr std::array<std::string_view, 6> Scene = {Width, Height, Properties, Items, Mouse, Data};
+inline constexpr std::string_view ColorBar = "colorbar";
+inline constexpr std::string_view Legend = "legend";
+inline constexpr std::array<std::string_view, 8> Scene = {Width, Height, Properties, ColorBar, Legend, Items, Mouse, Data};
 
 inline constexpr std::string_view X = "x";
 inline constexpr std::string_view Y = "y";
@@ -42,8 +44,21 @@ inline constexpr std::string_view DecimalComma = "decimal-comma";
 inline constexpr std::string_view SkipBadRows = "skip-bad-rows";
 inline constexpr std::string_view AllowEmpty = "allow-empty";
 inline constexpr std::string_view Array = "array";
-inline constexpr std::array<std::string_view, 13> DataFile = {
-    File, X, Y, Z, Class, Mark, Color, Array, Delimiter, Header, DecimalComma, SkipBadRows, AllowEmpty};
+inline constexpr std::string_view ColorBy = "color-by";
+inline constexpr std::string_view ColorMap = "colormap";
+inline constexpr std::string_view ColorRange = "color-range";
+inline constexpr std::string_view LogColor = "log-color";
+inline constexpr std::array<std::string_view, 3> ValueColors = {ColorMap, ColorRange, LogColor};
+inline constexpr std::array<std::string_view, 17> DataFile = {
+    File,      X,      Y,           Z,         Class,     Mark,         Color,      Array,   ColorBy,
+    ColorMap,  ColorRange, LogColor, Delimiter, Header, DecimalComma, SkipBadRows, AllowEmpty};
+
+// The keys drawn into the picture: the colour bar's scale (the names of a data file's
+// value colours) and the value's name, and a legend's lines.
+inline constexpr std::string_view Name = "name";
+inline constexpr std::array<std::string_view, 4> ColorBarKeys = {ColorMap, ColorRange, LogColor, Name};
+inline constexpr std::string_view Text = "text";
+inline constexpr std::array<std::string_view, 2> LegendLine = {Text, Color};
 }  // namespace keys
 
 enum TItemKey : std::size_t { kyKind, kyX, kyY, kyZ, kyX2, kyY2, kyZ2, kyColor, kyMark };

@@ -8,8 +8,10 @@
 #include <istream>
 #include <iterator>
 #include <limits>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 
+#include <rot3d/platform/ColorMap.h>
 #include <rot3d/platform/Errors.h>
 #include <rot3d/platform/Text.h>
 #include <rot3d/platform/ValueText.h>
@@ -200,6 +202,54 @@ T Choice(const json& obj, std::string_view key, const std::string& place, T last
   throw ESceneError(Key(place, key), names + " expected, not " + Shown(*it));
 }
 
+// "color-range": [LO, HI], two finite numbers.
+std::optional<std::array<double, 2>> Range(const json& obj, const std::string& place) {
+  const auto it = obj.find(keys::ColorRange);
+  if (it == obj.end()) return std::nullopt;
+  const std::string rangePlace = Key(place, keys::ColorRange);
+  const bool pair = it->is_array() && it->size() == 2 && std::all_of(it->begin(), it->end(), [](const json& e) {
+    return e.is_number() && std::isfinite(e.get<double>());
+  });
+  if (!pair) Expected(rangePlace, "a pair [LO, HI] of numbers", *it);
+  return std::array<double, 2>{(*it)[0].get<double>(), (*it)[1].get<double>()};
+}
+
+// Value colours as a data file and a colour bar give them: "colormap" (viridis when
+// absent), "color-range" and "log-color", refused here when no scale can take them.
+data::TValueColors ValueColors(const json& obj, const std::string& place) {
+  data::TValueColors colors;
+  if (const auto it = obj.find(keys::ColorMap); it != obj.end()) {
+    if (!it->is_string()) Expected(Key(place, keys::ColorMap), "the name of a colour map", *it);
+    try {
+      colors.Map = platform::TColorMap(it->get_ref<const std::string&>()).Name();
+    } catch (const platform::EColorMapName& e) {
+      throw ESceneError(Key(place, keys::ColorMap), e.what());
+    }
+  }
+  colors.Range = Range(obj, place);
+  colors.Log = Flag(obj, keys::LogColor, place);
+  if (colors.Range) try {
+      platform::TColorScale(platform::TColorMap(colors.Map), (*colors.Range)[0], (*colors.Range)[1], colors.Log);
+    } catch (const std::invalid_argument& e) {
+      throw ESceneError(Key(place, keys::ColorRange), e.what());
+    }
+  return colors;
+}
+
+// A data file's "color-by" column takes the place of "class", its values read as numbers
+// through the scale of "colormap", "color-range" and "log-color", which need it.
+void ParseColorBy(const json& v, const std::string& place, data::TReadOptions& o) {
+  const auto colorBy = Column(v, keys::ColorBy, place);
+  if (!colorBy) {
+    for (const std::string_view key : keys::ValueColors)
+      if (v.contains(key)) throw ESceneError(Key(place, key), "needs " + Quoted(keys::ColorBy));
+    return;
+  }
+  if (o.Class) throw ESceneError(place, "give " + Quoted(keys::Class) + " or " + Quoted(keys::ColorBy) + ", not both");
+  o.Class = colorBy;
+  o.ValueColors = ValueColors(v, place);
+}
+
 TSceneData ParseData(const json& v, std::size_t index) {
   const std::string place = Index(std::string(keys::Data), index);
   Object(v, place, keys::DataFile);
@@ -213,6 +263,7 @@ TSceneData ParseData(const json& v, std::size_t index) {
   o.Y = Column(v, keys::Y, place);
   o.Z = Column(v, keys::Z, place);
   o.Class = Column(v, keys::Class, place);
+  ParseColorBy(v, place, o);
   o.DefaultMark = static_cast<std::uint8_t>(Integer(v, keys::Mark, place, 0, 255, 0));
   if (const auto color = v.find(keys::Color); color != v.end()) o.DefaultColor = ColorValue(*color, Key(place, keys::Color));
   if (const auto array = v.find(keys::Array); array != v.end()) {
@@ -233,6 +284,36 @@ std::vector<T> List(const json& list, const std::string& place, Parse parse) {
   std::vector<T> values;
   for (std::size_t i = 0; i < Array(list, place).size(); ++i) values.push_back(parse(list[i], i));
   return values;
+}
+
+// ---- Keys ----
+
+// {"colormap": NAME, "color-range": [LO, HI], "log-color": true, "name": TEXT}: the range
+// is needed, since a bar shows one.
+TColorBar ParseColorBar(const json& v) {
+  const std::string place(keys::ColorBar);
+  Object(v, place, keys::ColorBarKeys);
+  if (!v.contains(keys::ColorRange))
+    throw ESceneError(place, "the key " + Quoted(keys::ColorRange) + " is missing");
+  const data::TValueColors colors = ValueColors(v, place);
+  TColorBar bar{platform::TColorScale(platform::TColorMap(colors.Map), (*colors.Range)[0], (*colors.Range)[1], colors.Log),
+                {}};
+  if (const auto name = v.find(keys::Name); name != v.end()) {
+    if (!name->is_string()) Expected(Key(place, keys::Name), "the value's name", *name);
+    bar.Name = name->get<std::string>();
+  }
+  return bar;
+}
+
+// {"text": TEXT, "color": COLOUR}
+TLegendEntry ParseLegendLine(const json& v, std::size_t index) {
+  const std::string place = Index(std::string(keys::Legend), index);
+  Object(v, place, keys::LegendLine);
+  for (const std::string_view key : keys::LegendLine)
+    if (!v.contains(key)) throw ESceneError(place, "the key " + Quoted(key) + " is missing");
+  const json& text = v[std::string(keys::Text)];
+  if (!text.is_string()) Expected(Key(place, keys::Text), "a text", text);
+  return {text.get<std::string>(), ColorValue(v[std::string(keys::Color)], Key(place, keys::Color))};
 }
 
 // One item, built from its keys' values as they arrive; checked as a whole at its end.
@@ -477,6 +558,9 @@ class TSceneHandler : public nlohmann::json_sax<json> {
     if (const json* list = Setting(keys::Mouse))
       s.Mouse = List<TSceneMouseMove>(*list, std::string(keys::Mouse), ParseMouseMove);
     if (const json* list = Setting(keys::Data)) s.Data = List<TSceneData>(*list, std::string(keys::Data), ParseData);
+    if (const json* bar = Setting(keys::ColorBar)) s.ColorBar = ParseColorBar(*bar);
+    if (const json* list = Setting(keys::Legend))
+      s.Legend = List<TLegendEntry>(*list, std::string(keys::Legend), ParseLegendLine);
     return s;
   }
 

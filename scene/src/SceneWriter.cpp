@@ -6,8 +6,10 @@
 #include <rot3d/platform/ValueText.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <tuple>
@@ -204,6 +206,54 @@ void AppendFlag(TSceneOut& out, std::string_view key, bool on) {
   out += "true";
 }
 
+// , "colormap": NAME, "color-range": [LO, HI], "log-color": true; the map when it is not
+// the default, the range when there is one.
+void AppendValueColors(TSceneOut& out, const std::string& map, const std::optional<std::array<double, 2>>& range,
+                       bool log) {
+  if (map != data::TValueColors{}.Map) {
+    out += ", ";
+    AppendKey(out, keys::ColorMap);
+    AppendName(out, map);
+  }
+  if (range) {
+    out += ", ";
+    AppendKey(out, keys::ColorRange);
+    out += '[';
+    Append(out, (*range)[0]);
+    out += ", ";
+    Append(out, (*range)[1]);
+    out += ']';
+  }
+  AppendFlag(out, keys::LogColor, log);
+}
+
+// The keys the chart draws: its colour bar's scale and name, its legend's lines.
+void AppendKeys(TSceneOut& out, const TRot3D& chart) {
+  if (const auto& bar = chart.ColorBar()) {
+    const platform::TColorScale& scale = bar->Scale;
+    out += ",\n  ";
+    AppendKey(out, keys::ColorBar);
+    out += "{";
+    AppendKey(out, keys::Name);
+    AppendText(out, bar->Name);
+    AppendValueColors(out, scale.Map().Name(), std::array{scale.Low(), scale.High()}, scale.Log());
+    out += '}';
+  }
+  if (chart.Legend().empty()) return;
+  out += ",\n  ";
+  AppendKey(out, keys::Legend);
+  out += '[';
+  for (std::size_t i = 0; i < chart.Legend().size(); ++i) {
+    const TLegendEntry& line = chart.Legend()[i];
+    out += i ? ",\n    {" : "\n    {";
+    AppendKey(out, keys::Text);
+    AppendText(out, line.Text);
+    AppendField(out, keys::Color, std::int64_t{line.Color});
+    out += '}';
+  }
+  out += "\n  ]";
+}
+
 // A data file with the options that differ from the reader's defaults.
 void AppendDataFile(TSceneOut& out, const TSceneData& d) {
   const data::TReadOptions& o = d.Options;
@@ -213,7 +263,8 @@ void AppendDataFile(TSceneOut& out, const TSceneData& d) {
   AppendColumn(out, keys::X, o.X);
   AppendColumn(out, keys::Y, o.Y);
   AppendColumn(out, keys::Z, o.Z);
-  AppendColumn(out, keys::Class, o.Class);
+  AppendColumn(out, o.ValueColors ? keys::ColorBy : keys::Class, o.Class);
+  if (o.ValueColors) AppendValueColors(out, o.ValueColors->Map, o.ValueColors->Range, o.ValueColors->Log);
   if (o.DefaultMark != 0) AppendField(out, keys::Mark, std::int64_t{o.DefaultMark});
   if (o.DefaultColor != platform::clBlack) AppendField(out, keys::Color, std::int64_t{o.DefaultColor});
   if (!o.Array.empty()) {
@@ -284,6 +335,7 @@ void WriteScene(const TRot3D& chart, const platform::TByteSink& sink, std::span<
   AppendField(out, keys::Height, std::int64_t{chart.Height()});
   out += ",\n";
   AppendProperties(out, chart);
+  AppendKeys(out, chart);
   if (data.empty())
     AppendItems(out, chart);
   else

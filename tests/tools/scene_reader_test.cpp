@@ -167,7 +167,39 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"ArrayANumber", SceneWith(R"(, "data": [{"file": "a.npz", "array": 2}])"), "data[0].array",
                  "the name of an archive's array expected, not an integer"},
         BadScene{"FlagAString", SceneWith(R"(, "data": [{"file": "a.csv", "skip-bad-rows": "yes"}])"),
-                 "data[0].skip-bad-rows", "true or false expected, not string"}),
+                 "data[0].skip-bad-rows", "true or false expected, not string"},
+        BadScene{"ClassAndColorBy", SceneWith(R"(, "data": [{"file": "a.csv", "class": 4, "color-by": "z"}])"),
+                 "data[0]", "give \"class\" or \"color-by\", not both"},
+        BadScene{"ColorMapWithoutColorBy", SceneWith(R"(, "data": [{"file": "a.csv", "colormap": "magma"}])"),
+                 "data[0].colormap", "needs \"color-by\""},
+        BadScene{"UnknownColorMap", SceneWith(R"(, "data": [{"file": "a.csv", "color-by": 4, "colormap": "virdis"}])"),
+                 "data[0].colormap", "did you mean viridis?"},
+        BadScene{"ColorRangeOfOne", SceneWith(R"(, "data": [{"file": "a.csv", "color-by": 4, "color-range": [1]}])"),
+                 "data[0].color-range", "a pair [LO, HI] of numbers expected, not array"},
+        BadScene{"LogRangeBelowZero",
+                 SceneWith(R"(, "data": [{"file": "a.csv", "color-by": 4, "color-range": [-1, 10], "log-color": true}])"),
+                 "data[0].color-range", "above 0"}),
+    rot3d::testing::CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, BadSceneTest,
+    ::testing::Values(
+        BadScene{"ColorBarNotAnObject", SceneWith(R"(, "colorbar": "viridis")"), "colorbar",
+                 "an object expected, not string"},
+        BadScene{"ColorBarWithoutRange", SceneWith(R"(, "colorbar": {"colormap": "magma"})"), "colorbar",
+                 "the key \"color-range\" is missing"},
+        BadScene{"ColorBarUnknownKey", SceneWith(R"(, "colorbar": {"color-range": [0, 1], "ticks": 5})"), "colorbar",
+                 "unknown key \"ticks\""},
+        BadScene{"ColorBarNameANumber", SceneWith(R"(, "colorbar": {"color-range": [0, 1], "name": 5})"),
+                 "colorbar.name", "the value's name expected, not an integer"},
+        BadScene{"LegendNotAList", SceneWith(R"(, "legend": {"text": "a", "color": 1})"), "legend",
+                 "a list expected, not object"},
+        BadScene{"LegendLineWithoutColor", SceneWith(R"(, "legend": [{"text": "a", "color": 1}, {"text": "b"}])"),
+                 "legend[1]", "the key \"color\" is missing"},
+        BadScene{"LegendTextANumber", SceneWith(R"(, "legend": [{"text": 3, "color": 1}])"), "legend[0].text",
+                 "a text expected, not an integer"},
+        BadScene{"LegendUnknownColor", SceneWith(R"(, "legend": [{"text": "a", "color": "clPink"}])"),
+                 "legend[0].color", "clPink"}),
     rot3d::testing::CaseName);
 
 INSTANTIATE_TEST_SUITE_P(

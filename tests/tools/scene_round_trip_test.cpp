@@ -3,6 +3,7 @@
 // items to the bit and the same picture.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <filesystem>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <rot3d/data/Reader.h>
@@ -85,6 +87,14 @@ TEST_P(SceneRoundTrip, TheRenderCommandReadsBackTheChartTheWriterWrote) {
   for (const platform::TPropInfo& property : TRot3D::StaticClassInfo().Properties)
     EXPECT_EQ(property.Read(*read), property.Read(original)) << property.Name;
   ExpectSameItems(FiniteItems(original.DataList()), read->DataList());
+  EXPECT_EQ(read->Legend(), original.Legend());
+  ASSERT_EQ(read->ColorBar().has_value(), original.ColorBar().has_value());
+  if (const auto& bar = original.ColorBar()) {
+    const platform::TColorScale& a = read->ColorBar()->Scale;
+    EXPECT_EQ(read->ColorBar()->Name, bar->Name);
+    EXPECT_EQ(a.Map().Name(), bar->Scale.Map().Name());
+    EXPECT_EQ(std::tuple(a.Low(), a.High(), a.Log()), std::tuple(bar->Scale.Low(), bar->Scale.High(), bar->Scale.Log()));
+  }
   original.MakeVisible();
   EXPECT_EQ(read->DrawPicture().Pixels(), original.DrawPicture().Pixels());
 }
@@ -155,6 +165,18 @@ INSTANTIATE_TEST_SUITE_P(
                     c.MouseMove({}, 0, 0);
                     ASSERT_GT(c.CentX(), c.Width());
                     ASSERT_LT(c.CentY(), 0);
+                  }},
+        // The keys drawn into the picture: a logarithmic colour bar with its name, and a
+        // legend of more lines than it shows, with texts that need escapes.
+        RoundTrip{"KeysOfTheColours",
+                  [](TRot3D& c) {
+                    for (int i = 0; i < 30; ++i) c.AddMarkedPoint(i % 7, i % 5, i * 0.37, 8);
+                    c.SetColorBar(TColorBar{platform::TColorScale(platform::TColorMap("plasma_r"), 0.03, 2.5e4, true),
+                                            "depth \"below\" [m]"});
+                    std::vector<TLegendEntry> legend;
+                    for (int i = 0; i < 18; ++i)
+                      legend.push_back({"class \u00e9" + std::to_string(i), static_cast<TColor>(0x00102030 * (i + 1))});
+                    c.SetLegend(legend);
                   }},
         // Several mebibytes of scene go to the file in pieces: all of them, in order.
         RoundTrip{"ManyPieces",
@@ -230,6 +252,16 @@ INSTANTIATE_TEST_SUITE_P(
                         o.DecimalComma = true;
                         o.SkipBadRows = true;
                         o.DefaultColor = platform::clRed;
+                      }},
+        DataRoundTrip{"ColouredByValue", "depths.csv", "x,y,z,depth\n1,2,3,0.5\n4,5,6,2\n7,8,10,n/a\n2,1,1,40\n",
+                      [](data::TReadOptions& o) {
+                        o.Class = data::TColumn::Named("depth");
+                        o.ValueColors = data::TValueColors{"cividis_r", std::array<double, 2>{0.25, 20}, true};
+                      }},
+        DataRoundTrip{"ColouredByValueInItsOwnRange", "values.csv", "1,2,3,7\n4,5,6,-2\n7,8,10,3\n",
+                      [](data::TReadOptions& o) {
+                        o.Class = data::TColumn::AtIndex(4);
+                        o.ValueColors = data::TValueColors{};
                       }},
         DataRoundTrip{"EmptyAllowed", "empty.csv", "x,y,z\n", [](data::TReadOptions& o) { o.AllowEmpty = true; }},
         DataRoundTrip{"RelativeToTheScene", "near.csv", "1 2 3\n2 3 1\n3 1 2\n",

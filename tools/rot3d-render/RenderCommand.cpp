@@ -139,10 +139,17 @@ The scene is one JSON object; only "width" and "height" are required:
                  mark code of every point), "color" (of every point without a
                  class), "array" (the member of a .npz archive), "delimiter",
                  "header", and true or false for
-                 "decimal-comma", "skip-bad-rows" and "allow-empty". The
-                 command line's data options do not apply to them. For example
+                 "decimal-comma", "skip-bad-rows" and "allow-empty"; "color-by"
+                 instead of "class" colours by value as --color-by does, with
+                 "colormap" (a name), "color-range" ([LO, HI]) and "log-color"
+                 (true or false). The command line's data options do not apply
+                 to them. For example
                  "data": [{"file": "cloud.csv", "x": "east", "y": 3, "class":
                  "species", "mark": 2, "delimiter": "semicolon"}]
+  colorbar       a colour bar drawn into the picture: {"color-range": [LO, HI]}
+                 (required) with "colormap", "log-color" and the value's "name".
+  legend         a legend drawn into the picture, its lines in order:
+                 [{"text": "setosa", "color": "#1f77b4"}, ...].
 Every key may appear once. Integers up to 18446744073709551615 are numbers too.
 A number too small for a double (1e-400) is zero, with its sign, in a scene and
 in a --data file alike; one too large (1e400) is refused with its place.
@@ -332,10 +339,14 @@ class TRender {
   // The chart of the scene and the options, made visible, its mouse moves replayed.
   TRot3D& Build() {
     const bool withScene = FOptions.Files.size() == 2;
-    TSceneSettings scene{FChart->Width(), FChart->Height(), {}, {}, {}};
+    TSceneSettings scene;
+    scene.Width = FChart->Width();
+    scene.Height = FChart->Height();
     if (withScene) scene = ReadSceneInto(FOptions.Files.front());
     Configure(scene);
     AppendSceneData(scene.Data);
+    FChart->SetColorBar(scene.ColorBar);
+    FChart->SetLegend(scene.Legend);
     const TAxisNames names = AppendDataFiles(*FChart, FOptions.Data, FStats, FErr);
     if (FOptions.Threads >= 0) FChart->SetThreadCount(FOptions.Threads);
     FStats.Time("MakeVisible", [&] { FChart->MakeVisible(); });

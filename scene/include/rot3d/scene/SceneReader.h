@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <rot3d/components/Rot3D.h>
+#include <rot3d/components/Rot3DKeys.h>
 #include <rot3d/platform/Errors.h>
 #include <rot3d/platform/Properties.h>
 #include <rot3d/platform/Text.h>
@@ -62,6 +63,9 @@ struct TSceneSettings {
   std::vector<TSceneProperty> Properties;
   std::vector<TSceneMouseMove> Mouse;
   std::vector<TSceneData> Data;  // appended after the items, in order
+  // The keys the picture shows (TRot3D::SetColorBar, SetLegend); none when absent.
+  std::optional<TColorBar> ColorBar;
+  std::vector<TLegendEntry> Legend;
 };
 
 // Receives the items in scene order, a bounded batch at a time.
