@@ -12,17 +12,12 @@
 namespace rot3d {
 
 using platform::TBitmap;
-using platform::TBrushStyle;
 using platform::TCanvas;
 using platform::TCanvasState;
 using platform::TPixelView;
 using platform::TPixmap;
 
 namespace {
-
-// A layer pixel that no item painted. Painted pixels are 0x00RRGGBB, so a set top byte
-// tells them apart.
-constexpr std::uint32_t Untouched = 0xFF000000u;
 
 // How one part drew: what it changed, and the state its canvas ended in.
 struct TPartResult {
@@ -36,23 +31,10 @@ TItemRun PartRun(std::size_t count, int part, int parts) {
   return {at(part), at(part + 1)};
 }
 
-// The canvas attributes that a later part changed replace those of the parts before it.
-void TakeOver(TCanvas& canvas, const TPartResult& part) {
-  if (part.Effects.PenColor) canvas.Pen.Color = part.End.Pen.Color;
-  if (part.Effects.Character) {
-    canvas.Font = part.End.Font;
-    canvas.Brush.SetStyle(TBrushStyle::bsClear);
-  }
-  if (part.Effects.PenMoved) canvas.MoveTo(part.End.PenPos.X, part.End.PenPos.Y);
-}
-
 // Lays the painted pixels of a layer row over the picture and leaves the row untouched.
 void ComposeRow(std::uint32_t* layer, std::uint32_t* picture, int width) {
-  for (int x = 0; x < width; ++x) {
-    const std::uint32_t pixel = layer[x];
-    picture[x] = (pixel & Untouched) ? picture[x] : pixel;
-    layer[x] = Untouched;
-  }
+  LayRow(layer, picture, width);
+  std::fill_n(layer, width, Untouched);
 }
 
 }  // namespace
@@ -111,7 +93,7 @@ void TDataLayer::DrawInOrder(const TDataLayerState& state, TBitmap& bitmap, bool
     throw;
   }
   Compose(bitmap, parts);
-  for (std::size_t part = 1; part < results.size(); ++part) TakeOver(canvas, results[part]);
+  for (std::size_t part = 1; part < results.size(); ++part) TakeOver(canvas, results[part].Effects, results[part].End);
 }
 
 void TDataLayer::DrawNearestInFront(const TDataLayerState& state, TBitmap& bitmap, bool monochrome) {

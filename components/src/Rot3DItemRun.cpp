@@ -266,6 +266,17 @@ TNearestMark DrawNearestRun(const TDataLayerState& state, const TPixelView& view
   return nearest;
 }
 
+void TakeOver(TCanvas& canvas, const TRunEffects& effects, const platform::TCanvasState& end) {
+  if (effects.PenColor) canvas.Pen.Color = end.Pen.Color;
+  if (effects.Character) {
+    canvas.Font.SetStyle(end.Font.Style());
+    canvas.Font.SetHeight(end.Font.Height());
+    canvas.Font.SetColor(end.Font.Color());
+    canvas.Brush.SetStyle(TBrushStyle::bsClear);
+  }
+  if (effects.PenMoved) canvas.MoveTo(end.PenPos.X, end.PenPos.Y);
+}
+
 bool MovesPen(std::uint8_t flags, std::uint8_t code) {
   const std::uint8_t kind = flags & DrawKindMask;
   return kind == dkMoveTo || kind == dkLineTo || (kind == dkMark && IsCharacter(code));

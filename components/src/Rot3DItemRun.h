@@ -23,6 +23,19 @@ struct TRunEffects {
   bool Character = false;  // a character mark set the font and cleared the brush
 };
 
+// The canvas attributes that a run changed (effects) take the values it left them at
+// (end). A run changes no font's name.
+void TakeOver(platform::TCanvas& canvas, const TRunEffects& effects, const platform::TCanvasState& end);
+
+// A layer pixel that no item painted. Painted pixels are 0x00RRGGBB, so a set top byte
+// tells them apart.
+inline constexpr std::uint32_t Untouched = 0xFF000000u;
+
+// The painted pixels of a layer row laid over the picture's.
+inline void LayRow(const std::uint32_t* layer, std::uint32_t* picture, int width) {
+  for (int x = 0; x < width; ++x) picture[x] = (layer[x] & Untouched) ? picture[x] : layer[x];
+}
+
 // Moves, lines and character marks leave the pen on a point of their own; nothing else
 // moves it.
 bool MovesPen(std::uint8_t flags, std::uint8_t code);

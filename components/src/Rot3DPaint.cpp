@@ -144,8 +144,17 @@ TDataLayerState TRot3D::DataLayerState() const {
 }
 
 const TBitmap& TRot3D::DrawPicture() {
+  return DrawPicture([this](TBitmap& bitmap) {
+    if (FDrawOrder == TDrawOrder::doNearestInFront)
+      FDataLayer.DrawNearestInFront(DataLayerState(), bitmap, false);
+    else
+      FDataLayer.Draw(DataLayerState(), bitmap, false);
+  });
+}
+
+const TBitmap& TRot3D::DrawPicture(const TDataStep& drawData) {
   ClearChart();
-  DrawChart(false);
+  DrawChart(drawData);
   DrawAnnotations();
   DrawKeys();
   DrawFrame();
@@ -167,17 +176,14 @@ void TRot3D::ClearChart() {
   canvas.FillRect({0, 0, FChartBitmap.Width(), FChartBitmap.Height()});
 }
 
-void TRot3D::DrawChart(bool monochrome) {
+void TRot3D::DrawChart(const TDataStep& drawData) {
   TCanvas& canvas = FChartBitmap.Canvas();
   const bool withBox = FBoundBoxStyle != TBoundingBox::bbNone;
   const TBoxView box = withBox ? ViewBox(*this) : TBoxView{};
   if (withBox) DrawFrontFaces(*this, canvas, box);
   if (FShowAxes) DrawAxes(*this, canvas);
   if (withBox) DrawCornerEdges(*this, canvas, box.BackCorner(), FColorCubeHidLin);
-  if (FDrawOrder == TDrawOrder::doNearestInFront)
-    FDataLayer.DrawNearestInFront(DataLayerState(), FChartBitmap, monochrome);
-  else
-    FDataLayer.Draw(DataLayerState(), FChartBitmap, monochrome);
+  drawData(FChartBitmap);
   if (withBox) DrawCornerEdges(*this, canvas, box.FrontCorner, FColorCubeFrame);
 }
 

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <utility>
 
 #include <rot3d/components/Rot3D.h>
+#include <rot3d/components/Rot3DPieces.h>
 #include <rot3d/platform/Avx2Clones.h>
 
 namespace rot3d {
@@ -36,24 +38,17 @@ bool IsFinite(double x, double y, double z) {
   return finite(x) & finite(y) & finite(z);
 }
 
-// Minimum, maximum and sum of one axis over the scalable items.
-struct TAxisStats {
-  double Min = 1.7e308;
-  double Max = -1.7e308;
-  double Sum = 0;
-
-  // Adds v when it takes part, without a branch. Adding +0 in its place leaves the sum as
-  // it is: a sum that starts at +0 can never become -0.
-  void Add(double v, bool takesPart) {
-    Sum += takesPart ? v : 0.0;
-    Min = takesPart && v < Min ? v : Min;
-    Max = takesPart && v > Max ? v : Max;
-  }
-  void Widen(double v) {
-    if (v < Min) Min = v;
-    if (v > Max) Max = v;
-  }
-};
+// Adds v to an axis's statistics when it takes part, without a branch. Adding +0 in its
+// place leaves the sum as it is: a sum that starts at +0 can never become -0.
+void Add(TAxisStats& axis, double v, bool takesPart) {
+  axis.Sum += takesPart ? v : 0.0;
+  axis.Min = takesPart && v < axis.Min ? v : axis.Min;
+  axis.Max = takesPart && v > axis.Max ? v : axis.Max;
+}
+void Widen(TAxisStats& axis, double v) {
+  if (v < axis.Min) axis.Min = v;
+  if (v > axis.Max) axis.Max = v;
+}
 
 // Maps one axis into -1000..1000 about its mean. Works on half differences so that a
 // range as wide as the whole double range (-1e308..1e308) cannot overflow; halving is
@@ -65,6 +60,7 @@ class TAxisScale {
     FDegenerate = !(halfRange > DegenerateRange / 2);
     FScale = FDegenerate ? 2.0 : ScaledRange / halfRange;
   }
+  explicit TAxisScale(const TAxisMap& map) : FHalfMean(map.HalfMean), FScale(map.Scale), FDegenerate(false) {}
   bool Degenerate() const { return FDegenerate; }
   double Scale() const { return FScale; }
   void SetScale(double scale) { FScale = scale; }
@@ -177,10 +173,10 @@ struct TListStats {
   std::size_t Scalable = 0;
 };
 
-// Gathers the statistics and sets scalable[i] to 1 for each item that takes part in
-// scaling (finite coordinates, and for a line a finite second end as well), else 0.
-TListStats Statistics(const TDataList& data, std::span<std::uint8_t> scalable) {
-  TListStats stats;
+// Adds the list's scalable items to the statistics and sets scalable[i] to 1 for each item
+// that takes part in scaling (finite coordinates, and for a line a finite second end as
+// well), else 0.
+void AddStatistics(const TDataList& data, std::span<std::uint8_t> scalable, TListStats& stats) {
   ForEachBlock(data, [&](const TBlockScan& scan) {
     const TDataList::TBlockView& items = scan.Items;
     std::uint8_t* const takesPart = scalable.data() + scan.First;
@@ -191,80 +187,77 @@ TListStats Statistics(const TDataList& data, std::span<std::uint8_t> scalable) {
     for (std::size_t i = 0; i < items.X.size(); ++i) {
       const bool part = takesPart[i];
       block.Scalable += part;
-      block.X.Add(items.X[i], part);
-      block.Y.Add(items.Y[i], part);
-      block.Z.Add(items.Z[i], part);
+      Add(block.X, items.X[i], part);
+      Add(block.Y, items.Y[i], part);
+      Add(block.Z, items.Z[i], part);
     }
     stats = block;
     // The order of widening does not matter: equal values differ at most in the sign of
     // a zero, which changes no scaled coordinate.
     for (const auto& line : scan.Lines) {
       if (!takesPart[line.Index - scan.First]) continue;
-      stats.X.Widen(line.X2);
-      stats.Y.Widen(line.Y2);
-      stats.Z.Widen(line.Z2);
+      Widen(stats.X, line.X2);
+      Widen(stats.Y, line.Y2);
+      Widen(stats.Z, line.Z2);
     }
   });
-  return stats;
 }
 
-// The mean of one coordinate over the scalable items. When the plain sum overflows, the
-// terms are divided by the count first, which keeps every partial sum within the range.
-double Mean(const TDataList& data, std::span<const std::uint8_t> scalable, const TAxisStats& stats, std::size_t count,
-            std::span<const double> TDataList::TBlockView::*axis) {
-  if (count == 0) return 0;
-  double mean = stats.Sum / static_cast<double>(count);
-  if (!std::isfinite(mean)) {
-    mean = 0;
-    ForEachBlock(data, [&](const TBlockScan& scan) {
-      const std::span<const double> values = scan.Items.*axis;
-      for (std::size_t i = 0; i < values.size(); ++i)
-        if (scalable[scan.First + i]) mean += values[i] / static_cast<double>(count);
-    });
-  }
-  return std::clamp(mean, stats.Min, stats.Max);
+using TAxisValues = std::span<const double> TDataList::TBlockView::*;
+constexpr std::array<TAxisValues, 3> AxisValues = {&TDataList::TBlockView::X, &TDataList::TBlockView::Y,
+                                                   &TDataList::TBlockView::Z};
+
+// The mean of one coordinate over `count` scalable items, unless the plain sum overflows:
+// then the terms are divided by the count first (AddMeanTerms), which keeps every partial
+// sum within the range.
+bool PlainMeanFits(const TAxisStats& stats, std::size_t count) {
+  return count == 0 || std::isfinite(stats.Sum / static_cast<double>(count));
+}
+double PlainMean(const TAxisStats& stats, std::size_t count) {
+  return count == 0 ? 0 : stats.Sum / static_cast<double>(count);
+}
+void AddMeanTerms(const TDataList& data, std::span<const std::uint8_t> scalable, std::size_t count, TAxisValues axis,
+                  double& mean) {
+  ForEachBlock(data, [&](const TBlockScan& scan) {
+    const std::span<const double> values = scan.Items.*axis;
+    for (std::size_t i = 0; i < values.size(); ++i)
+      if (scalable[scan.First + i]) mean += values[i] / static_cast<double>(count);
+  });
 }
 
-}  // namespace
-
-void TRot3D::MakeVisible() {
-  const std::size_t n = FData.Size();
-  FOwnColorColumns.clear();
-  FOwnColors.clear();
-  if (FItemX.size() != n) {
-    // The old arrays go first: should an allocation fail, the chart is left with empty
-    // arrays rather than arrays of different lengths.
-    FItemCount = 0;
-    for (auto* coordinates : {&FItemX, &FItemY, &FItemZ}) *coordinates = std::vector<std::int16_t>();
-    for (auto* bytes : {&FItemFlags, &FItemMark}) *bytes = std::vector<std::uint8_t>();
-    for (auto* coordinates : {&FItemX, &FItemY, &FItemZ}) *coordinates = std::vector<std::int16_t>(n);
-    for (auto* bytes : {&FItemFlags, &FItemMark}) *bytes = std::vector<std::uint8_t>(n);
-  }
-  FItemCount = n;
-
-  // Pass one: statistics; until pass two ItemFlags tells which items take part.
-  const TListStats stats = Statistics(FData, FItemFlags);
-  const auto scale = [&](const TAxisStats& axis, std::span<const double> TDataList::TBlockView::*values) {
-    return TAxisScale(axis, Mean(FData, FItemFlags, axis, stats.Scalable, values));
+// The maps of the three axes for statistics and means. A mean is held to its axis's range
+// (rounding may carry it just beyond); an axis without items keeps its mean of 0.
+std::array<TAxisMap, 3> MapsOf(const std::array<TAxisStats, 3>& stats, const std::array<double, 3>& means,
+                              TAspect aspect) {
+  const auto scale = [&](std::size_t axis) {
+    const TAxisStats& s = stats[axis];
+    return TAxisScale(s, s.Min <= s.Max ? std::clamp(means[axis], s.Min, s.Max) : means[axis]);
   };
-  TAxisScale scaleX = scale(stats.X, &TDataList::TBlockView::X);
-  TAxisScale scaleY = scale(stats.Y, &TDataList::TBlockView::Y);
-  TAxisScale scaleZ = scale(stats.Z, &TDataList::TBlockView::Z);
-  if (FAspect == TAspect::asEqual) EqualizeScales({&scaleX, &scaleY, &scaleZ});
-  FAxisMaps = {scaleX.Map(stats.X), scaleY.Map(stats.Y), scaleZ.Map(stats.Z)};
-  CalcBoxCorners();
+  std::array<TAxisScale, 3> scales = {scale(0), scale(1), scale(2)};
+  if (aspect == TAspect::asEqual) EqualizeScales({&scales[0], &scales[1], &scales[2]});
+  return {scales[0].Map(stats[0]), scales[1].Map(stats[1]), scales[2].Map(stats[2])};
+}
 
-  // Pass two: conversion, block by block. An item that cannot be scaled stays at the
-  // origin with no draw kind and no colour, so it is kept but never drawn.
-  TColorIndex colorIndex(FColorTable);
+// The item arrays that pass two writes, one item for each of the list's.
+struct TItemOutput {
+  std::int16_t *X, *Y, *Z;
+  std::uint8_t *Flags, *Mark;  // Flags holds pass one's scalable marks on the way in
+};
+
+// Pass two: conversion, block by block. An item that cannot be scaled stays at the origin
+// with no draw kind and no colour, so it is kept but never drawn. Returns whether an item
+// has its own colour.
+bool ConvertItems(const TDataList& data, const std::array<TAxisMap, 3>& maps, TColorIndex& colorIndex,
+                  TItemOutput out) {
+  const TAxisScale scaleX(maps[0]), scaleY(maps[1]), scaleZ(maps[2]);
   bool ownColors = false;
-  ForEachBlock(FData, [&](const TBlockScan& scan) {
+  ForEachBlock(data, [&](const TBlockScan& scan) {
     const TDataList::TBlockView& items = scan.Items;
-    std::int16_t* const x = FItemX.data() + scan.First;
-    std::int16_t* const y = FItemY.data() + scan.First;
-    std::int16_t* const z = FItemZ.data() + scan.First;
-    std::uint8_t* const flags = FItemFlags.data() + scan.First;
-    std::uint8_t* const marks = FItemMark.data() + scan.First;
+    std::int16_t* const x = out.X + scan.First;
+    std::int16_t* const y = out.Y + scan.First;
+    std::int16_t* const z = out.Z + scan.First;
+    std::uint8_t* const flags = out.Flags + scan.First;
+    std::uint8_t* const marks = out.Mark + scan.First;
     scaleX.Convert(items.X, x);
     scaleY.Convert(items.Y, y);
     scaleZ.Convert(items.Z, z);
@@ -281,12 +274,159 @@ void TRot3D::MakeVisible() {
       marks[i] = kind == ikMark ? items.Mark[i] : std::uint8_t{0};
     }
   });
-  if (!ownColors) return;
+  return ownColors;
+}
+
+// The list's colour columns, held for the pictures, when an item has its own colour.
+void HoldOwnColors(const TDataList& data, std::vector<std::shared_ptr<const TDataList::TColorColumn>>& columns,
+                   std::vector<const TColor*>& colors) {
   static_assert(TDataList::BlockSize == OwnColorBlock);
-  for (std::size_t b = 0; b < FData.BlockCount(); ++b) {
-    FOwnColorColumns.push_back(FData.SharedColors(b));
-    FOwnColors.push_back(FOwnColorColumns.back()->data());
+  for (std::size_t b = 0; b < data.BlockCount(); ++b) {
+    columns.push_back(data.SharedColors(b));
+    colors.push_back(columns.back()->data());
   }
+}
+
+}  // namespace
+
+void TRot3D::MakeVisible() {
+  PrepareItemArrays();
+  TListStats stats;
+  AddStatistics(FData, FItemFlags, stats);
+  const std::array<TAxisStats, 3> axes = {stats.X, stats.Y, stats.Z};
+  std::array<double, 3> means{};
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    if (PlainMeanFits(axes[axis], stats.Scalable))
+      means[axis] = PlainMean(axes[axis], stats.Scalable);
+    else
+      AddMeanTerms(FData, FItemFlags, stats.Scalable, AxisValues[axis], means[axis]);
+  }
+  ConvertItemArrays(MapsOf(axes, means, FAspect));
+}
+
+void TRot3D::MakeVisible(const std::array<TAxisMap, 3>& maps) {
+  PrepareItemArrays();
+  TListStats ignored;
+  AddStatistics(FData, FItemFlags, ignored);
+  ConvertItemArrays(maps);
+}
+
+// Item arrays of the list's length.
+void TRot3D::PrepareItemArrays() {
+  const std::size_t n = FData.Size();
+  FOwnColorColumns.clear();
+  FOwnColors.clear();
+  if (FItemX.size() != n) {
+    // The old arrays go first: should an allocation fail, the chart is left with empty
+    // arrays rather than arrays of different lengths.
+    FItemCount = 0;
+    for (auto* coordinates : {&FItemX, &FItemY, &FItemZ}) *coordinates = std::vector<std::int16_t>();
+    for (auto* bytes : {&FItemFlags, &FItemMark}) *bytes = std::vector<std::uint8_t>();
+    for (auto* coordinates : {&FItemX, &FItemY, &FItemZ}) *coordinates = std::vector<std::int16_t>(n);
+    for (auto* bytes : {&FItemFlags, &FItemMark}) *bytes = std::vector<std::uint8_t>(n);
+  }
+  FItemCount = n;
+}
+
+void TRot3D::ConvertItemArrays(const std::array<TAxisMap, 3>& maps) {
+  FAxisMaps = maps;
+  CalcBoxCorners();
+  TColorIndex colorIndex(FColorTable);
+  TItemOutput out{FItemX.data(), FItemY.data(), FItemZ.data(), FItemFlags.data(), FItemMark.data()};
+  if (ConvertItems(FData, maps, colorIndex, out)) HoldOwnColors(FData, FOwnColorColumns, FOwnColors);
+}
+
+// ---- A list in pieces ----
+
+void TDataExtent::Add(const TDataList& piece) {
+  FScratch.resize(piece.Size());
+  TListStats stats{FAxes[0], FAxes[1], FAxes[2], FScalable};
+  AddStatistics(piece, FScratch, stats);
+  FAxes = {stats.X, stats.Y, stats.Z};
+  FScalable = stats.Scalable;
+}
+
+bool TDataExtent::NeedsMeanPass() const {
+  return !FMeansPassed && std::any_of(FAxes.begin(), FAxes.end(),
+                                      [&](const TAxisStats& axis) { return !PlainMeanFits(axis, FScalable); });
+}
+
+void TDataExtent::AddToMeans(const TDataList& piece) {
+  FScratch.resize(piece.Size());
+  TListStats ignored;
+  AddStatistics(piece, FScratch, ignored);
+  for (std::size_t axis = 0; axis < 3; ++axis)
+    if (!PlainMeanFits(FAxes[axis], FScalable)) AddMeanTerms(piece, FScratch, FScalable, AxisValues[axis], FMeans[axis]);
+  FMeansPassed = true;
+}
+
+std::array<TAxisMap, 3> TDataExtent::AxisMaps(TAspect aspect) const {
+  std::array<double, 3> means{};
+  for (std::size_t axis = 0; axis < 3; ++axis)
+    means[axis] = PlainMeanFits(FAxes[axis], FScalable) ? PlainMean(FAxes[axis], FScalable) : FMeans[axis];
+  return MapsOf(FAxes, means, aspect);
+}
+
+std::array<double, TDataExtent::ValueCount> TDataExtent::Values() const {
+  std::array<double, ValueCount> values{};
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    values[4 * axis] = FAxes[axis].Min;
+    values[4 * axis + 1] = FAxes[axis].Max;
+    values[4 * axis + 2] = FAxes[axis].Sum;
+    values[4 * axis + 3] = FMeans[axis];
+  }
+  values[12] = static_cast<double>(FScalable);
+  values[13] = FMeansPassed ? 1 : 0;
+  return values;
+}
+
+TDataExtent TDataExtent::FromValues(std::span<const double, ValueCount> values) {
+  TDataExtent extent;
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    extent.FAxes[axis] = {values[4 * axis], values[4 * axis + 1], values[4 * axis + 2]};
+    extent.FMeans[axis] = values[4 * axis + 3];
+  }
+  if (!(values[12] >= 0 && values[12] <= 9.007199254740992e15) || values[12] != std::floor(values[12]))
+    throw std::invalid_argument("extent: the count of items is not a whole number of 0 or more");
+  extent.FScalable = static_cast<std::size_t>(values[12]);
+  extent.FMeansPassed = values[13] != 0;
+  return extent;
+}
+
+class TPieceScaler::TImpl {
+ public:
+  TImpl(const std::array<TAxisMap, 3>& maps, std::array<TColor, 32>& table) : Maps(maps), ColorIndex(table) {}
+  std::array<TAxisMap, 3> Maps;
+  TColorIndex ColorIndex;
+};
+
+TPieceScaler::TPieceScaler(const std::array<TAxisMap, 3>& maps, const std::array<TColor, 32>& colorTable)
+    : FColorTable(colorTable), FImpl(std::make_unique<TImpl>(maps, FColorTable)) {}
+
+TPieceScaler::~TPieceScaler() = default;
+
+void TPieceScaler::Scale(const TDataList& piece, TPieceItems& items) {
+  const std::size_t n = piece.Size();
+  for (auto* coordinates : {&items.X, &items.Y, &items.Z}) coordinates->resize(n);
+  for (auto* bytes : {&items.Flags, &items.Mark}) bytes->resize(n);
+  items.OwnColorColumns.clear();
+  items.OwnColors.clear();
+  TListStats ignored;
+  AddStatistics(piece, items.Flags, ignored);
+  TItemOutput out{items.X.data(), items.Y.data(), items.Z.data(), items.Flags.data(), items.Mark.data()};
+  if (ConvertItems(piece, FImpl->Maps, FImpl->ColorIndex, out))
+    HoldOwnColors(piece, items.OwnColorColumns, items.OwnColors);
+}
+
+TDataLayerState TPieceItems::State(TDataLayerState view, const std::array<TColor, 32>& colorTable) const {
+  view.ItemX = X;
+  view.ItemY = Y;
+  view.ItemZ = Z;
+  view.ItemFlags = Flags;
+  view.ItemMark = Mark;
+  view.ColorTable = colorTable;
+  view.OwnColors = OwnColors;
+  return view;
 }
 
 }  // namespace rot3d

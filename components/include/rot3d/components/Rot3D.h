@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -243,11 +244,21 @@ class TRot3D : public platform::TGraphicControl {
   // the list's own colours as they are now for the pictures until the next call. No repaint.
   // (Rot3DScale.cpp)
   void MakeVisible();
+  // The same with the given maps in place of the list's own: for a list that is one piece
+  // of a larger one, scaled as the whole (Rot3DPieces.h), or for a picture whose data is
+  // drawn through DrawPicture's data step. Sets AxisMap and the box as MakeVisible does.
+  void MakeVisible(const std::array<TAxisMap, 3>& maps);
 
   // Draws the whole picture (background, box, axes, data and frame) into ChartBitmap at the
   // control's size and returns it. Paint, CopyToClipboard and SaveAsBMP all draw through it;
   // a caller without a surface (an export, a widget of another toolkit) uses it as well.
   const platform::TBitmap& DrawPicture();
+  // The same with `drawData` in place of drawing the item arrays: it is called with
+  // ChartBitmap, its canvas as the data layer finds it, and draws the data there (pieces
+  // of a list one after another, layers drawn elsewhere) between the hidden and the front
+  // edges of the box.
+  using TDataStep = std::function<void(platform::TBitmap&)>;
+  const platform::TBitmap& DrawPicture(const TDataStep& drawData);
 
   // Picture export: the picture of DrawPicture, then to the clipboard or a file.
   void CopyToClipboard();
@@ -313,9 +324,13 @@ class TRot3D : public platform::TGraphicControl {
   void ClampAndRepaint(std::int16_t& field, std::int16_t value, int upper);
   void ChangeAngle(double& field, double value);
 
+  // Rescaling steps (Rot3DScale.cpp).
+  void PrepareItemArrays();
+  void ConvertItemArrays(const std::array<TAxisMap, 3>& maps);
+
   // Drawing steps (Rot3DPaint.cpp; the data layer in Rot3DDataLayer.h).
   void ClearChart();
-  void DrawChart(bool monochrome);
+  void DrawChart(const TDataStep& drawData);
   void DrawFrame();
   void DrawAnnotations();  // Rot3DAnnotation.cpp
   const TAnnotationTexts& AnnotationTexts() const;
