@@ -6,9 +6,12 @@
 #include <QString>
 #include <algorithm>
 #include <iostream>
+#include <string>
 #include <stdexcept>
 #include <vector>
 
+#include "TimedChart.h"
+#include "ViewerSettings.h"
 #include "ViewerWindow.h"
 
 namespace rot3d::viewer {
@@ -54,6 +57,12 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, TCommandL
       cli.add_flag("--skip-bad-rows", reading.SkipBadRows, "leave out rows that cannot be read, and count them"),
   };
   cli.add_flag("--timings", result.Timings, "write the time of each load and, at the end, of the pictures to stderr");
+  cli.add_option("--drag-point-budget", result.DragPointBudget,
+                 "show at most about N points of a larger cloud while it is dragged, every point once the "
+                 "button is released or the pointer rests (0: every point always; default: the settings', "
+                 "at first " + std::to_string(DefaultDragPointBudget) + ")")
+      ->check(CLI::NonNegativeNumber)
+      ->type_name("N");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -72,6 +81,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, TCommandL
 }
 
 void OpenFromCommandLine(const TCommandLine& command, TViewerWindow& window) {
+  if (command.DragPointBudget) window.View().setDragPointBudget(*command.DragPointBudget);
   if (command.File.empty()) return;
   const QString path = QString::fromLocal8Bit(command.File.c_str());
   if (command.Options)

@@ -14,14 +14,15 @@ struct TCommandLine {
   std::string File;
   std::optional<data::TReadOptions> Options;  // set by any of the reading options
   bool Timings = false;
+  std::optional<int> DragPointBudget;  // for this run, instead of the settings' one
 };
 
 // Parses argv. On --help or --version (status 0), and on a bad command line (status 2),
 // prints what CLI11 prints and returns the status to end the program with.
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, TCommandLine& result);
 
-// Opens the command line's file in the window, as File > Open does unless the options
-// are given.
+// Sets the window up as the command line asks and opens its file, as File > Open does
+// unless the options are given.
 void OpenFromCommandLine(const TCommandLine& command, TViewerWindow& window);
 
 }  // namespace rot3d::viewer

@@ -11,6 +11,7 @@ namespace {
 const QString RecentKey = QStringLiteral("recentFiles");
 const QString ExportScaleKey = QStringLiteral("export/scale");
 const QString ExportFolderKey = QStringLiteral("export/folder");
+const QString DragPointBudgetKey = QStringLiteral("view/dragPointBudget");
 const QString GeometryKey = QStringLiteral("window/geometry");
 const QString StateKey = QStringLiteral("window/state");
 
@@ -99,6 +100,11 @@ int TViewerSettings::ExportScale() const {
 void TViewerSettings::SetExportScale(int scale) { FSettings.setValue(ExportScaleKey, scale); }
 QString TViewerSettings::ExportFolder() const { return FSettings.value(ExportFolderKey).toString(); }
 void TViewerSettings::SetExportFolder(const QString& folder) { FSettings.setValue(ExportFolderKey, folder); }
+
+int TViewerSettings::DragPointBudget() const {
+  return std::max(0, FSettings.value(DragPointBudgetKey, DefaultDragPointBudget).toInt());
+}
+void TViewerSettings::SetDragPointBudget(int points) { FSettings.setValue(DragPointBudgetKey, std::max(0, points)); }
 
 QByteArray TViewerSettings::WindowGeometry() const { return FSettings.value(GeometryKey).toByteArray(); }
 void TViewerSettings::SetWindowGeometry(const QByteArray& geometry) { FSettings.setValue(GeometryKey, geometry); }

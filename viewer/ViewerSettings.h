@@ -1,8 +1,8 @@
 #pragma once
 // What the viewer keeps between runs, in the user's settings (QSettings, organisation
 // "rot3d", application "rot3d-view"): the recently opened files, the import choice made
-// for each text file, where and how large the last picture was exported, and the
-// window's place and its dock.
+// for each text file, where and how large the last picture was exported, how many points
+// a drag shows, and the window's place and its dock.
 #include <rot3d/data/Options.h>
 
 #include <QByteArray>
@@ -17,6 +17,10 @@ namespace rot3d::viewer {
 
 // Pictures are exported at 1 to this many times the chart's size.
 inline constexpr int MaxExportScale = 4;
+
+// The points a drag shows of a larger cloud unless the settings say otherwise: a drag
+// over a hundred million points stays at 30 pictures a second or more.
+inline constexpr int DefaultDragPointBudget = 2'000'000;
 
 // How a delimited text file is read, as the import dialog chooses it.
 struct TImportChoice {
@@ -50,6 +54,10 @@ class TViewerSettings {
   void SetExportScale(int scale);
   QString ExportFolder() const;
   void SetExportFolder(const QString& folder);
+
+  // The chart's DragPointBudget (0: every point in every picture of a drag), at least 0.
+  int DragPointBudget() const;
+  void SetDragPointBudget(int points);
 
   // As QMainWindow saves and restores them; empty the first time.
   QByteArray WindowGeometry() const;

@@ -91,6 +91,7 @@ TViewerWindow::TViewerWindow(QWidget* parent) : QMainWindow(parent) {
   FView->setBoxFitsData(true);
   FView->setShowTicks(true);
   FView->setShowAxisTitles(true);
+  FView->setDragPointBudget(FSettings.DragPointBudget());
   FView->installEventFilter(this);
   setCentralWidget(FView);
   FRotation = new TAutoRotation(*FView);

@@ -33,7 +33,8 @@ void CheckOptions(const std::vector<TView>& views, const TAnimationOptions& opti
 }
 
 // Sets the chart to the view and gives its picture, drawn once: a write that changes the
-// view repaints the chart, which draws the picture into its bitmap.
+// view repaints the chart, which draws the picture into its bitmap (unless a drag under a
+// point budget drew only some of the items there).
 const platform::TPixmap& DrawView(TRot3D& chart, const TView& view) {
   bool drawn = false;
   if (TRot3D::ViewDistanceFor(view.Magnification) != chart.ViewDistance()) {
@@ -44,7 +45,7 @@ const platform::TPixmap& DrawView(TRot3D& chart, const TView& view) {
     chart.SetViewAngles(view.AngleX, view.AngleY, view.AngleZ);
     drawn = true;
   }
-  return drawn ? chart.ChartBitmap().Pixels() : chart.DrawPicture().Pixels();
+  return drawn && !chart.Thinned() ? chart.ChartBitmap().Pixels() : chart.DrawPicture().Pixels();
 }
 
 // Puts the chart's view back as it was when made.

@@ -68,6 +68,8 @@ const TClassInfo& TRot3D::StaticClassInfo() {
           props::Boolean("BoxFitsData", &C::BoxFitsData, &C::SetBoxFitsData),
           props::Enumeration("Aspect", &C::Aspect, &C::SetAspect),
           props::Enumeration("DrawOrder", &C::DrawOrder, &C::SetDrawOrder),
+          props::Integer("DragPointBudget", &C::DragPointBudget, &C::SetDragPointBudget)
+              .WithRange({0, MaxDragPointBudget}),
       }};
   return info;
 }
@@ -129,6 +131,19 @@ void TRot3D::SetAxisTitleY(const std::string& value) { ChangeAndRepaint(FAxisTit
 void TRot3D::SetAxisTitleZ(const std::string& value) { ChangeAndRepaint(FAxisTitles[2], value); }
 void TRot3D::SetShowTicks(bool value) { ChangeAndRepaint(FShowTicks, value); }
 void TRot3D::SetDrawOrder(TDrawOrder value) { ChangeAndRepaint(FDrawOrder, value); }
+
+void TRot3D::SetDragPointBudget(std::int32_t value) {
+  value = std::clamp(value, 0, MaxDragPointBudget);
+  if (value == FDragPointBudget) return;
+  FDragPointBudget = value;
+  FDragSubset.Release();
+  if (FThinned) Repaint();
+}
+
+void TRot3D::SetDragging(bool on) {
+  FDragging = on;
+  if (!on && FThinned) Repaint();
+}
 
 std::string TRot3D::AxisTitle(int axis) const {
   const std::string& title = FAxisTitles.at(static_cast<std::size_t>(axis));

@@ -17,6 +17,7 @@ void TRot3D::MouseMove(TShiftState shift, int x, int y) {
   const bool left = shift.Contains(TShiftFlag::ssLeft);
   const bool right = shift.Contains(TShiftFlag::ssRight);
   if (!left && !right) {
+    if (FDragging) SetDragging(false);
     FMouseStartX = Wrap16(x);
     FMouseStartY = Wrap16(y);
     FCentStartX = FCentX;
@@ -44,6 +45,17 @@ void TRot3D::MouseMove(TShiftState shift, int x, int y) {
   Canvas().Font = Font();
 }
 
+void TRot3D::MouseUp(platform::TMouseButton button, TShiftState shift, int x, int y) {
+  TGraphicControl::MouseUp(button, shift, x, y);
+  SetDragging(false);
+}
+
+// The repaint of a drag's move, of the subset under a point budget.
+void TRot3D::DragRepaint() {
+  FDragging = true;
+  Repaint();
+}
+
 // The pointer's position gives the angles. Rotation and zoom scale by the control's size,
 // so a control without area is neither rotated nor zoomed.
 void TRot3D::MouseRotate(int x, int y) {
@@ -53,7 +65,7 @@ void TRot3D::MouseRotate(int x, int y) {
   FViewAngleY = static_cast<double>(360 * (Height() - y)) / Height();
   FViewAngleZ = 90;
   CalcRotMatrix();
-  Repaint();
+  DragRepaint();
 }
 
 // The vertical drag distance since the drag began changes the magnification, 4.9 per
@@ -64,14 +76,14 @@ void TRot3D::MouseZoom(int y) {
   if (FMagnStart + d > MaxMagnification) d = MaxMagnification - FMagnStart;
   if (FMagnStart + d < MinMagnification) d = MinMagnification - FMagnStart;
   FViewDistance = ViewDistanceFor(FMagnStart + d);
-  Repaint();
+  DragRepaint();
 }
 
 // The model origin follows the pointer's displacement since the drag began, unclamped.
 void TRot3D::MousePan(int x, int y) {
   FCentX = Wrap16(FCentStartX - (FMouseStartX - x));
   FCentY = Wrap16(FCentStartY - (FMouseStartY - y));
-  Repaint();
+  DragRepaint();
 }
 
 }  // namespace rot3d

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
 
 namespace rot3d {
@@ -143,13 +144,16 @@ TDataLayerState TRot3D::DataLayerState() const {
   };
 }
 
+// The data step of every picture: the items in the chart's draw order.
+void TRot3D::DrawItems(const TDataLayerState& items, TBitmap& bitmap) {
+  if (FDrawOrder == TDrawOrder::doNearestInFront)
+    FDataLayer.DrawNearestInFront(items, bitmap, false);
+  else
+    FDataLayer.Draw(items, bitmap, false);
+}
+
 const TBitmap& TRot3D::DrawPicture() {
-  return DrawPicture([this](TBitmap& bitmap) {
-    if (FDrawOrder == TDrawOrder::doNearestInFront)
-      FDataLayer.DrawNearestInFront(DataLayerState(), bitmap, false);
-    else
-      FDataLayer.Draw(DataLayerState(), bitmap, false);
-  });
+  return DrawPicture([this](TBitmap& bitmap) { DrawItems(DataLayerState(), bitmap); });
 }
 
 const TBitmap& TRot3D::DrawPicture(const TDataStep& drawData) {
@@ -161,7 +165,18 @@ const TBitmap& TRot3D::DrawPicture(const TDataStep& drawData) {
   return FChartBitmap;
 }
 
-void TRot3D::Paint() { Canvas().Draw(0, 0, DrawPicture()); }
+// During a drag under a point budget, the drag's subset where there is one worth drawing.
+void TRot3D::Paint() {
+  const TDataLayerState all = DataLayerState();
+  const std::optional<TDataLayerState> subset =
+      ThinsDrag() ? FDragSubset.Thinned(all, static_cast<std::size_t>(FDragPointBudget), ThreadCount()) : std::nullopt;
+  FThinned = subset.has_value();
+  Canvas().Draw(0, 0, DrawPicture([&](TBitmap& bitmap) { DrawItems(subset.value_or(all), bitmap); }));
+}
+
+bool TRot3D::ThinsDrag() const {
+  return FDragging && FDragPointBudget > 0 && FItemCount > static_cast<std::size_t>(FDragPointBudget);
+}
 
 // A plain fill of the whole bitmap. (A pen-outlined rectangle of the bitmap's size paints
 // the same pixels except on a 1 x 1 bitmap, where it would paint nothing.)

@@ -316,6 +316,7 @@ void TRot3D::PrepareItemArrays() {
   const std::size_t n = FData.Size();
   FOwnColorColumns.clear();
   FOwnColors.clear();
+  FDragSubset.Release();
   if (FItemX.size() != n) {
     // The old arrays go first: should an allocation fail, the chart is left with empty
     // arrays rather than arrays of different lengths.

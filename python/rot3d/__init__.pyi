@@ -199,6 +199,7 @@ class Chart:
     box_fits_data: bool
     aspect: Union[Aspect, str]
     draw_order: Union[DrawOrder, str]
+    drag_point_budget: int
 
 # The chart's marks by name, each at the sizes (pixels across) it comes in, to mark codes.
 MARKERS: Dict[str, Dict[int, int]]

@@ -200,6 +200,21 @@ TEST_F(AnimationFile, AFolderOfFramesHoldsEachStillAsANumberedPng) {
   }
 }
 
+// A drag under a point budget shows some of the points; the frames of an animation
+// written meanwhile have every one.
+TEST_F(AnimationFile, FramesWrittenDuringAThinnedDragHoldEveryPoint) {
+  chart.SetDragPointBudget(30);
+  chart.MouseMove(platform::TShiftState{platform::TShiftFlag::ssLeft}, 20, 10);
+  ASSERT_TRUE(chart.Thinned());
+  WriteAnimation(chart, views, dir / "frames/", TAnimationFormat::PngFrames, {});
+  const auto stills = Stills(cloud, views);
+  for (std::size_t i = 0; i < stills.size(); ++i) {
+    char name[40];
+    std::snprintf(name, sizeof name, "frames/frame%04zu.png", i + 1);
+    EXPECT_EQ(ReadFrames(dir / name, 36).Frames.at(0), stills[i]) << name;
+  }
+}
+
 TEST_F(AnimationFile, AnMp4HasTheFramesSizeAndLength) {
   WriteAnimation(chart, views, dir / "a.mp4", TAnimationFormat::Mp4, {.FramesPerSecond = 20, .Scale = 2});
   EXPECT_EQ(Output("ffprobe -v error -count_frames -show_entries stream=codec_name,width,height,nb_read_frames:"

@@ -67,7 +67,8 @@ TEST_P(PublishedRanges, AreTheOnesTheSettersKeep) {
 INSTANTIATE_TEST_SUITE_P(
     Controls, PublishedRanges,
     ::testing::Values(TRangedClass{"TRot3D", [] { return std::make_unique<TRot3D>(nullptr); },
-                                   {"Width", "Height", "CentX", "CentY", "Magnification", "BoundBoxSize", "AxSize"}},
+                                   {"Width", "Height", "CentX", "CentY", "Magnification", "BoundBoxSize", "AxSize",
+                                    "DragPointBudget"}},
                       TRangedClass{"TNumLab", [] { return std::make_unique<numlab::TNumLab>(nullptr); },
                                    {"Width", "Height", "LeftSpace", "Precision"}}),
     rot3d::testing::CaseName);

@@ -380,7 +380,7 @@ TEST(Rot3DPublished, PropertiesInTypeDataOrder) {
       "ViewAngleY",     "ViewAngleZ",
       // the chart's own options after those of the type data
       "Title", "ShowAxisTitles", "AxisTitleX", "AxisTitleY", "AxisTitleZ", "ShowTicks", "BoxFitsData", "Aspect",
-      "DrawOrder"};
+      "DrawOrder", "DragPointBudget"};
   const TClassInfo& info = TRot3D::StaticClassInfo();
   EXPECT_EQ(info.Name, "TRot3D");
   EXPECT_EQ(info.Parent, &TGraphicControl::StaticClassInfo());

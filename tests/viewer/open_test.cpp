@@ -105,6 +105,8 @@ TEST(CommandLine, EndsWithStatus2OnABadCommandLineAnd0ForHelpAndVersion) {
       {{"--delimiter", "pipe", "a.csv"}, 2},
       {{"--header", "maybe", "a.csv"}, 2},
       {{"--bogus"}, 2},
+      {{"--drag-point-budget", "-1"}, 2},
+      {{"--drag-point-budget", "many"}, 2},
       {{"a.csv", "b.csv"}, 2},
       {{"--help"}, 0},
       {{"--version"}, 0},
@@ -115,6 +117,20 @@ TEST(CommandLine, EndsWithStatus2OnABadCommandLineAnd0ForHelpAndVersion) {
     TCommandLine command;
     EXPECT_EQ(ParseCommandLine(int(argv.size()), argv.data(), command), c.Status) << c.Arguments.front();
   }
+}
+
+// A drag shows the settings' budget of points, at first the default; the command line's
+// for its run only.
+TEST_F(Opening, TheDragPointBudgetComesFromTheSettingsOrTheCommandLine) {
+  EXPECT_EQ(Chart().DragPointBudget(), DefaultDragPointBudget);
+  TViewerSettings().SetDragPointBudget(0);
+  EXPECT_EQ(TViewerWindow().View().chart().DragPointBudget(), 0);
+  const char* argv[] = {"rot3d-view", "--drag-point-budget", "5000"};
+  TCommandLine command;
+  ASSERT_EQ(ParseCommandLine(3, argv, command), std::nullopt);
+  OpenFromCommandLine(command, *window);
+  EXPECT_EQ(Chart().DragPointBudget(), 5000);
+  EXPECT_EQ(TViewerSettings().DragPointBudget(), 0);
 }
 
 TEST_F(Opening, FileOpenShowsTheDataFilesAndOpensTheChosenOne) {

@@ -56,7 +56,7 @@ TEST(WidgetProperties, EachHasANotifySignalThatFiresOncePerChange) {
     EXPECT_NE(property.read(&widget), before);
     ++checked;
   }
-  EXPECT_EQ(checked, 28);
+  EXPECT_EQ(checked, 29);
 }
 
 TEST(WidgetProperties, ChangesThroughTheChartAreSignalledToo) {

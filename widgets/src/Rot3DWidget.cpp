@@ -63,6 +63,10 @@ Rot3DWidget::Rot3DWidget(QWidget* parent) : TSurfaceWindow(parent), FChart(std::
   qt::UseSystemClipboard();
   FCenterFraction = {double(FChart->CentX()) / FChart->Width(), double(FChart->CentY()) / FChart->Height()};
   FChart->SetParent(this);
+  FRest = new QTimer(this);
+  FRest->setSingleShot(true);
+  FRest->setInterval(RestInterval);
+  connect(FRest, &QTimer::timeout, this, [this] { Change([&] { FChart->SetDragging(false); }); });
   resize(sizeHint());
   FollowSize();
   FSeen = CurrentState();
@@ -194,6 +198,9 @@ void Rot3DWidget::setEqualAspect(bool on) {
 void Rot3DWidget::setNearestInFront(bool on) {
   Change([&] { FChart->SetDrawOrder(on ? TDrawOrder::doNearestInFront : TDrawOrder::doList); });
 }
+void Rot3DWidget::setDragPointBudget(int points) {
+  Change([&] { FChart->SetDragPointBudget(points); });
+}
 void Rot3DWidget::fitView() {
   Change([&] { FChart->FitView(); });
 }
@@ -230,6 +237,7 @@ Rot3DWidget::TState Rot3DWidget::CurrentState() const {
   state.BoxFitsData = boxFitsData();
   state.EqualAspect = equalAspect();
   state.NearestInFront = nearestInFront();
+  state.DragPointBudget = dragPointBudget();
   return state;
 }
 
@@ -265,6 +273,7 @@ void Rot3DWidget::NoteChanges(TSource source) {
   if (changed(&TState::BoxFitsData)) emit boxFitsDataChanged(now.BoxFitsData);
   if (changed(&TState::EqualAspect)) emit equalAspectChanged(now.EqualAspect);
   if (changed(&TState::NearestInFront)) emit nearestInFrontChanged(now.NearestInFront);
+  if (changed(&TState::DragPointBudget)) emit dragPointBudgetChanged(now.DragPointBudget);
   for (std::size_t i = 0; i < ColorProperties.size(); ++i)
     if (now.Colors[i] != before.Colors[i] && FSeen.Colors[i] == now.Colors[i])
       emit(this->*ColorProperties[i].Changed)(qt::ToQColor(now.Colors[i]));

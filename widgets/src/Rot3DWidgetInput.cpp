@@ -58,18 +58,30 @@ void Rot3DWidget::mouseMoveEvent(QMouseEvent* event) {
   if (FTurntable && FLeftDown && mouseAction() == maRotate) {
     const QPointF moved = event->position() - FPressedAt;
     Change([&] {
+      FChart->SetDragging(true);
       FChart->SetViewAngles(FPressedAngles[0] + 360 * moved.x() / std::max(1, FChart->Width()),
                             FPressedAngles[1] - 360 * moved.y() / std::max(1, FChart->Height()), viewAngleZ());
     });
+    RestartRest();
     return;
   }
   TSurfaceWindow::mouseMoveEvent(event);
+  RestartRest();
   if (event->buttons() == Qt::NoButton) Hover(pointAt(event->position()));
+}
+
+// A drag's thinned picture gives way to the full one once the pointer rests.
+void Rot3DWidget::RestartRest() {
+  if (FChart->Thinned())
+    FRest->start();
+  else
+    FRest->stop();
 }
 
 // A left press and release at the same place, not a drag, selects.
 void Rot3DWidget::mouseReleaseEvent(QMouseEvent* event) {
   TSurfaceWindow::mouseReleaseEvent(event);
+  RestartRest();
   if (event->button() != Qt::LeftButton || !std::exchange(FLeftDown, false)) return;
   if ((event->position() - FPressedAt).manhattanLength() < QApplication::startDragDistance())
     SelectAt(event->position(), event->modifiers() & Qt::ControlModifier);

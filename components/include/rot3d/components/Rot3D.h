@@ -16,6 +16,7 @@
 
 #include <rot3d/components/DataList.h>
 #include <rot3d/components/Rot3DDataLayer.h>
+#include <rot3d/components/Rot3DDragSubset.h>
 #include <rot3d/components/Rot3DKeys.h>
 #include <rot3d/platform/Bitmap.h>
 #include <rot3d/platform/Control.h>
@@ -90,6 +91,9 @@ inline constexpr double MaxMagnification = 5.0;
 // The zoom of one notch of a mouse wheel, or of one zoom key: the magnification is
 // multiplied by this factor for a step in, divided by it for a step out (TRot3D::ZoomBySteps).
 inline constexpr double ZoomStep = 1.25;
+
+// The largest DragPointBudget: a drag of more points than this is slow in any case.
+inline constexpr std::int32_t MaxDragPointBudget = 1'000'000'000;
 
 // Projected data points are held to -ScreenLimit..ScreenLimit on each axis.
 inline constexpr std::int32_t ScreenLimit = 30000;
@@ -288,8 +292,30 @@ class TRot3D : public platform::TGraphicControl {
   int ThreadCount() const { return FDataLayer.ThreadCount(); }
   void SetThreadCount(int count) { FDataLayer.SetThreadCount(count); }
 
+  // A point budget for the pictures of a drag: 0 (the default) draws every item in every
+  // picture. With more items than the budget, the pictures that Paint draws while a drag
+  // is under way show an evenly spread subset of about that many marks, with every line
+  // whole (TDragSubset): the same subset on every run and at every thread count, chosen
+  // at the first such picture and kept until the next MakeVisible or budget. DrawPicture,
+  // and so every copy, file and animation, always draws every item. Negative values are
+  // held to 0, larger ones to MaxDragPointBudget; a change repaints a picture of the subset.
+  std::int32_t DragPointBudget() const { return FDragPointBudget; }
+  void SetDragPointBudget(std::int32_t value);
+
+  // Whether a drag is under way. The chart's own drags (a mouse move with a button held
+  // that turns, zooms or pans) begin one; a button's release, or a move with no button
+  // held, ends it. A host that moves the view itself during a drag, or that sees the view
+  // rest while the button is still held, says so here. Ending a drag whose last picture
+  // was of the subset repaints every item.
+  bool Dragging() const { return FDragging; }
+  void SetDragging(bool on);
+  // Whether the picture Paint drew last is of the drag's subset (ChartBitmap holds it
+  // unless DrawPicture has drawn since).
+  bool Thinned() const { return FThinned; }
+
   void Paint() override;
   void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(platform::TMouseButton button, TShiftState shift, int x, int y) override;
 
   // Read-only views of the internal state, for inspection.
   std::int16_t ViewDistance() const { return FViewDistance; }
@@ -329,6 +355,8 @@ class TRot3D : public platform::TGraphicControl {
   void ConvertItemArrays(const std::array<TAxisMap, 3>& maps);
 
   // Drawing steps (Rot3DPaint.cpp; the data layer in Rot3DDataLayer.h).
+  bool ThinsDrag() const;
+  void DrawItems(const TDataLayerState& items, platform::TBitmap& bitmap);
   void ClearChart();
   void DrawChart(const TDataStep& drawData);
   void DrawFrame();
@@ -341,6 +369,7 @@ class TRot3D : public platform::TGraphicControl {
   void MouseRotate(int x, int y);
   void MouseZoom(int y);
   void MousePan(int x, int y);
+  void DragRepaint();
 
   // State, with the defaults of a new chart. The constructor sets what follows from the
   // control's size and computes the box corners, the matrix and the colour table.
@@ -382,6 +411,10 @@ class TRot3D : public platform::TGraphicControl {
   std::uint8_t FTextMarkSize = 8;
   std::int16_t FMouseStartX = 0, FMouseStartY = 0;
   TDataLayer FDataLayer;
+  std::int32_t FDragPointBudget = 0;
+  bool FDragging = false;
+  bool FThinned = false;  // Paint drew FDragSubset last
+  TDragSubset FDragSubset;
   std::string FTitle;
   std::optional<TColorBar> FColorBar;
   std::vector<TLegendEntry> FLegend;

@@ -28,6 +28,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVector3D>
 #include <array>
 #include <functional>
@@ -74,6 +75,7 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   Q_PROPERTY(bool boxFitsData READ boxFitsData WRITE setBoxFitsData NOTIFY boxFitsDataChanged)
   Q_PROPERTY(bool equalAspect READ equalAspect WRITE setEqualAspect NOTIFY equalAspectChanged)
   Q_PROPERTY(bool nearestInFront READ nearestInFront WRITE setNearestInFront NOTIFY nearestInFrontChanged)
+  Q_PROPERTY(int dragPointBudget READ dragPointBudget WRITE setDragPointBudget NOTIFY dragPointBudgetChanged)
 
  public:
   // The chart's enumerations, value for value, for Qt's property system.
@@ -128,6 +130,12 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   bool boxFitsData() const { return FChart->BoxFitsData(); }
   bool equalAspect() const { return FChart->Aspect() == TAspect::asEqual; }
   bool nearestInFront() const { return FChart->DrawOrder() == TDrawOrder::doNearestInFront; }
+  // The chart's DragPointBudget: 0 (the default) draws every point while the view is
+  // dragged; with more points than the budget, a drag shows an evenly spread subset of
+  // about that many, and the whole cloud once the button is released or the pointer has
+  // rested for RestInterval. Saved and copied pictures always show every point.
+  static constexpr int RestInterval = 200;  // ms
+  int dragPointBudget() const { return FChart->DragPointBudget(); }
 
   // Data. A colour is taken as Qt gives it (QColor, or a QRgb such as qRgb(255, 0, 0) or
   // 0xFF0000), its alpha ignored; a mark is the chart's mark code, held to 0..255. Each
@@ -222,6 +230,7 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   void setBoxFitsData(bool on);
   void setEqualAspect(bool on);
   void setNearestInFront(bool on);
+  void setDragPointBudget(int points);  // negative values are held to 0
   // Fits the view to the widget once, as fitToWidget does on every change.
   void fitView();
   // The view that Home returns to becomes the current one: angles, magnification and
@@ -258,6 +267,7 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   void boxFitsDataChanged(bool on);
   void equalAspectChanged(bool on);
   void nearestInFrontChanged(bool on);
+  void dragPointBudgetChanged(int points);
   // After each of the data calls.
   void dataChanged();
   // The pointer came over another mark (its item), or over none (-1).
@@ -302,6 +312,7 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
     std::string Title;
     std::array<std::string, 3> AxisTitles;
     bool ShowAxisTitles = false, ShowTicks = false, BoxFitsData = false, EqualAspect = false, NearestInFront = false;
+    int DragPointBudget = 0;
   };
   struct THomeView {
     double AngleX = 0, AngleY = 0, AngleZ = 0, Magnification = 0;
@@ -335,6 +346,7 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   void SelectAt(QPointF position, bool toggle);
   QString PointText(qsizetype item) const;
 
+  void RestartRest();
   void GoHome();
   void ShowStandardMenu(const QPoint& screenPosition);
   void SaveWithDialog();
@@ -356,6 +368,7 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   QPointF FPressedAt;  // where the left button went down, for telling a click from a drag
   std::array<double, 2> FPressedAngles{};  // ViewAngleX and ViewAngleY then
   bool FLeftDown = false;
+  QTimer* FRest = nullptr;  // ends a drag whose view has rested
 };
 
 }  // namespace rot3d
