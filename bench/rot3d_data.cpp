@@ -1,12 +1,14 @@
 // Appending a million marked points, one call each and in bulk, and rescaling them, with
 // the heap bytes per item that the data list and the item arrays hold together. Aims: the
-// bulk append within 8 ms, MakeVisible within 10 ms, at most 40 bytes an item. Floors in
-// the same run: a plain copy of the bulk input (counter "copies") and a plain read of the
-// list's coordinates (counter "reads"), and for line appends as many marked points
-// (counter "marks").
+// bulk append within 8 ms, MakeVisible within 10 ms, at most 40 bytes an item, the points
+// coloured by value within 1.5 times the points in one colour. Floors in the same run: a
+// plain copy of the bulk input (counter "copies"), a plain read of the list's coordinates
+// (counter "reads"), for line appends as many marked points (counter "marks"), and for
+// colour by value the bulk append in one colour (counter "one_colour").
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -15,6 +17,9 @@
 #include <vector>
 
 #include <rot3d/components/Rot3D.h>
+#include <rot3d/platform/ColorMap.h>
+
+#include "Floor.h"
 
 #include "../tests/Heap.h"
 
@@ -113,6 +118,42 @@ void BM_AddMarkedPointsInBulk(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Items));
 }
 BENCHMARK(BM_AddMarkedPointsInBulk)->Unit(benchmark::kMillisecond);
+
+// The points' distances from the centre as their values, a smooth ramp as real data has.
+const std::vector<double>& Values() {
+  static const std::vector<double> values = [] {
+    std::vector<double> v;
+    v.reserve(Items);
+    for (const Point& p : Points()) v.push_back(std::sqrt(p.X * p.X + p.Y * p.Y + p.Z * p.Z));
+    return v;
+  }();
+  return values;
+}
+
+// The bulk append in one colour and the same points coloured by value side by side, each
+// into a fresh chart. The colouring includes the default range (the values' finite
+// minimum and maximum) and the map's look-up; counter "one_colour" is its time over the
+// append in one colour.
+void BM_ColorByValue(benchmark::State& state) {
+  const auto points = rot3d::TPointArrays::Interleaved(Interleaved());
+  const std::span<const double> values = Values();
+  const rot3d::platform::TColorMap map("viridis");
+  std::unique_ptr<QuietChart> oneColour, byValue;
+  const auto [oneTotal, valueTotal] = rot3d::bench::TimeSideBySide(
+      state,
+      [&] {
+        oneColour = std::make_unique<QuietChart>();
+        oneColour->AddMarkedPoints(points, 9);
+      },
+      [&] {
+        byValue = std::make_unique<QuietChart>();
+        const auto range = rot3d::platform::TColorScale::RangeOf(values.data(), 1, values.size(), false);
+        byValue->AddMarkedPoints(points, 9, values, rot3d::platform::TColorScale(map, range[0], range[1]));
+      });
+  state.counters["one_colour"] = oneTotal > 0 ? valueTotal / oneTotal : 0;
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Items));
+}
+BENCHMARK(BM_ColorByValue)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One plain pass over the list's coordinates, the sum of every x, y and z: MakeVisible
 // reads them twice and does its work beside.

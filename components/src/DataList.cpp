@@ -178,8 +178,9 @@ void TDataList::AddMarkedPoints(const TPointArrays& points, TPointValues<std::ui
   if (!values.PerPoint() || values.Count() != points.Count)
     throw std::invalid_argument("marked points: " + std::to_string(values.PerPoint() ? values.Count() : 1) +
                                 " values for " + std::to_string(points.Count) + " points");
+  const TStrided<double> each = values.Each();
   AppendMarks(points, marks, [&](TColor* to, std::size_t first, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) to[i] = scale(values[first + i]);
+    scale.Colors(&each[first], each.Stride, n, to);
   });
 }
 

@@ -96,15 +96,14 @@ class TMarkPainter {
     }
   }
 
-  // The colour of item k with these flags, and its pixel.
+  // The colour of item k with these flags, and the pixel of that colour, so that an own
+  // colour is read once.
   TColor Color(std::uint8_t flags, std::size_t k) const {
     if (!(flags & OwnColorFlag)) return FColors[flags & ColorIndexMask];
     return FMonochrome ? platform::clBlack : OwnColor(k);
   }
-  std::uint32_t Pixel(std::uint8_t flags, std::size_t k) const {
+  std::uint32_t Pixel(std::uint8_t flags, TColor color) const {
     if (!(flags & OwnColorFlag)) return FPixels[flags & ColorIndexMask];
-    if (FMonochrome) return 0;
-    const TColor color = OwnColor(k);
     return color >= 0 ? platform::RGBToPixel(color) : platform::ColorToPixel(color);
   }
 
@@ -191,16 +190,18 @@ class TRunPainter {
             FCanvas.LineTo(p.X, p.Y);
             effects.PenColor = effects.PenMoved = penKnown = true;
             break;
-          case dkMark:
-            FCanvas.Pen.Color = FPainter.Color(f, k);
+          case dkMark: {
+            const TColor color = FPainter.Color(f, k);
+            FCanvas.Pen.Color = color;
             effects.PenColor = true;
             if (IsCharacter(marks[k])) [[unlikely]] {
-              FPainter.Character(marks[k], p, FCanvas.Pen.Color);
+              FPainter.Character(marks[k], p, color);
               effects.Character = effects.PenMoved = penKnown = true;
             } else {
-              FPainter.Shape(marks[k], p, FPainter.Pixel(f, k));
+              FPainter.Shape(marks[k], p, FPainter.Pixel(f, color));
             }
             break;
+          }
           default:
             break;
         }
@@ -258,7 +259,7 @@ TNearestMark DrawNearestRun(const TDataLayerState& state, const TPixelView& view
       const std::size_t k = first + i;
       const std::uint8_t f = state.ItemFlags[k];
       if ((f & DrawKindMask) != dkMark) continue;
-      painter.Shape(state.ItemMark[k], points[i], painter.Pixel(f, k), depths, itemDepths[i]);
+      painter.Shape(state.ItemMark[k], points[i], painter.Pixel(f, painter.Color(f, k)), depths, itemDepths[i]);
       if (!nearest.Found || itemDepths[i] <= nearest.Depth) nearest = {true, itemDepths[i], {}}, nearestItem = k;
     }
   }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ColorMapTables.h"
+#include <rot3d/platform/Avx2Clones.h>
 #include <rot3d/platform/ColorText.h>
 #include <rot3d/platform/Text.h>
 
@@ -21,6 +22,79 @@ constexpr std::pair<std::string_view, const TColorMapTable*> Maps[] = {
 };
 
 constexpr std::string_view Reversed = "_r";
+
+constexpr int LastEntry = TColorMap::Entries - 1;
+// A scale's table holds the map's entries and after them its Bad colour.
+constexpr int BadEntry = TColorMap::Entries;
+// Values a scale colours at a time, through buffers on the stack.
+constexpr std::size_t ChunkValues = 512;
+
+// A position scaled to 0..Entries along the map, held to 0..LastEntry and truncated to
+// the entry it falls in; NaN takes `nan`. Comparisons alone, which NaN fails, so that the
+// loops over it are vectorised.
+int HeldEntry(double scaled, int nan) {
+  const double held = scaled > 0 ? (scaled < LastEntry ? scaled : LastEntry) : scaled == scaled ? 0 : nan;
+  return static_cast<int>(held);
+}
+
+// The entries of count positions (value - origin) * scale, NaN BadEntry, into entries.
+ROT3D_AVX2_CLONES void LinearEntries(const double* values, std::ptrdiff_t stride, std::size_t count, double origin,
+                                     double scale, std::int32_t* entries) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const double value = values[static_cast<std::ptrdiff_t>(i) * stride];
+    entries[i] = HeldEntry((value - origin) * scale * TColorMap::Entries, BadEntry);
+  }
+}
+
+// A scale whose range is one value: entry 0, NaN BadEntry.
+void PlacedEntries(const double* values, std::ptrdiff_t stride, std::size_t count, std::int32_t* entries) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const double value = values[static_cast<std::ptrdiff_t>(i) * stride];
+    entries[i] = value == value ? 0 : BadEntry;
+  }
+}
+
+// log10 of the values above 0, NaN for the others.
+void Logarithms(const double* values, std::ptrdiff_t stride, std::size_t count, double* logs) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const double value = values[static_cast<std::ptrdiff_t>(i) * stride];
+    logs[i] = value > 0 ? std::log10(value) : std::numeric_limits<double>::quiet_NaN();
+  }
+}
+
+// The lowest and highest of the values, NaN passed over (it fails both comparisons), in
+// independent lanes that the compiler turns into vector minima and maxima.
+ROT3D_AVX2_CLONES std::array<double, 2> Extremes(const double* values, std::ptrdiff_t stride, std::size_t count) {
+  constexpr std::size_t Lanes = 8;
+  std::array<double, Lanes> low, high;
+  low.fill(HUGE_VAL);
+  high.fill(-HUGE_VAL);
+  std::size_t i = 0;
+  for (; i + Lanes <= count; i += Lanes)
+    for (std::size_t j = 0; j < Lanes; ++j) {
+      const double value = values[static_cast<std::ptrdiff_t>(i + j) * stride];
+      low[j] = value < low[j] ? value : low[j];
+      high[j] = value > high[j] ? value : high[j];
+    }
+  for (std::size_t j = 0; i < count; ++i, ++j) {
+    const double value = values[static_cast<std::ptrdiff_t>(i) * stride];
+    low[j] = value < low[j] ? value : low[j];
+    high[j] = value > high[j] ? value : high[j];
+  }
+  return {*std::min_element(low.begin(), low.end()), *std::max_element(high.begin(), high.end())};
+}
+
+// The range of the values that count, one at a time.
+std::array<double, 2> CountedExtremes(const double* values, std::ptrdiff_t stride, std::size_t count, bool log) {
+  double low = HUGE_VAL, high = -HUGE_VAL;
+  for (std::size_t i = 0; i < count; ++i) {
+    const double v = values[static_cast<std::ptrdiff_t>(i) * stride];
+    if (!std::isfinite(v) || (log && !(v > 0))) continue;
+    low = std::min(low, v);
+    high = std::max(high, v);
+  }
+  return {low, high};
+}
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -61,12 +135,7 @@ std::vector<std::string> TColorMap::Names() {
   return names;
 }
 
-// Written so that NaN, failing both comparisons, gives 0.
-int TColorMap::IndexOf(double t) {
-  const double scaled = t * Entries;
-  if (!(scaled >= 0)) return 0;
-  return scaled < Entries - 1 ? static_cast<int>(scaled) : Entries - 1;
-}
+int TColorMap::IndexOf(double t) { return HeldEntry(t * Entries, 0); }
 
 TColorScale::TColorScale(TColorMap map, double low, double high, bool log, TColor bad)
     : FMap(std::move(map)), FLow(std::min(low, high)), FHigh(std::max(low, high)), FLog(log), FBad(bad) {
@@ -92,16 +161,38 @@ double TColorScale::Position(double value) const {
   return FScale == 0 && value == value ? 0 : t;
 }
 
-std::array<double, 2> TColorScale::RangeOf(const double* values, std::ptrdiff_t stride, std::size_t count, bool log) {
-  double low = HUGE_VAL, high = -HUGE_VAL;
-  for (std::size_t i = 0; i < count; ++i) {
-    const double v = values[static_cast<std::ptrdiff_t>(i) * stride];
-    if (!std::isfinite(v) || (log && !(v > 0))) continue;
-    low = std::min(low, v);
-    high = std::max(high, v);
+void TColorScale::Colors(const double* values, std::ptrdiff_t stride, std::size_t count, TColor* colors) const {
+  std::array<TColor, TColorMap::Entries + 1> table;
+  std::copy(FMap.Table().begin(), FMap.Table().end(), table.begin());
+  table[BadEntry] = FBad;
+  std::array<double, ChunkValues> logs;
+  std::array<std::int32_t, ChunkValues> entries;
+  for (std::size_t first = 0; first < count; first += ChunkValues) {
+    const std::size_t n = std::min(ChunkValues, count - first);
+    const double* from = values + static_cast<std::ptrdiff_t>(first) * stride;
+    std::ptrdiff_t step = stride;
+    if (FLog) {
+      Logarithms(from, stride, n, logs.data());
+      from = logs.data(), step = 1;
+    }
+    if (FScale == 0) {
+      PlacedEntries(from, step, n, entries.data());
+    } else {
+      LinearEntries(from, step, n, FOrigin, FScale, entries.data());
+    }
+    for (std::size_t i = 0; i < n; ++i) colors[first + i] = table[static_cast<std::size_t>(entries[i])];
   }
+}
+
+// The extremes of all values first: when both are finite (and above 0 for log), every
+// value counts that lies between them, and the rare rest is counted one at a time.
+std::array<double, 2> TColorScale::RangeOf(const double* values, std::ptrdiff_t stride, std::size_t count, bool log) {
+  std::array<double, 2> range = Extremes(values, stride, count);
+  const auto& [low, high] = range;
+  if (!std::isfinite(low) || !std::isfinite(high) || (log && !(low > 0)))
+    range = CountedExtremes(values, stride, count, log);
   if (low > high) return {log ? 1.0 : 0.0, log ? 10.0 : 1.0};
-  return {low, high};
+  return {low + 0.0, high + 0.0};  // -0 + 0 is +0
 }
 
 }  // namespace rot3d::platform

@@ -114,5 +114,83 @@ TEST(ColorScale, RangeOfTheFiniteValues) {
   EXPECT_EQ(TColorScale::RangeOf(values.data() + 1, 0, 3, false), (R{0, 1}));  // NaN alone
 }
 
+// The values a scale must colour as its one-at-a-time rule does: every entry's edges and
+// their neighbours, the range's ends and beyond, zeros, subnormals, infinities and NaN,
+// and a spread of values that the bulk path takes in several chunks.
+std::vector<double> EdgeValues(double low, double high) {
+  std::vector<double> values = {NaN,  -NaN, Inf, -Inf, 0.0, -0.0, 5e-324, -5e-324, 1e-310, 1e300, -1e300,
+                                low,  high, std::nextafter(low, -Inf), std::nextafter(high, Inf)};
+  for (int k = 0; k <= TColorMap::Entries; ++k) {
+    const double edge = low + (high - low) * k / TColorMap::Entries;
+    values.insert(values.end(), {edge, std::nextafter(edge, -Inf), std::nextafter(edge, Inf)});
+    const double logEdge = low * std::pow(high / low, double(k) / TColorMap::Entries);
+    values.insert(values.end(), {logEdge, std::nextafter(logEdge, -Inf), std::nextafter(logEdge, Inf)});
+  }
+  for (int i = 0; i < 1500; ++i) values.push_back(low - (high - low) + 3 * (high - low) * i / 1499);
+  return values;
+}
+
+// The bulk colouring against the scale's own rule, on every kind of scale and the ways
+// values lie in memory (strided, repeated, backwards).
+TEST(ColorScale, BulkColoursAreTheScalesOwn) {
+  struct ScaleCase {
+    const char* Map;
+    double Low, High;
+    bool Log;
+  };
+  const ScaleCase cases[] = {
+      {"viridis", 0, 1, false},    {"magma_r", -3.5, 1e4, false}, {"turbo", 1e-3, 1e5, true},
+      {"coolwarm", 7, 7, false},   {"greys_r", 2, 2, true},       {"rdbu", -1e-300, 1e-300, false},
+      {"cividis", 1e-300, 1, true}, {"plasma", -1e308, 1e308, false},
+  };
+  for (const auto& c : cases) {
+    const TColorScale scale(TColorMap(c.Map), c.Low, c.High, c.Log, clRed);
+    const std::vector<double> values = EdgeValues(c.Low, c.High);
+    // Stride 0 repeats one value (an infinity), -1 walks back from the last.
+    for (const std::ptrdiff_t stride : {1, 3, 0, -1}) {
+      const double* first = stride < 0 ? &values.back() : &values[stride == 0 ? 2 : 0];
+      const std::size_t count = stride == 0 ? 700 : values.size() / static_cast<std::size_t>(std::abs(stride));
+      std::vector<TColor> bulk(count);
+      scale.Colors(first, stride, count, bulk.data());
+      for (std::size_t i = 0; i < count; ++i) {
+        const double value = first[static_cast<std::ptrdiff_t>(i) * stride];
+        ASSERT_EQ(bulk[i], scale(value)) << c.Map << " " << c.Low << ".." << c.High << " log " << c.Log << " value "
+                                         << value << " stride " << stride;
+      }
+    }
+  }
+}
+
+// The range against a plain pass over the values that count, with the rare values (NaN,
+// infinities, and at or below 0 on a logarithmic scale) in every lane and at the ends.
+TEST(ColorScale, RangeOfIsThePlainPassOverTheValuesThatCount) {
+  const auto plain = [](const std::vector<double>& values, bool log) {
+    double low = HUGE_VAL, high = -HUGE_VAL;
+    for (const double v : values)
+      if (std::isfinite(v) && (!log || v > 0)) low = std::min(low, v), high = std::max(high, v);
+    return low > high ? std::array<double, 2>{log ? 1.0 : 0.0, log ? 10.0 : 1.0} : std::array<double, 2>{low, high};
+  };
+  const std::vector<std::vector<double>> inputs = {
+      {},
+      {NaN, NaN, NaN},
+      {Inf, -Inf, NaN, Inf, -Inf, NaN, Inf, -Inf, NaN},
+      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17},
+      {-5, 0, 5, NaN, 2, -Inf, 3, 4, 1, 9, Inf, -6, 0.5, 7, 8, 6},
+      {0, -2, -1, 3, 0.25, 1e-300, 4, 9, 2, 1, 8, 7, 6, 5, 4, 3, 2},
+      {-3, -2, -1, -7, -4, -5, -6, -8, -9},
+      {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4},
+  };
+  for (const auto& values : inputs)
+    for (const bool log : {false, true})
+      EXPECT_EQ(TColorScale::RangeOf(values.data(), 1, values.size(), log), plain(values, log))
+          << values.size() << " values, log " << log;
+  // A zero end is +0, wherever the -0 lies among the lanes.
+  const std::vector<double> zeros = {1, 2, 3, 4, 5, 6, 7, 8, 0.0, -0.0, 0.0, 9};
+  const auto range = TColorScale::RangeOf(zeros.data(), 1, zeros.size(), false);
+  EXPECT_FALSE(std::signbit(range[0]));
+  const std::vector<double> negative = {-0.0, -1, -2, -3, -4, -5, -6, -7, -8, -0.0, -9};
+  EXPECT_FALSE(std::signbit(TColorScale::RangeOf(negative.data(), 1, negative.size(), false)[1]));
+}
+
 }  // namespace
 }  // namespace rot3d::platform

@@ -79,6 +79,8 @@ class TPointValues {
     assert(!FPerPoint || i < FCount);  // debug builds only
     return FPerPoint ? FEach[i] : FValue;
   }
+  // The values given one per point, where they lie.
+  TStrided<T> Each() const { return FEach; }
 
  private:
   T FValue{};

@@ -36,6 +36,7 @@ class TColorMap {
 
   const std::string& Name() const { return FName; }
   TColor Entry(int index) const { return FColors[static_cast<std::size_t>(index)]; }
+  std::span<const TColor, Entries> Table() const { return FColors; }
   // The entry of a position 0..1 along the map: floor(256 t) held to 0..255 (NaN: 0).
   TColor At(double t) const { return FColors[static_cast<std::size_t>(IndexOf(t))]; }
   static int IndexOf(double t);
@@ -56,8 +57,7 @@ class TColorScale {
   TColorScale(TColorMap map, double low, double high, bool log = false, TColor bad = DefaultBad);
 
   // The finite range of the values (for a logarithmic scale their range above 0); 0..1
-  // when no value counts.
-  // Value i at values[i * stride].
+  // (log: 1..10) when no value counts. An end at zero is +0. Value i at values[i * stride].
   static std::array<double, 2> RangeOf(const double* values, std::ptrdiff_t stride, std::size_t count, bool log);
 
   const TColorMap& Map() const { return FMap; }
@@ -72,6 +72,9 @@ class TColorScale {
     const double t = Position(value);
     return t == t ? FMap.At(t) : FBad;
   }
+  // The colour of each of count values, value i at values[i * stride], into colors[i]: what
+  // operator() gives each, in loops that the compiler vectorises.
+  void Colors(const double* values, std::ptrdiff_t stride, std::size_t count, TColor* colors) const;
 
  private:
   TColorMap FMap;
