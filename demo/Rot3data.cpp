@@ -41,59 +41,6 @@ TForm1::TForm1(rot3d::platform::TComponent* owner, std::string_view description)
   FindControls();
 }
 
-void TForm1::PublishHandlers() {
-  PublishHandler("FormActivate", &TForm1::FormActivate);
-  PublishHandler("SBAngXChange", &TForm1::SBAngXChange);
-  PublishHandler("SBAngYChange", &TForm1::SBAngYChange);
-  PublishHandler("SBAngZChange", &TForm1::SBAngZChange);
-  PublishHandler("ScrollBar4Change", &TForm1::ScrollBar4Change);
-  PublishHandler("RadioButton1Click", &TForm1::RadioButton1Click);
-  PublishHandler("RadioButton2Click", &TForm1::RadioButton2Click);
-  PublishHandler("RadioButton3Click", &TForm1::RadioButton3Click);
-  PublishHandler("CheckBox1Click", &TForm1::CheckBox1Click);
-  PublishHandler("SBBBSizeChange", &TForm1::SBBBSizeChange);
-  PublishHandler("SBAxSizeChange", &TForm1::SBAxSizeChange);
-  PublishHandler("Rot3D1MouseMove", &TForm1::Rot3D1MouseMove);
-  PublishHandler("SBAutoRotClick", &TForm1::SBAutoRotClick);
-  PublishHandler("BButExitClick", &TForm1::BButExitClick);
-  PublishHandler("Rotate1Click", &TForm1::Rotate1Click);
-  PublishHandler("Zoom1Click", &TForm1::Zoom1Click);
-  PublishHandler("Pan1Click", &TForm1::Pan1Click);
-  PublishHandler("ToClipboard1Click", &TForm1::ToClipboard1Click);
-  PublishHandler("ToBMPFile1Click", &TForm1::ToBMPFile1Click);
-}
-
-void TForm1::FindControls() {
-  Rot3D1 = &FindControl<rot3d::TRot3D>("Rot3D1");
-  NLabAlpha = &FindControl<rot3d::numlab::TNumLab>("NLabAlpha");
-  NLabBeta = &FindControl<rot3d::numlab::TNumLab>("NLabBeta");
-  NumLab4 = &FindControl<rot3d::numlab::TNumLab>("NumLab4");
-  SBAutoRot = &FindControl<rot3d::host::TSpeedButton>("SBAutoRot");
-  NLabGamma = &FindControl<rot3d::numlab::TNumLab>("NLabGamma");
-  Label1 = &FindControl<rot3d::host::TLabel>("Label1");
-  Label2 = &FindControl<rot3d::host::TLabel>("Label2");
-  SBAngX = &FindControl<rot3d::host::TScrollBar>("SBAngX");
-  SBAngY = &FindControl<rot3d::host::TScrollBar>("SBAngY");
-  ScrollBar4 = &FindControl<rot3d::host::TScrollBar>("ScrollBar4");
-  BButExit = &FindControl<rot3d::host::TBitBtn>("BButExit");
-  RadioGroup1 = &FindControl<rot3d::host::TRadioGroup>("RadioGroup1");
-  RadioButton1 = &FindControl<rot3d::host::TRadioButton>("RadioButton1");
-  RadioButton2 = &FindControl<rot3d::host::TRadioButton>("RadioButton2");
-  RadioButton3 = &FindControl<rot3d::host::TRadioButton>("RadioButton3");
-  CheckBox1 = &FindControl<rot3d::host::TCheckBox>("CheckBox1");
-  SBBBSize = &FindControl<rot3d::host::TScrollBar>("SBBBSize");
-  SBAxSize = &FindControl<rot3d::host::TScrollBar>("SBAxSize");
-  SBAngZ = &FindControl<rot3d::host::TScrollBar>("SBAngZ");
-  PopupMenu1 = &FindControl<rot3d::platform::TPopupMenu>("PopupMenu1");
-  Rotate1 = &FindControl<rot3d::platform::TMenuItem>("Rotate1");
-  Zoom1 = &FindControl<rot3d::platform::TMenuItem>("Zoom1");
-  Pan1 = &FindControl<rot3d::platform::TMenuItem>("Pan1");
-  copy1 = &FindControl<rot3d::platform::TMenuItem>("copy1");
-  ToClipboard1 = &FindControl<rot3d::platform::TMenuItem>("ToClipboard1");
-  ToBMPFile1 = &FindControl<rot3d::platform::TMenuItem>("ToBMPFile1");
-  SaveDialog1 = &FindControl<rot3d::host::TSaveDialog>("SaveDialog1");
-}
-
 void TForm1::FormActivate(TObject*) {
   Rot3D1->SetDataColor(rot3d::platform::clBlue);
   for (int i = 0; i < 100; ++i) {
