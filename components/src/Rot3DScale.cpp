@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include <rot3d/components/Rot3D.h>
@@ -366,6 +367,19 @@ std::array<TAxisMap, 3> TDataExtent::AxisMaps(TAspect aspect) const {
   for (std::size_t axis = 0; axis < 3; ++axis)
     means[axis] = PlainMeanFits(FAxes[axis], FScalable) ? PlainMean(FAxes[axis], FScalable) : FMeans[axis];
   return MapsOf(FAxes, means, aspect);
+}
+
+TDataExtent TDataExtent::OfRanges(const std::array<std::array<double, 2>, 3>& ranges) {
+  TDataExtent extent;
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    const auto [low, high] = ranges[axis];
+    if (!(std::isfinite(low) && std::isfinite(high) && low <= high))
+      throw std::invalid_argument("extent: a range from a low to a high finite value expected for " +
+                                  std::string(1, static_cast<char>('x' + axis)));
+    extent.FAxes[axis] = {low, high, low / 2 + high / 2};
+  }
+  extent.FScalable = 1;  // the sums are the middles
+  return extent;
 }
 
 std::array<double, TDataExtent::ValueCount> TDataExtent::Values() const {

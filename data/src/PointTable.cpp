@@ -171,7 +171,7 @@ TLoadReport ReadTable(const TTableSchema& schema, TTableRows& rows, TFileReader&
   report.Columns = ChooseTableColumns(schema, file, options);
   TTableLoad load(schema, report.Columns, options);
   TPointWriter writer(list, report.Columns.Class != 0 || load.UsesRgb(), options.DefaultColor,
-                      report.Columns.Mark != 0, options.DefaultMark);
+                      report.Columns.Mark != 0, options.DefaultMark, gate.Pieces());
   TClassLegend legend(options);
   TSkippedRows skipped(options.SkipBadRows);
   TLineRuns lines;

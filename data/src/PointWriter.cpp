@@ -1,12 +1,14 @@
 #include "PointWriter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rot3d::data {
 
 TPointWriter::TPointWriter(TDataList& list, bool perPointColors, TColor color, bool perPointMarks,
-                           std::uint8_t mark)
+                           std::uint8_t mark, const TPieces* pieces)
     : FList(list),
+      FPieces(pieces),
       FStart(list.Size()),
       FPerPointColors(perPointColors),
       FPerPointMarks(perPointMarks),
@@ -49,9 +51,30 @@ void TPointWriter::Append(const TPointArrays& points, std::span<const TColor> co
                           std::span<const std::uint8_t> marks) {
   for (std::size_t i = 0; i < points.Count; ++i)
     FNonFinite += !(std::isfinite(points.X[i]) && std::isfinite(points.Y[i]) && std::isfinite(points.Z[i]));
+  if (FPieces) return AppendInPieces(points, colors, marks);
   FList.AddMarkedPoints(points, marks.empty() ? TPointValues<std::uint8_t>(FMark) : TPointValues<std::uint8_t>(marks),
                         colors.empty() ? TPointValues<TColor>(FColor) : TPointValues<TColor>(colors));
   FFlushed += points.Count;
+}
+
+void TPointWriter::AppendInPieces(const TPointArrays& points, std::span<const TColor> colors,
+                                  std::span<const std::uint8_t> marks) {
+  for (std::size_t first = 0; first < points.Count;) {
+    const std::size_t count = std::min(points.Count - first, FPieces->Items - FList.Size());
+    const auto from = [&](const TStrided<double>& axis) {
+      return TStrided<double>{&axis[first], axis.Stride};
+    };
+    FList.AddMarkedPoints({count, from(points.X), from(points.Y), from(points.Z)},
+                          marks.empty() ? TPointValues<std::uint8_t>(FMark)
+                                        : TPointValues<std::uint8_t>(marks.subspan(first, count)),
+                          colors.empty() ? TPointValues<TColor>(FColor) : TPointValues<TColor>(colors.subspan(first, count)));
+    FFlushed += count;
+    first += count;
+    if (FList.Size() == FPieces->Items) {
+      FPieces->Hand(FList);
+      FList.Clear();
+    }
+  }
 }
 
 void TPointWriter::Finish() {

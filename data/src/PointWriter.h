@@ -15,13 +15,22 @@ namespace rot3d::data {
 
 using platform::TColor;
 
+// Points handed on in pieces instead of kept (ReadFileInPieces): whenever the list holds
+// Items points, Hand gets it, and the list is emptied.
+struct TPieces {
+  std::size_t Items = 1;
+  std::function<void(TDataList&)> Hand;
+};
+
 class TPointWriter {
  public:
   static constexpr std::size_t BatchSize = 8192;
 
   // Colours (marks) are stored per point only when perPointColors (perPointMarks) is set;
-  // otherwise every point gets color (mark) and Add's argument is ignored.
-  TPointWriter(TDataList& list, bool perPointColors, TColor color, bool perPointMarks, std::uint8_t mark);
+  // otherwise every point gets color (mark) and Add's argument is ignored. With pieces, the
+  // list is handed on piece by piece as it fills.
+  TPointWriter(TDataList& list, bool perPointColors, TColor color, bool perPointMarks, std::uint8_t mark,
+               const TPieces* pieces = nullptr);
   ~TPointWriter();  // cuts the list back to its size before the load unless Finish was called
   TPointWriter(const TPointWriter&) = delete;
   TPointWriter& operator=(const TPointWriter&) = delete;
@@ -50,8 +59,10 @@ class TPointWriter {
  private:
   void Flush();
   void Append(const TPointArrays& points, std::span<const TColor> colors, std::span<const std::uint8_t> marks);
+  void AppendInPieces(const TPointArrays& points, std::span<const TColor> colors, std::span<const std::uint8_t> marks);
 
   TDataList& FList;
+  const TPieces* FPieces;
   std::size_t FStart;  // the list's size before the load
   bool FPerPointColors, FPerPointMarks;
   TColor FColor;

@@ -1,4 +1,8 @@
 #include <rot3d/data/Reader.h>
+#include <rot3d/data/Stream.h>
+
+#include <algorithm>
+#include <stdexcept>
 
 #include <rot3d/components/Rot3D.h>
 
@@ -26,16 +30,9 @@ Result Told(Result result, const TContent& content) {
   return result;
 }
 
-}  // namespace
-
-TFormat DetectFormat(const std::string& path) {
+TLoadReport ReadInto(const std::string& path, TDataList& list, const TReadOptions& options, const TPieces* pieces) {
   TFileReader file(path);
-  return OpenContent(file, {}).Format;
-}
-
-TLoadReport ReadFile(const std::string& path, TDataList& list, const TReadOptions& options) {
-  TFileReader file(path);
-  const TLoadGate gate(path, options.Progress, options.Stop);
+  const TLoadGate gate(path, options.Progress, options.Stop, pieces);
   const TContent content = OpenContent(file, options);
   switch (content.Format) {
     case TFormat::Text: return Told(ReadText(file, options, gate, list), content);
@@ -45,6 +42,29 @@ TLoadReport ReadFile(const std::string& path, TDataList& list, const TReadOption
       return Told(ReadTable(table.Schema, *table.Rows, file, options, gate, list), content);
     }
   }
+}
+
+}  // namespace
+
+TFormat DetectFormat(const std::string& path) {
+  TFileReader file(path);
+  return OpenContent(file, {}).Format;
+}
+
+TLoadReport ReadFile(const std::string& path, TDataList& list, const TReadOptions& options) {
+  return ReadInto(path, list, options, nullptr);
+}
+
+TLoadReport ReadFileInPieces(const std::string& path, const TReadOptions& options, std::size_t pieceItems,
+                             const std::function<void(TDataList&)>& piece) {
+  if (options.Class)
+    throw std::invalid_argument(path + ": a file read in pieces takes no class column, whose colours are known only "
+                                "once the whole file is read");
+  const TPieces pieces{std::max<std::size_t>(pieceItems, 1), piece};
+  TDataList list;
+  TLoadReport report = ReadInto(path, list, options, &pieces);
+  if (!list.Empty()) piece(list);
+  return report;
 }
 
 TLoadReport ReadFile(const std::string& path, TRot3D& chart, const TReadOptions& options) {

@@ -297,7 +297,7 @@ TLoadReport ReadText(TFileReader& file, const TReadOptions& options, const TLoad
 
   const TRowReader rows(report.Columns, report.ColumnNames, options, layout);
   TPointWriter writer(list, report.Columns.Class != 0, options.DefaultColor, report.Columns.Mark != 0,
-                      options.DefaultMark);
+                      options.DefaultMark, gate.Pieces());
   TClassLegend legend(options);
   TSkippedRows skipped(options.SkipBadRows);
   const std::optional<TPlainRows> plain = TPlainRows::For(report.Columns, layout, options);

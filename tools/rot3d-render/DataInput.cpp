@@ -2,6 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
+#include <iostream>
 #include <ostream>
 #include <algorithm>
 #include <array>
@@ -12,6 +15,7 @@
 
 #include <rot3d/data/ClassColors.h>
 #include <rot3d/data/Reader.h>
+#include <rot3d/data/Stream.h>
 #include <rot3d/platform/ColorMap.h>
 #include <rot3d/platform/ColorText.h>
 #include <rot3d/platform/Text.h>
@@ -94,14 +98,45 @@ void Tell(const std::string& file, const data::TLoadReport& report, std::ostream
   for (std::size_t i = 1; i < report.FirstSkipped.size(); ++i) err << "  " << report.FirstSkipped[i] << "\n";
 }
 
-// The header's names of the x, y and z columns, "" without a header.
-TAxisNames AxisNames(const data::TLoadReport& report) {
+// The header's names of the x, y and z columns, "" without a header; of a load's report
+// or a preview's.
+template <class Report>
+TAxisNames AxisNames(const Report& report) {
   TAxisNames names;
   const std::size_t columns[] = {report.Columns.X, report.Columns.Y, report.Columns.Z};
   for (std::size_t axis = 0; axis < 3; ++axis)
     if (report.HasHeader && columns[axis] >= 1 && columns[axis] <= report.ColumnNames.size())
       names[axis] = report.ColumnNames[columns[axis] - 1];
   return names;
+}
+
+// "XLO,XHI,YLO,YHI,ZLO,ZHI": six finite numbers, each low at most its high.
+std::array<std::array<double, 2>, 3> Extent(const std::string& text) {
+  std::array<std::array<double, 2>, 3> ranges{};
+  std::string_view rest = text;
+  for (std::size_t k = 0; k < 6; ++k) {
+    const auto comma = rest.find(',');
+    const auto value = platform::NumberOfText<double>(rest.substr(0, comma));
+    if (!value || !std::isfinite(*value) || (k == 5) != (comma == std::string_view::npos))
+      throw EUsageError("--extent: six numbers XLO,XHI,YLO,YHI,ZLO,ZHI expected, not \"" + platform::Abridged(text) +
+                        "\"");
+    ranges[k / 2][k % 2] = *value;
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+  for (std::size_t axis = 0; axis < 3; ++axis)
+    if (ranges[axis][0] > ranges[axis][1])
+      throw EUsageError("--extent: the " + std::string(1, static_cast<char>('x' + axis)) +
+                        " range runs from its low to its high value, not from " +
+                        platform::ShortestText(ranges[axis][0]) + " to " + platform::ShortestText(ranges[axis][1]));
+  return ranges;
+}
+
+// The progress of a pass on a terminal, a line rewritten in place.
+std::function<void(int, std::uint64_t, std::uint64_t)> StreamProgress(std::ostream& err) {
+  if (&err != &std::cerr || !isatty(STDERR_FILENO)) return {};
+  return [&err](int pass, std::uint64_t done, std::uint64_t total) {
+    err << "\r" << (pass == 1 ? "extent: " : "picture: ") << (total ? done * 100 / total : 0) << " %" << std::flush;
+  };
 }
 
 // One file read and appended; its report, for the keys and the axis names.
@@ -163,6 +198,14 @@ void DescribeDataOptions(CLI::App& app, TDataOptions& o) {
   app.add_flag("--legend", o.Legend, "draw the legend of --class (on by default with it)");
   app.add_flag("--no-legend", o.NoLegend, "draw neither legend nor colour bar");
   app.add_flag("--allow-empty", r.AllowEmpty, "take a file without data rows as no points, instead of an error");
+  app.add_flag("--stream", o.Stream,
+               "draw the --data file in pieces, in bounded memory whatever its size: one pass for its extent, one to "
+               "draw");
+  app.add_option("--stream-points", o.StreamPoints, "the points of a piece with --stream (default 1048576)")
+      ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 30).description(""))
+      ->type_name("N");
+  app.add_option("--extent", o.Extent, "with --stream: the ranges the chart scales, in place of the first pass")
+      ->type_name("XLO,XHI,YLO,YHI,ZLO,ZHI");
 }
 
 TAxisNames AppendDataFile(TRot3D& chart, const std::string& file, const data::TReadOptions& read, TPhaseStats& stats,
@@ -195,6 +238,25 @@ TAxisNames AppendDataFiles(TRot3D& chart, const TDataOptions& options, TPhaseSta
   if ((keys && !options.Reading.Class.empty()) || options.Legend) chart.SetLegend(std::move(legend));
   if ((keys && !options.ColorBy.empty()) || options.ColorBar) chart.SetColorBar(std::move(bar));
   return names;
+}
+
+TStreamedData StreamDataFile(TRot3D& chart, const TDataOptions& options, TPhaseStats& stats, std::ostream& err) {
+  if (options.Files.size() != 1) throw EUsageError("--stream: one --data file, not " + std::to_string(options.Files.size()));
+  if (!options.Reading.Class.empty() || !options.ColorBy.empty())
+    throw EUsageError("--stream: --class and --color-by colour points once the whole file is read; draw without "
+                      "--stream");
+  const data::TReadOptions read = ReadOptions(options);
+  data::TStreamOptions streaming;
+  streaming.PieceItems = options.StreamPoints;
+  if (!options.Extent.empty()) streaming.Extent = Extent(options.Extent);
+  streaming.Progress = StreamProgress(err);
+  TStreamedData streamed{std::make_unique<data::TStreamedPicture>(options.Files, read, streaming), {}};
+  stats.Time("read", [&] { streamed.Picture->ScaleChart(chart); });
+  if (streaming.Progress) err << "\n";
+  const std::vector<data::TLoadReport>& reports = streamed.Picture->Reports();
+  streamed.Names = reports.empty() ? AxisNames(data::PreviewFile(options.Files[0], read, 1)) : AxisNames(reports[0]);
+  for (const data::TLoadReport& report : reports) Tell(options.Files[0], report, err);
+  return streamed;
 }
 
 }  // namespace rot3d::render

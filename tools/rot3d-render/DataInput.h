@@ -3,12 +3,14 @@
 // rot3d::data and appended to the chart as marked points, after the scene's items.
 #include <array>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <rot3d/components/Rot3D.h>
 #include <rot3d/data/Options.h>
 #include <rot3d/data/Report.h>
+#include <rot3d/data/Stream.h>
 
 #include "PhaseStats.h"
 
@@ -29,6 +31,11 @@ struct TDataOptions {
   bool LogColor = false;
   bool ColorBar = false;
   bool Legend = false, NoLegend = false;
+  // --stream: the file drawn in pieces of StreamPoints points, in bounded memory; Extent
+  // "XLO,XHI,YLO,YHI,ZLO,ZHI" in place of a first pass over the file.
+  bool Stream = false;
+  std::size_t StreamPoints = std::size_t{1} << 20;
+  std::string Extent;
 };
 
 void DescribeDataOptions(CLI::App& app, TDataOptions& options);
@@ -48,5 +55,15 @@ TAxisNames AppendDataFiles(TRot3D& chart, const TDataOptions& options, TPhaseSta
 // The same for one file read with these options (a scene's data file).
 TAxisNames AppendDataFile(TRot3D& chart, const std::string& file, const data::TReadOptions& read, TPhaseStats& stats,
                           std::ostream& err);
+
+// --stream: the one --data file read for its extent (unless --extent gives it) and the
+// chart made visible by it, without its points; the returned picture draws them. Progress
+// goes to `err` when it is a terminal. Raises EUsageError for options a streamed picture
+// cannot take (a class column, colour by value, several files).
+struct TStreamedData {
+  std::unique_ptr<data::TStreamedPicture> Picture;
+  TAxisNames Names;
+};
+TStreamedData StreamDataFile(TRot3D& chart, const TDataOptions& options, TPhaseStats& stats, std::ostream& err);
 
 }  // namespace rot3d::render

@@ -347,9 +347,10 @@ class TRender {
     AppendSceneData(scene.Data);
     FChart->SetColorBar(scene.ColorBar);
     FChart->SetLegend(scene.Legend);
-    const TAxisNames names = AppendDataFiles(*FChart, FOptions.Data, FStats, FErr);
+    const TAxisNames names = FOptions.Data.Stream ? StreamData(withScene)
+                                                  : AppendDataFiles(*FChart, FOptions.Data, FStats, FErr);
     if (FOptions.Threads >= 0) FChart->SetThreadCount(FOptions.Threads);
-    FStats.Time("MakeVisible", [&] { FChart->MakeVisible(); });
+    if (!FStreamed) FStats.Time("MakeVisible", [&] { FChart->MakeVisible(); });
     FinishPicture(*FChart, FOptions.Picture, WithData(), names);
     FStats.Time("paint", [&] {
       for (const auto& move : scene.Mouse) FChart->MouseMove(move.Shift, move.X, move.Y);
@@ -360,8 +361,9 @@ class TRender {
   // Builds and draws the chart and returns its picture encoded.
   std::vector<std::uint8_t> Picture(TImageFormat format) {
     Build();
-    const platform::TBitmap& picture =
-        FStats.Time("paint", [&]() -> const platform::TBitmap& { return FChart->DrawPicture(); });
+    const platform::TBitmap& picture = FStats.Time("paint", [&]() -> const platform::TBitmap& {
+      return FStreamed ? FStreamed->Draw(*FChart) : FChart->DrawPicture();
+    });
     return FStats.Time("encode", [&] { return platform::EncodeImage(picture.Pixels(), format, FOptions.Scale); });
   }
 
@@ -389,6 +391,14 @@ class TRender {
     } catch (const ESceneError& e) {
       throw EBadScene(name + ": " + e.what());
     }
+  }
+
+  // --stream: the chart scaled by the file's extent; its points are read again to draw.
+  TAxisNames StreamData(bool withScene) {
+    if (withScene) throw EUsageError("--stream: the --data file alone is drawn in pieces, without a scene");
+    TStreamedData streamed = StreamDataFile(*FChart, FOptions.Data, FStats, FErr);
+    FStreamed = std::move(streamed.Picture);
+    return streamed.Names;
   }
 
   // The scene's data files, whose relative names start in the scene file's folder.
@@ -439,6 +449,7 @@ class TRender {
   std::istream& FIn;
   std::ostream& FErr;
   std::unique_ptr<TRot3D> FChart = std::make_unique<TRot3D>(nullptr);
+  std::unique_ptr<data::TStreamedPicture> FStreamed;
   TPhaseStats FStats{{"read", "append", "MakeVisible", "paint", "encode", "write"}};
   std::string FSceneName;
 };
@@ -461,6 +472,8 @@ int Run(const TOptions& options, std::istream& in, std::ostream& out, std::ostre
   if (options.Files.empty()) throw EUsageError("the picture to write is missing (rot3d-render --help)");
   const TOutput output = OutputOf(options);
   TRender render(options, in, err);
+  if (output.Animation && options.Data.Stream)
+    throw EUsageError("--stream: a still picture is drawn in pieces, not an animation");
   if (output.Animation) {
     TRot3D& chart = render.Build();
     WriteAnimationOutput(chart, options.Animation, *output.Animation, options.Scale, output.Path, out, err,

@@ -38,6 +38,9 @@ class TDataExtent {
   // The maps MakeVisible would set for the whole list.
   std::array<TAxisMap, 3> AxisMaps(TAspect aspect) const;
   std::size_t Scalable() const { return FScalable; }
+  // An extent given as the ranges {low, high} of x, y and z, each scaled about its middle.
+  // Raises std::invalid_argument for a range that is not finite or whose low exceeds its high.
+  static TDataExtent OfRanges(const std::array<std::array<double, 2>, 3>& ranges);
 
   // The extent as numbers, to be sent elsewhere and read back by FromValues: Min, Max,
   // Sum and mean of x, y and z, the scalable count and whether the means came from a pass.
