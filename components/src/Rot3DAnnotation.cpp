@@ -12,6 +12,7 @@
 #include <rot3d/components/Ticks.h>
 
 #include "Rot3DGlyphs.h"
+#include "Rot3DPicture.h"
 
 namespace rot3d {
 
@@ -77,21 +78,21 @@ struct TTickLine {
   std::int32_t Low = 0, High = 0;
 };
 
-TPoint Project(const TRot3D& chart, const TPoint3& p) { return chart.ProjectPoint(p.X, p.Y, p.Z); }
+TPoint Project(const TPictureState& state, const TPoint3& p) { return state.ProjectPoint(p.X, p.Y, p.Z); }
 
 class TAnnotator {
  public:
-  explicit TAnnotator(const TRot3D& chart) : FChart(chart) {}
+  explicit TAnnotator(const TPictureState& state) : FState(state) {}
 
-  bool WithBox() const { return FChart.BoundBoxStyle() != TBoundingBox::bbNone; }
+  bool WithBox() const { return FState.BoundBoxStyle != TBoundingBox::bbNone; }
 
   TTickLine TickLine(int axis, const std::array<TBoxEdge, 3>& edges) const {
     if (WithBox()) {
-      const auto& corners = FChart.BoxCorners();
+      const auto& corners = FState.BoxCorners;
       const TPoint3& from = corners[static_cast<std::size_t>(edges[axis].From)];
       return {from, Coordinate(from, axis), Coordinate(corners[static_cast<std::size_t>(edges[axis].To)], axis)};
     }
-    return {{}, 0, FChart.AxSize()};
+    return {{}, 0, FState.AxSize};
   }
 
   // Where a tick at `model` on the axis meets its line.
@@ -106,19 +107,19 @@ class TAnnotator {
   TDirection Outward(int axis, const TTickLine& line) const {
     TPoint3 far = line.From;
     SetCoordinate(far, axis, line.High);
-    const TPoint a = Project(FChart, line.From), b = Project(FChart, far);
+    const TPoint a = Project(FState, line.From), b = Project(FState, far);
     const TDirection along = TDirection::Of(b.X - a.X, b.Y - a.Y);
     TDirection out;
     if (WithBox()) {
-      const auto& c = FChart.BoxCorners();
-      const TPoint lo = Project(FChart, c[0]), hi = Project(FChart, c[7]);
+      const auto& c = FState.BoxCorners;
+      const TPoint lo = Project(FState, c[0]), hi = Project(FState, c[7]);
       out = TDirection::Of((a.X + b.X) / 2.0 - (lo.X + hi.X) / 2.0, (a.Y + b.Y) / 2.0 - (lo.Y + hi.Y) / 2.0);
     } else {
       TPoint3 others;
       for (int k = 0; k < 3; ++k)
-        if (k != axis) SetCoordinate(others, k, FChart.AxSize());
-      const TPoint o = Project(FChart, others);
-      out = TDirection::Of(FChart.CentX() - o.X, FChart.CentY() - o.Y);
+        if (k != axis) SetCoordinate(others, k, FState.AxSize);
+      const TPoint o = Project(FState, others);
+      out = TDirection::Of(FState.Data.CentX - o.X, FState.Data.CentY - o.Y);
     }
     if (!along.IsNone()) {  // square to the line, on the side `out` points to
       const TDirection square{-along.Y, along.X};
@@ -131,18 +132,18 @@ class TAnnotator {
   // The model point an axis's title stands at: the end of the drawn axis, else the box's.
   TPoint3 TitlePoint(int axis) const {
     TPoint3 p;
-    SetCoordinate(p, axis, FChart.ShowAxes() ? FChart.AxSize() : Coordinate(FChart.BoxCorners()[7], axis));
+    SetCoordinate(p, axis, FState.ShowAxes ? FState.AxSize : Coordinate(FState.BoxCorners[7], axis));
     return p;
   }
 
   TDirection TitleDirection(const TPoint3& end) const {
-    const TPoint e = Project(FChart, end);
-    const TDirection d = TDirection::Of(e.X - FChart.CentX(), e.Y - FChart.CentY());
+    const TPoint e = Project(FState, end);
+    const TDirection d = TDirection::Of(e.X - FState.Data.CentX, e.Y - FState.Data.CentY);
     return d.IsNone() ? TDirection{M_SQRT1_2, -M_SQRT1_2} : d;
   }
 
  private:
-  const TRot3D& FChart;
+  const TPictureState& FState;
 };
 
 }  // namespace
@@ -154,16 +155,6 @@ struct TTextStamp {
   TSize Size;
   std::vector<TPoint> Ink;
   TRect InkBounds;  // of the ink, from the cell's top-left corner
-
-  // The ink as offsets in a buffer of this stride, kept for the stride last asked for.
-  const std::vector<std::ptrdiff_t>& Offsets(std::ptrdiff_t stride) const {
-    if (stride != FOffsetStride) {
-      FOffsets.clear();
-      for (const TPoint& p : Ink) FOffsets.push_back(static_cast<std::ptrdiff_t>(p.Y) * stride + p.X);
-      FOffsetStride = stride;
-    }
-    return FOffsets;
-  }
 
   static TTextStamp Of(const std::string& text, bool title) {
     TTextStamp stamp;
@@ -190,12 +181,9 @@ struct TTextStamp {
     return stamp;
   }
 
-  // With the top-left corner of its cell at `at`, in the pixel value of a colour.
+  // With the top-left corner of its cell at `at`, in the pixel value of a colour. Pictures
+  // on several threads stamp the same texts, so drawing changes nothing of the stamp.
   void Draw(TCanvas& canvas, TPoint at, std::uint32_t pixel) const;
-
- private:
-  mutable std::vector<std::ptrdiff_t> FOffsets;
-  mutable std::ptrdiff_t FOffsetStride = 0;
 };
 
 void TTextStamp::Draw(TCanvas& canvas, TPoint at, std::uint32_t pixel) const {
@@ -204,7 +192,7 @@ void TTextStamp::Draw(TCanvas& canvas, TPoint at, std::uint32_t pixel) const {
   const TRect ink{at.X + InkBounds.Left, at.Y + InkBounds.Top, at.X + InkBounds.Right, at.Y + InkBounds.Bottom};
   if (platform::Intersect(ink, view.Clip) == ink) {  // wholly inside: no pixel needs the clip
     std::uint32_t* const origin = view.Bits + static_cast<std::ptrdiff_t>(at.Y) * view.Stride + at.X;
-    for (const std::ptrdiff_t offset : Offsets(view.Stride)) origin[offset] = pixel;
+    for (const TPoint& p : Ink) origin[static_cast<std::ptrdiff_t>(p.Y) * view.Stride + p.X] = pixel;
   } else {
     for (const TPoint& p : Ink) PutPixel(view, at.X + p.X, at.Y + p.Y, pixel);
   }
@@ -272,7 +260,7 @@ class TAnnotationTexts {
   }
 };
 
-const TAnnotationTexts& TRot3D::AnnotationTexts() const {
+const std::shared_ptr<const TAnnotationTexts>& TRot3D::AnnotationTexts() const {
   TAnnotationTexts::TInputs inputs{FAxisMaps, {}, {}, FShowTicks, FShowAxisTitles, {}, FTitle};
   const bool withBox = FBoundBoxStyle != TBoundingBox::bbNone;
   for (int axis = 0; axis < 3; ++axis) {
@@ -282,12 +270,12 @@ const TAnnotationTexts& TRot3D::AnnotationTexts() const {
   }
   if (!FAnnotationTexts || !(FAnnotationTexts->Inputs == inputs))
     FAnnotationTexts = std::make_shared<TAnnotationTexts>(inputs);
-  return *FAnnotationTexts;
+  return FAnnotationTexts;
 }
 
-std::array<TBoxEdge, 3> TickEdges(const TRot3D& chart) {
-  const auto& m = chart.RotMatrix();
-  const auto& corners = chart.BoxCorners();
+namespace {
+
+std::array<TBoxEdge, 3> TickEdgesOf(const std::array<std::int32_t, 9>& m, const std::array<TPoint3, 8>& corners) {
   const auto depth = [&](int corner) {
     const TPoint3& c = corners[static_cast<std::size_t>(corner)];
     return std::int64_t{m[6]} * c.X + std::int64_t{m[7]} * c.Y + std::int64_t{m[8]} * c.Z;
@@ -305,9 +293,13 @@ std::array<TBoxEdge, 3> TickEdges(const TRot3D& chart) {
   return edges;
 }
 
+}  // namespace
+
+std::array<TBoxEdge, 3> TickEdges(const TRot3D& chart) { return TickEdgesOf(chart.RotMatrix(), chart.BoxCorners()); }
+
 TChartLayout TRot3D::Layout() const {
   TChartLayout layout;
-  const int band = FTitle.empty() ? 0 : std::min(AnnotationTexts().Title.Size.Height + 2 * TitlePad, Height());
+  const int band = FTitle.empty() ? 0 : std::min(AnnotationTexts()->Title.Size.Height + 2 * TitlePad, Height());
   const int keys = std::clamp(KeysWidth(), 0, Width() / 2);
   layout.Title = {0, 0, Width(), band};
   layout.Plot = {0, band, Width() - keys, Height()};
@@ -316,7 +308,8 @@ TChartLayout TRot3D::Layout() const {
 }
 
 TFit TRot3D::Fitting() const {
-  const TAnnotator annotator(*this);
+  const TPictureState state = PictureState();
+  const TAnnotator annotator(state);
   // The points to fit, rotated but not yet divided by the distance.
   double minX = std::numeric_limits<double>::infinity(), maxX = -minX, minY = minX, maxY = maxX;
   const auto add = [&](std::int32_t x, std::int32_t y, std::int32_t z) {
@@ -338,9 +331,9 @@ TFit TRot3D::Fitting() const {
       const TPoint3 p = annotator.TitlePoint(axis);
       add(p.X, p.Y, p.Z);
     }
-  const TSize reach = AnnotationTexts().Reach;  // room for the texts beyond the fitted points
+  const TSize reach = AnnotationTexts()->Reach;  // room for the texts beyond the fitted points
 
-  const TRect plot = Layout().Plot;
+  const TRect plot = state.Layout.Plot;
   const int margin = RoundHalfEven(MarginShare * std::min(plot.Width(), plot.Height()));
   // A pixel on each side for the rounding of the centre and of the projection.
   const double width = plot.Width() - 2.0 * (margin + reach.Width + 1);
@@ -365,26 +358,26 @@ void TRot3D::FitView() {
   Repaint();
 }
 
-void TRot3D::DrawAnnotations() {
-  if (!FShowTicks && !FShowAxisTitles && FTitle.empty()) return;
-  TCanvas& canvas = FChartBitmap.Canvas();
+void DrawAnnotations(const TPictureState& state, platform::TBitmap& bitmap) {
+  if (!state.ShowTicks && !state.ShowAxisTitles && state.Title.empty()) return;
+  TCanvas& canvas = bitmap.Canvas();
   // Put back afterwards, so that later pictures see the canvas as the data layer and the
   // frame leave it.
   const platform::TCanvasState before = canvas.Save();
-  const TAnnotationTexts& texts = AnnotationTexts();
-  const TAnnotator annotator(*this);
-  canvas.Pen.Color = FColorCubeFrame;
-  const std::uint32_t ink = platform::ColorToPixel(FColorCubeFrame);
+  const TAnnotationTexts& texts = *state.Texts;
+  const TAnnotator annotator(state);
+  canvas.Pen.Color = state.ColorCubeFrame;
+  const std::uint32_t ink = platform::ColorToPixel(state.ColorCubeFrame);
   const auto stamp = [&](const TTextStamp& text, const TRect& place) { text.Draw(canvas, {place.Left, place.Top}, ink); };
-  if (FShowTicks) {
-    const auto edges = TickEdges(*this);
+  if (state.ShowTicks) {
+    const auto edges = TickEdgesOf(state.Data.RotMatrix, state.BoxCorners);
     for (int axis = 0; axis < 3; ++axis) {
       const TTickLine line = annotator.TickLine(axis, edges);
       const TAnnotationTexts::TAxisTicks& ticks = texts.Ticks[axis];
       const TDirection out = annotator.Outward(axis, line);
       std::optional<TRect> last;
       for (std::size_t i = 0; i < ticks.Model.size(); ++i) {
-        const TPoint at = Project(*this, TAnnotator::TickPoint(axis, line, ticks.Model[i]));
+        const TPoint at = Project(state, TAnnotator::TickPoint(axis, line, ticks.Model[i]));
         const TPoint end{RoundHalfEven(at.X + out.X * TickLength), RoundHalfEven(at.Y + out.Y * TickLength)};
         canvas.MoveTo(at.X, at.Y);
         canvas.LineTo(end.X, end.Y);
@@ -395,12 +388,12 @@ void TRot3D::DrawAnnotations() {
       }
     }
   }
-  if (FShowAxisTitles)
+  if (state.ShowAxisTitles)
     for (int axis = 0; axis < 3; ++axis) {
       const TPoint3 end = annotator.TitlePoint(axis);
-      stamp(texts.AxisTitles[axis], PlaceBeyond(Project(*this, end), annotator.TitleDirection(end), texts.AxisTitles[axis].Size));
+      stamp(texts.AxisTitles[axis], PlaceBeyond(Project(state, end), annotator.TitleDirection(end), texts.AxisTitles[axis].Size));
     }
-  if (!FTitle.empty()) stamp(texts.Title, {(Width() - texts.Title.Size.Width) / 2, TitlePad, 0, 0});
+  if (!state.Title.empty()) stamp(texts.Title, {(state.Width - texts.Title.Size.Width) / 2, TitlePad, 0, 0});
   canvas.Restore(before);
 }
 

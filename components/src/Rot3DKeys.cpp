@@ -10,6 +10,8 @@
 #include <rot3d/components/Ticks.h>
 #include <rot3d/platform/Text.h>
 
+#include "Rot3DPicture.h"
+
 namespace rot3d {
 
 using platform::TBrushStyle;
@@ -180,30 +182,30 @@ TKeyPlaces TRot3D::KeyPlaces() const {
   return Arrange(FColorBar, FLegend, Layout().Keys).Places;
 }
 
-void TRot3D::DrawKeys() {
-  if (!FColorBar && FLegend.empty()) return;
-  TCanvas& canvas = FChartBitmap.Canvas();
+void DrawKeys(const TPictureState& state, platform::TBitmap& bitmap) {
+  if (!state.ColorBar && state.Legend.empty()) return;
+  TCanvas& canvas = bitmap.Canvas();
   const platform::TCanvasState kept = canvas.Save();
-  const TRect column = Layout().Keys;
-  const TKeyLayout k = Arrange(FColorBar, FLegend, column);
-  UseKeyFont(canvas, FColorCubeFrame, false);
-  canvas.Pen.Color = FColorCubeFrame;
+  const TRect& column = state.Layout.Keys;
+  const TKeyLayout k = Arrange(state.ColorBar, state.Legend, column);
+  UseKeyFont(canvas, state.ColorCubeFrame, false);
+  canvas.Pen.Color = state.ColorCubeFrame;
   for (std::size_t i = 0; i < k.Places.Swatches.size(); ++i) {
     const TRect& s = k.Places.Swatches[i];
-    canvas.Brush.SetColor(FLegend[i].Color);
+    canvas.Brush.SetColor(state.Legend[i].Color);
     canvas.Brush.SetStyle(TBrushStyle::bsSolid);
     canvas.Rectangle(s.Left - 1, s.Top - 1, s.Right + 1, s.Bottom + 1);
   }
   canvas.Brush.SetStyle(TBrushStyle::bsClear);
   const int textLeft = column.Left + Pad + Swatch + 2 + SwatchGap;
   for (std::size_t i = 0; i < k.Lines.size(); ++i) canvas.TextOut(textLeft, k.LineTops[i], k.Lines[i]);
-  if (FColorBar && !k.Places.Ramp.IsEmpty()) {
-    if (!FColorBar->Name.empty()) {
-      UseKeyFont(canvas, FColorCubeFrame, true);
-      canvas.TextOut(column.Left + Pad, k.NameTop, FColorBar->Name);
-      UseKeyFont(canvas, FColorCubeFrame, false);
+  if (state.ColorBar && !k.Places.Ramp.IsEmpty()) {
+    if (!state.ColorBar->Name.empty()) {
+      UseKeyFont(canvas, state.ColorCubeFrame, true);
+      canvas.TextOut(column.Left + Pad, k.NameTop, state.ColorBar->Name);
+      UseKeyFont(canvas, state.ColorCubeFrame, false);
     }
-    DrawColorBar(canvas, *FColorBar, k);
+    DrawColorBar(canvas, *state.ColorBar, k);
   }
   canvas.Restore(kept);
 }

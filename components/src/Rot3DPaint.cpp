@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <span>
+
+#include "Rot3DPicture.h"
 
 namespace rot3d {
 
@@ -27,7 +30,7 @@ constexpr std::array<std::array<int, 3>, 8> CornerFaces = {{
     {5, 3, 2}, {0, 3, 5}, {1, 2, 5}, {0, 1, 5}, {3, 4, 2}, {0, 3, 4}, {1, 2, 4}, {0, 4, 1},
 }};
 
-// The box as seen from the current rotation: the depth of each corner in units of
+// The box as seen from the picture's rotation: the depth of each corner in units of
 // HalfBoxSize, and the corner nearest to the viewer (the lowest number among ties).
 struct TBoxView {
   std::array<std::int16_t, 8> CornerDepth{};
@@ -35,8 +38,8 @@ struct TBoxView {
   int BackCorner() const { return 7 - FrontCorner; }
 };
 
-TBoxView ViewBox(const TRot3D& chart) {
-  const auto& m = chart.RotMatrix();
+TBoxView ViewBox(const TPictureState& state) {
+  const auto& m = state.Data.RotMatrix;
   TBoxView box;
   std::int16_t nearest = 0x7FFF;
   for (int i = 0; i < 8; ++i) {
@@ -50,9 +53,9 @@ TBoxView ViewBox(const TRot3D& chart) {
   return box;
 }
 
-TPoint ProjectCorner(const TRot3D& chart, int corner) {
-  const TPoint3& c = chart.BoxCorners()[corner];
-  return chart.ProjectPoint(c.X, c.Y, c.Z);
+TPoint ProjectCorner(const TPictureState& state, int corner) {
+  const TPoint3& c = state.BoxCorners[corner];
+  return state.ProjectPoint(c.X, c.Y, c.Z);
 }
 
 // Channel by channel low + (high - low) * t / 200, both colours taken as plain RGB bits.
@@ -67,19 +70,19 @@ TColor FaceColor(TColor low, TColor high, int t) {
 
 // The three faces at the front corner, shaded by how squarely they face the viewer:
 // t runs from 0 (edge-on) to 200 (facing the viewer).
-void DrawFrontFaces(const TRot3D& chart, TCanvas& canvas, const TBoxView& box) {
-  canvas.Pen.Color = chart.ColorCubeFrame();
+void DrawFrontFaces(const TPictureState& state, TCanvas& canvas, const TBoxView& box) {
+  canvas.Pen.Color = state.ColorCubeFrame;
   for (const int face : CornerFaces[box.FrontCorner]) {
     std::array<TPoint, 4> points;
     std::int32_t depthSum = 0;
     for (std::size_t k = 0; k < points.size(); ++k) {
       const int corner = CubeFaces[face][k];
-      points[k] = ProjectCorner(chart, corner);
+      points[k] = ProjectCorner(state, corner);
       depthSum += box.CornerDepth[corner];
     }
     const int t = -depthSum / 10;
-    canvas.Brush.SetColor(FaceColor(chart.ColorCubeFaceLow(), chart.ColorCubeFaceHigh(), t));
-    canvas.Brush.SetStyle(chart.BoundBoxStyle() == TBoundingBox::bbFrame ? TBrushStyle::bsClear : TBrushStyle::bsSolid);
+    canvas.Brush.SetColor(FaceColor(state.ColorCubeFaceLow, state.ColorCubeFaceHigh, t));
+    canvas.Brush.SetStyle(state.BoundBoxStyle == TBoundingBox::bbFrame ? TBrushStyle::bsClear : TBrushStyle::bsSolid);
     canvas.Polygon(points);
   }
 }
@@ -88,29 +91,29 @@ void DrawFrontFaces(const TRot3D& chart, TCanvas& canvas, const TBoxView& box) {
 // the frame colour.
 // The box's positive end on each axis is that of the cube, or of the data for a box that
 // fits it.
-void DrawAxes(const TRot3D& chart, TCanvas& canvas) {
-  const TPoint3& boxEnd = chart.BoxCorners()[7];
-  const std::int32_t outer = chart.AxSize();
+void DrawAxes(const TPictureState& state, TCanvas& canvas) {
+  const TPoint3& boxEnd = state.BoxCorners[7];
+  const std::int32_t outer = state.AxSize;
   static constexpr std::array<TPoint3, 3> Units = {{{0, 0, 1}, {0, 1, 0}, {1, 0, 0}}};
   for (const TPoint3& e : Units) {
     const std::int32_t inner = std::min(e.X * boxEnd.X + e.Y * boxEnd.Y + e.Z * boxEnd.Z, outer);
-    canvas.Pen.Color = chart.ColorCubeHidLin();
-    canvas.MoveTo(chart.CentX(), chart.CentY());
-    const TPoint split = chart.ProjectPoint(inner * e.X, inner * e.Y, inner * e.Z);
+    canvas.Pen.Color = state.ColorCubeHidLin;
+    canvas.MoveTo(state.Data.CentX, state.Data.CentY);
+    const TPoint split = state.ProjectPoint(inner * e.X, inner * e.Y, inner * e.Z);
     canvas.LineTo(split.X, split.Y);
-    canvas.Pen.Color = chart.ColorCubeFrame();
-    const TPoint end = chart.ProjectPoint(outer * e.X, outer * e.Y, outer * e.Z);
+    canvas.Pen.Color = state.ColorCubeFrame;
+    const TPoint end = state.ProjectPoint(outer * e.X, outer * e.Y, outer * e.Z);
     canvas.LineTo(end.X, end.Y);
   }
 }
 
 // The three edges from one corner to its neighbours; the pen ends on the last neighbour.
-void DrawCornerEdges(const TRot3D& chart, TCanvas& canvas, int corner, TColor color) {
+void DrawCornerEdges(const TPictureState& state, TCanvas& canvas, int corner, TColor color) {
   canvas.Pen.Color = color;
-  const TPoint from = ProjectCorner(chart, corner);
+  const TPoint from = ProjectCorner(state, corner);
   for (const int neighbour : CornerNeighbours[corner]) {
     canvas.MoveTo(from.X, from.Y);
-    const TPoint to = ProjectCorner(chart, neighbour);
+    const TPoint to = ProjectCorner(state, neighbour);
     canvas.LineTo(to.X, to.Y);
   }
 }
@@ -121,6 +124,70 @@ void Polyline(TCanvas& canvas, TColor color, std::initializer_list<TPoint> point
   canvas.Pen.Color = color;
   canvas.MoveTo(points.begin()->X, points.begin()->Y);
   for (auto p = points.begin() + 1; p != points.end(); ++p) canvas.LineTo(p->X, p->Y);
+}
+
+// A plain fill of the whole bitmap. (A pen-outlined rectangle of the bitmap's size paints
+// the same pixels except on a 1 x 1 bitmap, where it would paint nothing.)
+void ClearPicture(const TPictureState& state, TBitmap& bitmap) {
+  bitmap.SetWidth(state.Width);
+  bitmap.SetHeight(state.Height);
+  TCanvas& canvas = bitmap.Canvas();
+  canvas.Restore(state.Canvas);
+  canvas.Pen.Style = TPenStyle::psSolid;
+  canvas.Pen.Mode = TPenMode::pmCopy;
+  canvas.Brush.SetColor(state.ColorChart);
+  canvas.Pen.Color = state.ColorChart;
+  canvas.FillRect({0, 0, bitmap.Width(), bitmap.Height()});
+}
+
+void DrawChart(const TPictureState& state, TBitmap& bitmap, const TRot3D::TDataStep& drawData) {
+  TCanvas& canvas = bitmap.Canvas();
+  const bool withBox = state.BoundBoxStyle != TBoundingBox::bbNone;
+  const TBoxView box = withBox ? ViewBox(state) : TBoxView{};
+  if (withBox) DrawFrontFaces(state, canvas, box);
+  if (state.ShowAxes) DrawAxes(state, canvas);
+  if (withBox) DrawCornerEdges(state, canvas, box.BackCorner(), state.ColorCubeHidLin);
+  drawData(bitmap);
+  if (withBox) DrawCornerEdges(state, canvas, box.FrontCorner, state.ColorCubeFrame);
+}
+
+void DrawFrame(const TPictureState& state, TBitmap& bitmap) {
+  TCanvas& c = bitmap.Canvas();
+  const int r = bitmap.Width() - 1, b = bitmap.Height() - 1;
+  const auto outline = [&](TColor color, int left, int top, int right, int bottom) {
+    Polyline(c, color, {{left, top}, {left, bottom}, {right, bottom}, {right, top}, {left, top}});
+  };
+  switch (state.FrameStyle) {
+    case TFrameStyle::fsSimple:
+      outline(state.ColorFrame, 0, 0, r, b);
+      break;
+    case TFrameStyle::fsLowered:
+    case TFrameStyle::fsRaised: {
+      const bool lowered = state.FrameStyle == TFrameStyle::fsLowered;
+      outline(state.ColorShadow, 0, 0, r - 1, b - 1);
+      Polyline(c, lowered ? state.ColorDark : state.ColorHighlight, {{1, b - 2}, {1, 1}, {r - 1, 1}});
+      Polyline(c, lowered ? state.ColorHighlight : state.ColorDark, {{1, b}, {r, b}, {r, 0}});
+      break;
+    }
+    case TFrameStyle::fsEmbossed:
+      outline(state.ColorShadow, 1, 1, r, b);
+      outline(state.ColorHighlight, 0, 0, r - 1, b - 1);
+      break;
+    case TFrameStyle::fsEngraved:
+      outline(state.ColorHighlight, 1, 1, r, b);
+      outline(state.ColorShadow, 0, 0, r - 1, b - 1);
+      break;
+    default:
+      break;
+  }
+}
+
+// The data step of every picture: the items in the picture's draw order.
+void DrawItemsInOrder(const TDataLayerState& items, TDrawOrder order, TDataLayer& layer, TBitmap& bitmap) {
+  if (order == TDrawOrder::doNearestInFront)
+    layer.DrawNearestInFront(items, bitmap, false);
+  else
+    layer.Draw(items, bitmap, false);
 }
 
 }  // namespace
@@ -144,12 +211,60 @@ TDataLayerState TRot3D::DataLayerState() const {
   };
 }
 
-// The data step of every picture: the items in the chart's draw order.
+TPictureState TRot3D::PictureState() const {
+  const bool annotated = FShowTicks || FShowAxisTitles || !FTitle.empty();
+  return {
+      .Data = DataLayerState(),
+      .Width = Width(),
+      .Height = Height(),
+      .ColorChart = FColorChart,
+      .ColorFrame = FColorFrame,
+      .ColorDark = FColorDark,
+      .ColorShadow = FColorShadow,
+      .ColorHighlight = FColorHighlight,
+      .ColorCubeFrame = FColorCubeFrame,
+      .ColorCubeHidLin = FColorCubeHidLin,
+      .ColorCubeFaceLow = FColorCubeFaceLow,
+      .ColorCubeFaceHigh = FColorCubeFaceHigh,
+      .FrameStyle = FFrameStyle,
+      .BoundBoxStyle = FBoundBoxStyle,
+      .BoxCorners = FBoxCorners,
+      .ShowAxes = FShowAxes,
+      .AxSize = FAxSize,
+      .DrawOrder = FDrawOrder,
+      .ShowTicks = FShowTicks,
+      .ShowAxisTitles = FShowAxisTitles,
+      .Title = FTitle,
+      .Texts = annotated ? AnnotationTexts() : nullptr,
+      .Layout = Layout(),
+      .ColorBar = FColorBar,
+      .Legend = FLegend,
+      .Canvas = FChartBitmap.Canvas().Save(),
+  };
+}
+
+TPictureState TRot3D::PictureState(double angleX, double angleY, double angleZ, double magnification) const {
+  TPictureState state = PictureState();
+  state.Data.ViewDistance = ViewDistanceFor(magnification);
+  if (std::isfinite(angleX) && std::isfinite(angleY) && std::isfinite(angleZ))
+    state.Data.RotMatrix = RotMatrixFor(angleX, angleY, angleZ);
+  return state;
+}
+
+void DrawPicture(const TPictureState& state, TBitmap& bitmap, TDataLayer& layer) {
+  DrawPicture(state, bitmap, [&](TBitmap& target) { DrawItemsInOrder(state.Data, state.DrawOrder, layer, target); });
+}
+
+void DrawPicture(const TPictureState& state, TBitmap& bitmap, const TRot3D::TDataStep& drawData) {
+  ClearPicture(state, bitmap);
+  DrawChart(state, bitmap, drawData);
+  DrawAnnotations(state, bitmap);
+  DrawKeys(state, bitmap);
+  DrawFrame(state, bitmap);
+}
+
 void TRot3D::DrawItems(const TDataLayerState& items, TBitmap& bitmap) {
-  if (FDrawOrder == TDrawOrder::doNearestInFront)
-    FDataLayer.DrawNearestInFront(items, bitmap, false);
-  else
-    FDataLayer.Draw(items, bitmap, false);
+  DrawItemsInOrder(items, FDrawOrder, FDataLayer, bitmap);
 }
 
 const TBitmap& TRot3D::DrawPicture() {
@@ -157,11 +272,7 @@ const TBitmap& TRot3D::DrawPicture() {
 }
 
 const TBitmap& TRot3D::DrawPicture(const TDataStep& drawData) {
-  ClearChart();
-  DrawChart(drawData);
-  DrawAnnotations();
-  DrawKeys();
-  DrawFrame();
+  rot3d::DrawPicture(PictureState(), FChartBitmap, drawData);
   return FChartBitmap;
 }
 
@@ -176,61 +287,6 @@ void TRot3D::Paint() {
 
 bool TRot3D::ThinsDrag() const {
   return FDragging && FDragPointBudget > 0 && FItemCount > static_cast<std::size_t>(FDragPointBudget);
-}
-
-// A plain fill of the whole bitmap. (A pen-outlined rectangle of the bitmap's size paints
-// the same pixels except on a 1 x 1 bitmap, where it would paint nothing.)
-void TRot3D::ClearChart() {
-  FChartBitmap.SetWidth(Width());
-  FChartBitmap.SetHeight(Height());
-  TCanvas& canvas = FChartBitmap.Canvas();
-  canvas.Pen.Style = TPenStyle::psSolid;
-  canvas.Pen.Mode = TPenMode::pmCopy;
-  canvas.Brush.SetColor(FColorChart);
-  canvas.Pen.Color = FColorChart;
-  canvas.FillRect({0, 0, FChartBitmap.Width(), FChartBitmap.Height()});
-}
-
-void TRot3D::DrawChart(const TDataStep& drawData) {
-  TCanvas& canvas = FChartBitmap.Canvas();
-  const bool withBox = FBoundBoxStyle != TBoundingBox::bbNone;
-  const TBoxView box = withBox ? ViewBox(*this) : TBoxView{};
-  if (withBox) DrawFrontFaces(*this, canvas, box);
-  if (FShowAxes) DrawAxes(*this, canvas);
-  if (withBox) DrawCornerEdges(*this, canvas, box.BackCorner(), FColorCubeHidLin);
-  drawData(FChartBitmap);
-  if (withBox) DrawCornerEdges(*this, canvas, box.FrontCorner, FColorCubeFrame);
-}
-
-void TRot3D::DrawFrame() {
-  TCanvas& c = FChartBitmap.Canvas();
-  const int r = FChartBitmap.Width() - 1, b = FChartBitmap.Height() - 1;
-  const auto outline = [&](TColor color, int left, int top, int right, int bottom) {
-    Polyline(c, color, {{left, top}, {left, bottom}, {right, bottom}, {right, top}, {left, top}});
-  };
-  switch (FFrameStyle) {
-    case TFrameStyle::fsSimple:
-      outline(FColorFrame, 0, 0, r, b);
-      break;
-    case TFrameStyle::fsLowered:
-    case TFrameStyle::fsRaised: {
-      const bool lowered = FFrameStyle == TFrameStyle::fsLowered;
-      outline(FColorShadow, 0, 0, r - 1, b - 1);
-      Polyline(c, lowered ? FColorDark : FColorHighlight, {{1, b - 2}, {1, 1}, {r - 1, 1}});
-      Polyline(c, lowered ? FColorHighlight : FColorDark, {{1, b}, {r, b}, {r, 0}});
-      break;
-    }
-    case TFrameStyle::fsEmbossed:
-      outline(FColorShadow, 1, 1, r, b);
-      outline(FColorHighlight, 0, 0, r - 1, b - 1);
-      break;
-    case TFrameStyle::fsEngraved:
-      outline(FColorHighlight, 1, 1, r, b);
-      outline(FColorShadow, 0, 0, r - 1, b - 1);
-      break;
-    default:
-      break;
-  }
 }
 
 }  // namespace rot3d

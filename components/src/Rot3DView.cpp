@@ -19,16 +19,26 @@ std::int32_t Dot(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t
   return static_cast<std::int32_t>(u(a1) * u(x) + u(a2) * u(y) + u(a3) * u(z));
 }
 
+// The distance is always positive: 400..20000 or 3000.
+TPoint Project(const std::array<std::int32_t, 9>& r, std::int32_t distance, std::int32_t centX, std::int32_t centY,
+               std::int32_t x, std::int32_t y, std::int32_t z) {
+  const std::int32_t sx = Dot(r[0], r[1], r[2], x, y, z);
+  const std::int32_t sy = Dot(r[3], r[4], r[5], x, y, z);
+  return {centX + sx / distance, centY + sy / distance};
+}
+
 }  // namespace
 
-void TRot3D::CalcRotMatrix() {
+void TRot3D::CalcRotMatrix() { FRotMatrix = RotMatrixFor(FViewAngleX, FViewAngleY, FViewAngleZ); }
+
+std::array<std::int32_t, 9> TRot3D::RotMatrixFor(double angleX, double angleY, double angleZ) {
   const auto radians = [](double degrees) { return std::numbers::pi * HalfTurnsPerDegree * degrees; };
-  const double ax = radians(FViewAngleX), ay = radians(FViewAngleY), az = radians(FViewAngleZ);
+  const double ax = radians(angleX), ay = radians(angleY), az = radians(angleZ);
   const double sX = std::sin(ax), cX = std::cos(ax);
   const double sY = std::sin(ay), cY = std::cos(ay);
   const double sZ = std::sin(az), cZ = std::cos(az);
   const double m = MatrixScale;
-  FRotMatrix = {
+  return {
       RoundHalfEven(cY * m * cZ),
       RoundHalfEven((sX * sY * cZ - cX * sZ) * m),
       RoundHalfEven((cX * sY * cZ + sX * sZ) * m),
@@ -61,11 +71,11 @@ void TRot3D::CalcBoxCorners() {
 }
 
 TPoint TRot3D::ProjectPoint(std::int32_t x, std::int32_t y, std::int32_t z) const {
-  const auto& r = FRotMatrix;
-  const std::int32_t sx = Dot(r[0], r[1], r[2], x, y, z);
-  const std::int32_t sy = Dot(r[3], r[4], r[5], x, y, z);
-  const std::int32_t distance = FViewDistance;  // always positive: 400..20000 or 3000
-  return {FCentX + sx / distance, FCentY + sy / distance};
+  return Project(FRotMatrix, FViewDistance, FCentX, FCentY, x, y, z);
+}
+
+TPoint TPictureState::ProjectPoint(std::int32_t x, std::int32_t y, std::int32_t z) const {
+  return Project(Data.RotMatrix, Data.ViewDistance, Data.CentX, Data.CentY, x, y, z);
 }
 
 std::int32_t TRot3D::Depth(std::int32_t x, std::int32_t y, std::int32_t z) const {

@@ -107,6 +107,35 @@ struct TPoint3 {
 // Every floating-point to integer conversion of the chart goes through it.
 using platform::RoundHalfEven;
 
+// Everything a picture of a chart is drawn from (TRot3D::PictureState), taken on the
+// chart's thread: a copy of its view, box, colours, annotations and keys, the canvas as its
+// last picture left it, and the item arrays of the last MakeVisible, shared rather than
+// copied (Data's spans, valid until the chart's next MakeVisible). DrawPicture draws it
+// into a bitmap of the caller's, so that pictures of several views can be drawn at the
+// same time on other threads while the chart itself is left alone.
+struct TPictureState {
+  TDataLayerState Data;  // also the view: RotMatrix, ViewDistance, CentX, CentY
+  int Width = 0, Height = 0;
+  TColor ColorChart = 0, ColorFrame = 0, ColorDark = 0, ColorShadow = 0, ColorHighlight = 0;
+  TColor ColorCubeFrame = 0, ColorCubeHidLin = 0, ColorCubeFaceLow = 0, ColorCubeFaceHigh = 0;
+  TFrameStyle FrameStyle{};
+  TBoundingBox BoundBoxStyle{};
+  std::array<TPoint3, 8> BoxCorners{};
+  bool ShowAxes = false;
+  std::int16_t AxSize = 0;
+  TDrawOrder DrawOrder{};
+  bool ShowTicks = false, ShowAxisTitles = false;
+  std::string Title;
+  std::shared_ptr<const TAnnotationTexts> Texts;  // when ticks or titles are shown
+  TChartLayout Layout;
+  std::optional<TColorBar> ColorBar;
+  std::vector<TLegendEntry> Legend;
+  platform::TCanvasState Canvas;
+
+  // TRot3D::ProjectPoint with this state's view.
+  TPoint ProjectPoint(std::int32_t x, std::int32_t y, std::int32_t z) const;
+};
+
 class TRot3D : public platform::TGraphicControl {
  public:
   explicit TRot3D(platform::TComponent* owner);
@@ -273,8 +302,16 @@ class TRot3D : public platform::TGraphicControl {
   // to scale x scale (1..platform::MaxImageScale). Raises what TBitmap::SaveToFile raises.
   void SaveImage(const std::string& fileName, platform::TImageFormat format, int scale = 1);
 
+  // The state a picture of the chart is drawn from, as it is now; or as it would be once set
+  // to other view angles (as SetViewAngles takes them) and magnification (as
+  // SetMagnification), with TRot3D's own CalcRotMatrix, while the chart stays as it is.
+  TPictureState PictureState() const;
+  TPictureState PictureState(double angleX, double angleY, double angleZ, double magnification) const;
+
   // View transform.
   virtual void CalcRotMatrix();
+  // The matrix TRot3D's CalcRotMatrix computes for these view angles.
+  static std::array<std::int32_t, 9> RotMatrixFor(double angleX, double angleY, double angleZ);
   void CalcBoxCorners();
   TPoint ProjectPoint(std::int32_t x, std::int32_t y, std::int32_t z) const;
   // m31 x + m32 y + m33 z: smaller is nearer to the viewer.
@@ -354,16 +391,11 @@ class TRot3D : public platform::TGraphicControl {
   void PrepareItemArrays();
   void ConvertItemArrays(const std::array<TAxisMap, 3>& maps);
 
-  // Drawing steps (Rot3DPaint.cpp; the data layer in Rot3DDataLayer.h).
+  // The data step of every picture of the chart: the items in its draw order (Rot3DPaint.cpp).
   bool ThinsDrag() const;
   void DrawItems(const TDataLayerState& items, platform::TBitmap& bitmap);
-  void ClearChart();
-  void DrawChart(const TDataStep& drawData);
-  void DrawFrame();
-  void DrawAnnotations();  // Rot3DAnnotation.cpp
-  const TAnnotationTexts& AnnotationTexts() const;
+  const std::shared_ptr<const TAnnotationTexts>& AnnotationTexts() const;  // Rot3DAnnotation.cpp
   int KeysWidth() const;  // Rot3DKeys.cpp
-  void DrawKeys();
 
   // Mouse actions (Rot3DMouse.cpp).
   void MouseRotate(int x, int y);
@@ -427,5 +459,11 @@ class TRot3D : public platform::TGraphicControl {
   std::array<TAxisMap, 3> FAxisMaps{};
   mutable std::shared_ptr<const TAnnotationTexts> FAnnotationTexts;  // made when first asked for
 };
+
+// Draws the whole picture of `state` into `bitmap`, made of the state's size, exactly as
+// the chart draws it into ChartBitmap: its data items through `layer`, or through
+// `drawData` as TRot3D::DrawPicture(drawData) does (Rot3DPaint.cpp).
+void DrawPicture(const TPictureState& state, platform::TBitmap& bitmap, TDataLayer& layer);
+void DrawPicture(const TPictureState& state, platform::TBitmap& bitmap, const TRot3D::TDataStep& drawData);
 
 }  // namespace rot3d
