@@ -1,7 +1,6 @@
 #include "ViewPanel.h"
 
 #include <rot3d/components/Rot3D.h>
-#include <rot3d/qt/Convert.h>
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -10,12 +9,9 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QPixmap>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -42,13 +38,13 @@ TViewPanel::TViewPanel(TTimedChart& view, TAutoRotation& rotation, QWidget* pare
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ViewGroup());
   layout->addWidget(LookGroup());
-  layout->addWidget(ClassGroup(), 1);
+  FColors = new TColorPanel;
+  layout->addWidget(FColors, 1);
   layout->addWidget(MotionGroup());
   connect(&FView, &Rot3DWidget::viewAnglesChanged, this, &TViewPanel::ShowAngles);
   connect(&FView, &Rot3DWidget::magnificationChanged, this, &TViewPanel::ShowMagnification);
   ShowAngles(FView.viewAngleX(), FView.viewAngleY(), FView.viewAngleZ());
   ShowMagnification(FView.magnification());
-  SetLegend({});
 }
 
 QWidget* TViewPanel::ViewGroup() {
@@ -94,6 +90,7 @@ QWidget* TViewPanel::LookGroup() {
   auto* form = new QFormLayout(group);
 
   auto* box = new QComboBox;
+  box->setObjectName(QStringLiteral("boundingBox"));
   box->addItems({tr("None"), tr("Wire frame"), tr("Shaded faces")});
   box->setCurrentIndex(FView.boundBoxStyle());
   connect(box, &QComboBox::currentIndexChanged, this, [this](int style) {
@@ -134,9 +131,11 @@ QWidget* TViewPanel::LookGroup() {
   form->addRow(tr("Title"), title);
 
   FMarkShape = new QComboBox;
+  FMarkShape->setObjectName(QStringLiteral("markShape"));
   FMarkShape->addItems(
       {tr("Pixel"), tr("Plus"), tr("Cross"), tr("Filled square"), tr("Open square"), tr("Diamond"), tr("Ring")});
   FMarkSize = new QComboBox;
+  FMarkSize->setObjectName(QStringLiteral("markSize"));
   FMarkSize->addItems({tr("Small (3 × 3)"), tr("Medium (5 × 5)"), tr("Large (7 × 7)")});
   FMarkSize->setCurrentIndex(1);
   FMarkSize->setEnabled(false);
@@ -147,28 +146,12 @@ QWidget* TViewPanel::LookGroup() {
   return group;
 }
 
-QWidget* TViewPanel::ClassGroup() {
-  auto* group = new QGroupBox(tr("Classes"));
-  auto* layout = new QVBoxLayout(group);
-  FColorByClass = new QCheckBox(tr("Colour by class"));
-  FColorByClass->setChecked(true);
-  connect(FColorByClass, &QCheckBox::toggled, this, &TViewPanel::colorByClassChanged);
-  FLegend = new QTreeWidget;
-  FLegend->setRootIsDecorated(false);
-  FLegend->setHeaderLabels({tr("Class"), tr("Points")});
-  FLegend->header()->setStretchLastSection(false);
-  FLegend->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-  FLegend->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-  layout->addWidget(FColorByClass);
-  layout->addWidget(FLegend);
-  return group;
-}
-
 QWidget* TViewPanel::MotionGroup() {
   auto* group = new QGroupBox(tr("Motion"));
   auto* form = new QFormLayout(group);
 
   auto* drag = new QComboBox;
+  drag->setObjectName(QStringLiteral("dragAction"));
   drag->addItems({tr("Nothing"), tr("Rotates"), tr("Zooms"), tr("Rotates, right button zooms"), tr("Pans")});
   drag->setCurrentIndex(FView.mouseAction());
   connect(drag, &QComboBox::currentIndexChanged, this,
@@ -226,23 +209,6 @@ void TViewPanel::ChooseMark() {
 std::uint8_t TViewPanel::ChosenMarkCode() const {
   return MarkCodeOf(static_cast<TMarkShape>(FMarkShape->currentIndex()),
                           static_cast<TMarkSize>(FMarkSize->currentIndex()));
-}
-
-bool TViewPanel::ColorByClass() const { return FColorByClass->isChecked(); }
-
-void TViewPanel::SetLegend(const std::vector<data::TClassEntry>& legend) {
-  FLegend->clear();
-  for (const data::TClassEntry& entry : legend) {
-    auto* item = new QTreeWidgetItem(FLegend);
-    QPixmap swatch(12, 12);
-    swatch.fill(qt::ToQColor(entry.Color));
-    item->setIcon(0, QIcon(swatch));
-    item->setText(0, QString::fromStdString(entry.Value));
-    item->setText(1, QString::number(entry.Count));
-    item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-  }
-  FColorByClass->setEnabled(!legend.empty());
-  FLegend->setEnabled(!legend.empty());
 }
 
 }  // namespace rot3d::viewer

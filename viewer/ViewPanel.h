@@ -1,22 +1,17 @@
 #pragma once
 // The side panel: the view and the look of the chart, bound to the widget's properties
-// both ways (a drag or a key shows here at once), the marks and class colours of the
-// points, and the automatic rotation.
-#include <rot3d/data/Report.h>
-
+// both ways (a drag or a key shows here at once), the marks of the points, the automatic
+// rotation, and the points' colours (TColorPanel).
 #include <QWidget>
 #include <array>
 #include <cstdint>
-#include <vector>
 
+#include "ColorPanel.h"
 #include "PointStyle.h"
 
-class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
-class QLabel;
 class QSlider;
-class QTreeWidget;
 
 namespace rot3d::viewer {
 
@@ -29,14 +24,11 @@ class TViewPanel : public QWidget {
  public:
   TViewPanel(TTimedChart& view, TAutoRotation& rotation, QWidget* parent = nullptr);
 
-  // The class legend of the data shown; empty when it has no class column.
-  void SetLegend(const std::vector<data::TClassEntry>& legend);
-  bool ColorByClass() const;
   std::uint8_t ChosenMarkCode() const;
+  TColorPanel& Colors() { return *FColors; }
 
  signals:
   void markChanged(int code);
-  void colorByClassChanged(bool on);
 
  private:
   struct TAngleControls {
@@ -46,7 +38,6 @@ class TViewPanel : public QWidget {
 
   QWidget* ViewGroup();
   QWidget* LookGroup();
-  QWidget* ClassGroup();
   QWidget* MotionGroup();
   void SetAngle(int axis, double angle);
   void ShowAngles(double x, double y, double z);
@@ -60,8 +51,7 @@ class TViewPanel : public QWidget {
   QSlider* FMagnificationSlider = nullptr;
   QComboBox* FMarkShape = nullptr;
   QComboBox* FMarkSize = nullptr;
-  QCheckBox* FColorByClass = nullptr;
-  QTreeWidget* FLegend = nullptr;
+  TColorPanel* FColors = nullptr;
 };
 
 }  // namespace rot3d::viewer

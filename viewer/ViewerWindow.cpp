@@ -5,6 +5,7 @@
 #include <rot3d/data/ClassColors.h>
 #include <rot3d/data/Errors.h>
 #include <rot3d/data/Reader.h>
+#include <rot3d/platform/Text.h>
 #include <rot3d/qt/Convert.h>
 #include <rot3d/scene/SceneWriter.h>
 
@@ -32,6 +33,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -112,8 +114,8 @@ TViewerWindow::TViewerWindow(QWidget* parent) : QMainWindow(parent) {
   BuildStatusBar();
   ShowStatus();
 
-  connect(FPanel, &TViewPanel::markChanged, this, [this] { Restyle(FPanel->ColorByClass()); });
-  connect(FPanel, &TViewPanel::colorByClassChanged, this, &TViewerWindow::Restyle);
+  connect(FPanel, &TViewPanel::markChanged, this, &TViewerWindow::ApplyColors);
+  connect(&FPanel->Colors(), &TColorPanel::choiceChanged, this, &TViewerWindow::ApplyColors);
   connect(FView, &TTimedChart::pictureShown, this, &TViewerWindow::NotePicture);
   // What was under the pointer has moved away.
   connect(FView, &Rot3DWidget::viewAnglesChanged, FIdentify, &QLabel::clear);
@@ -281,6 +283,7 @@ void TViewerWindow::Load(const QString& path, data::TReadOptions options, TLoadM
   // shown yet it is opened.
   const bool add = mode == TLoadMode::Add && !FShown.Path.isEmpty();
   options.DefaultMark = FPanel->ChosenMarkCode();
+  if (options.ValueColors) options.ValueColors->KeepValues = true;  // for another scale without reading again
   options.DefaultColor = add ? data::ClassPalette[FShown.Added.size() % data::MaxClasses] : PointColor;
   FJob.reset();  // a load still running ends, and is forgotten
   FJobChoice.reset();
@@ -321,8 +324,10 @@ void TViewerWindow::LoadFinished() {
       break;
     case TLoadJob::TOutcome::Cancelled:
       statusBar()->showMessage(tr("Loading %1 cancelled").arg(FileName(done->Path())), 5000);
+      ShowColorsOfLoad();  // a colour choice that read the file again is undone
       break;
     default: {
+      ShowColorsOfLoad();
       QMessageBox* box = ShowError(tr("Cannot load %1").arg(FileName(done->Path())), done->Error());
       // Another choice may read it: once the message has been read, the import dialog
       // comes again, starting from the choice that failed.
@@ -336,14 +341,13 @@ void TViewerWindow::LoadFinished() {
 
 void TViewerWindow::ShowLoaded(TLoadJob& job) {
   const bool otherFile = job.Path() != FShown.Path;
-  FShown = {job.Path(), job.Report(), {}, job.Seconds(), job.Options(), job.Stamp(), {}};
+  FShown = {job.Path(), job.Report(), {}, job.Seconds(), job.Options(), job.Stamp(), {}, {}, {}};
+  FShown.Columns = ColumnsOfShown();
   TRot3D& chart = FView->chart();
   chart.SetDataList(job.TakeList());
-  if (!FShown.Report.Legend.empty() && !FPanel->ColorByClass()) {
-    FShown.ClassColors = ColorsOf(chart.DataList());
-    chart.SetDataList(Restyled(chart.DataList(), FPanel->ChosenMarkCode(), PointColor));
-  }
-  FPanel->SetLegend(FShown.Report.Legend);
+  if (otherFile) FPanel->Colors().ClearRange();
+  ShowColorsOfLoad();
+  Recolor(FPanel->Colors().Choice());
   FView->setAxisTitles(AxisNames(FShown.Report));
   if (otherFile) {
     Rescale();
@@ -367,9 +371,9 @@ void TViewerWindow::ShowLoaded(TLoadJob& job) {
 // colours); hidden class colours stay hidden, and come back with theirs.
 void TViewerWindow::ShowAdded(TLoadJob& job) {
   TDataList added = job.TakeList();
-  if (!FShown.ClassColors.empty()) {
+  if (!FShown.HiddenColors.empty()) {
     const std::vector<TColor> own = ColorsOf(added);
-    FShown.ClassColors.insert(FShown.ClassColors.end(), own.begin(), own.end());
+    FShown.HiddenColors.insert(FShown.HiddenColors.end(), own.begin(), own.end());
     added = Restyled(added, FPanel->ChosenMarkCode(), PointColor);
   }
   TRot3D& chart = FView->chart();
@@ -381,6 +385,7 @@ void TViewerWindow::ShowAdded(TLoadJob& job) {
   }
   FShown.Added.push_back({job.Path(), job.Report(), first});
   FShown.Stamp.reset();  // the view is no longer one file's: a scene lists its points
+  FPanel->Colors().SetColumnsChoosable(false);  // a column cannot be read again for every file
   Rescale();
   Redraw();
   QStringList names = {FileName(FShown.Path)};
@@ -394,22 +399,109 @@ void TViewerWindow::ShowAdded(TLoadJob& job) {
 
 // ---- Showing ---------------------------------------------------------------------------
 
-// The points again with the panel's mark, in their class colours or all in one.
-void TViewerWindow::Restyle(bool colorByClass) {
+// The panel's colour choice on the points shown. Another column, or another way of
+// showing one, reads the file again; one colour, and another scale of the values read,
+// are given to the points as they are. A scale that cannot be is told and changes nothing.
+void TViewerWindow::ApplyColors() {
+  if (FShown.Path.isEmpty()) return;
+  const TColorChoice choice = FPanel->Colors().Choice();
+  if (const auto options = RereadOptions(choice)) return Load(FShown.Path, *options);
+  Recolor(choice);
+  Redraw();
+}
+
+// The options that read the colour choice from the file, none when the points shown
+// already have it.
+std::optional<data::TReadOptions> TViewerWindow::RereadOptions(const TColorChoice& choice) const {
+  const TColorSource loaded = LoadedSource();
+  const bool byColumn = choice.Source == TColorSource::Classes || choice.Source == TColorSource::Values;
+  const bool shown = choice.Source == TColorSource::None || (choice.Source == TColorSource::File && loaded == TColorSource::File) ||
+                     (byColumn && choice.Source == loaded && choice.Column == FShown.Report.Columns.Class);
+  if (shown) return std::nullopt;
+  data::TReadOptions options = FShown.Options;
+  options.Class = byColumn ? std::optional(data::TColumn::AtIndex(choice.Column)) : std::nullopt;
+  options.ValueColors = choice.Source == TColorSource::Values ? std::optional(data::TValueColors{}) : std::nullopt;
+  return options;
+}
+
+// The points with the panel's mark in the colours of the choice, which their load gave
+// them unless the choice is one colour or another scale of their values.
+void TViewerWindow::Recolor(const TColorChoice& choice) {
   TRot3D& chart = FView->chart();
-  if (chart.DataList().Empty()) return;
   const std::uint8_t mark = FPanel->ChosenMarkCode();
-  const bool classes = !FShown.Report.Legend.empty();
-  if (classes && colorByClass && !FShown.ClassColors.empty()) {
-    chart.SetDataList(Restyled(chart.DataList(), mark, FShown.ClassColors));
-    FShown.ClassColors.clear();
-  } else if (classes && !colorByClass && FShown.ClassColors.empty()) {
-    FShown.ClassColors = ColorsOf(chart.DataList());
+  const std::vector<double>& values = FShown.Report.Values;
+  std::optional<platform::TColorScale> scale;
+  if (choice.Source == TColorSource::Values) try {
+      const auto own = platform::TColorScale::RangeOf(values.data(), 1, values.size(), choice.Log);
+      FPanel->Colors().ShowRange(own[0], own[1]);
+      scale = platform::TColorScale(platform::TColorMap(choice.Map), choice.Low.value_or(own[0]),
+                                    choice.High.value_or(own[1]), choice.Log);
+    } catch (const std::invalid_argument& error) {
+      statusBar()->showMessage(tr("Cannot colour by value: %1").arg(qt::MessageToQString(error.what())), 10000);
+      return;
+    }
+  FShown.Scale = scale;
+  if (choice.Source == TColorSource::None && LoadedSource() == TColorSource::None) {
+    chart.SetDataList(Restyled(chart.DataList(), mark));  // read in one colour: nothing to hide
+  } else if (choice.Source == TColorSource::None) {
+    if (FShown.HiddenColors.empty()) FShown.HiddenColors = ColorsOf(chart.DataList());
     chart.SetDataList(Restyled(chart.DataList(), mark, PointColor));
   } else {
-    chart.SetDataList(Restyled(chart.DataList(), mark));
+    std::vector<TColor> colors = FShown.HiddenColors.empty() ? ColorsOf(chart.DataList()) : std::move(FShown.HiddenColors);
+    FShown.HiddenColors.clear();
+    for (std::size_t i = 0; scale && i < values.size(); ++i) colors[i] = (*scale)(values[i]);
+    chart.SetDataList(Restyled(chart.DataList(), mark, colors));
   }
-  Redraw();
+  ShowKeys(choice);
+}
+
+// The colour bar of the values, or the legend of the classes, as the panel asks.
+void TViewerWindow::ShowKeys(const TColorChoice& choice) {
+  TRot3D& chart = FView->chart();
+  const bool bar = choice.Source == TColorSource::Values && choice.ColorBar && FShown.Scale;
+  chart.SetColorBar(bar ? std::optional(TColorBar{*FShown.Scale, ColumnName(choice.Column).toStdString()}) : std::nullopt);
+  std::vector<TLegendEntry> legend;
+  if (choice.Source == TColorSource::Classes && choice.Legend)
+    for (const data::TClassEntry& entry : FShown.Report.Legend) legend.push_back({entry.Value, entry.Color});
+  chart.SetLegend(std::move(legend));
+}
+
+// The panel shows how the points shown were read.
+void TViewerWindow::ShowColorsOfLoad() {
+  FPanel->Colors().ShowLoad(FShown.Columns, FShown.Report.HasColors, LoadedSource(), FShown.Report.Columns.Class,
+                            FShown.Report.Legend);
+  FPanel->Colors().SetColumnsChoosable(FShown.Added.empty());
+}
+
+TColorSource TViewerWindow::LoadedSource() const {
+  if (FShown.Report.Columns.Class) return FShown.Options.ValueColors ? TColorSource::Values : TColorSource::Classes;
+  return FShown.Report.HasColors ? TColorSource::File : TColorSource::None;
+}
+
+// The shown file's columns by name, or by number where it names none; none where the file
+// cannot be read again as it was (a pipe, a file changed since).
+std::vector<TColorColumn> TViewerWindow::ColumnsOfShown() const {
+  if (!FShown.Stamp || TFileStamp::Of(NativePath(FShown.Path)) != FShown.Stamp) return {};
+  try {
+    const data::TPreview preview = data::PreviewFile(NativePath(FShown.Path), FShown.Options, 1);
+    std::vector<TColorColumn> columns;
+    for (std::size_t c = 1; c <= std::max(preview.ColumnCount, preview.ColumnNames.size()); ++c) {
+      const std::string name = c <= preview.ColumnNames.size() ? preview.ColumnNames[c - 1] : std::string();
+      const auto& first = preview.Rows.empty() ? std::vector<std::string>() : preview.Rows.front().Fields;
+      const bool numeric = c <= first.size() && platform::NumberOfText<double>(first[c - 1]);
+      columns.push_back({name.empty() ? tr("Column %1").arg(c) : QString::fromStdString(name), numeric});
+    }
+    return columns;
+  } catch (const data::EDataError&) {
+    return {};
+  }
+}
+
+// The column's name, as the panel lists it.
+QString TViewerWindow::ColumnName(std::size_t column) const {
+  const std::vector<std::string>& names = FShown.Report.ColumnNames;
+  if (column >= 1 && column <= names.size()) return QString::fromStdString(names[column - 1]);
+  return column >= 1 && column <= FShown.Columns.size() ? FShown.Columns[column - 1].Name : tr("column %1").arg(column);
 }
 
 void TViewerWindow::Rescale() {
@@ -454,10 +546,12 @@ void TViewerWindow::Identify(int x, int y) {
   const QString place = file + (!report->Lines.empty() ? tr("Line %L1").arg(report->LineOf(index))
                                                        : tr("Row %L1").arg(index + 1));
   QString text = tr("%1: x %2, y %3, z %4").arg(place, Number(point.X), Number(point.Y), Number(point.Z));
-  const TColor classColor = FShown.ClassColors.empty() ? point.Color : FShown.ClassColors[*item];
+  const TColor classColor = FShown.HiddenColors.empty() ? point.Color : FShown.HiddenColors[*item];
   for (const data::TClassEntry& entry : report->Legend)
     if (entry.Color == classColor)
       text += tr(", class %1").arg(QString::fromStdString(entry.Value));
+  if (report == &FShown.Report && index < report->Values.size())
+    text += QStringLiteral(", %1 %2").arg(ColumnName(report->Columns.Class), Number(report->Values[index]));
   FIdentify->setText(text);
 }
 
@@ -572,7 +666,7 @@ std::optional<scene::TSceneData> TViewerWindow::ShownData() const {
   // Points shown in one colour instead of their classes' would read back in the colours
   // that a point cloud's file may give its points.
   const bool ownColours = report.Format != data::TFormat::Text && report.Format != data::TFormat::Npy;
-  if (!FShown.ClassColors.empty() && ownColours) return std::nullopt;
+  if (!FShown.HiddenColors.empty() && ownColours) return std::nullopt;
   const auto column = [](std::size_t index) {
     return index ? std::optional(data::TColumn::AtIndex(index)) : std::nullopt;
   };
@@ -581,7 +675,10 @@ std::optional<scene::TSceneData> TViewerWindow::ShownData() const {
   o.X = column(report.Columns.X);
   o.Y = column(report.Columns.Y);
   o.Z = column(report.Columns.Z);
-  if (FShown.ClassColors.empty()) o.Class = column(report.Columns.Class);  // coloured by class, if at all
+  if (FShown.HiddenColors.empty()) o.Class = column(report.Columns.Class);  // coloured by it, if at all
+  if (o.Class && FShown.Scale)
+    o.ValueColors = data::TValueColors{FShown.Scale->Map().Name(), std::array{FShown.Scale->Low(), FShown.Scale->High()},
+                                       FShown.Scale->Log()};
   o.DefaultMark = FPanel->ChosenMarkCode();
   o.DefaultColor = PointColor;
   if (report.Format == data::TFormat::Text) {

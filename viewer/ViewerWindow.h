@@ -12,6 +12,7 @@
 #include <rot3d/components/Rot3DPick.h>
 #include <rot3d/data/Options.h>
 #include <rot3d/data/Report.h>
+#include <rot3d/platform/ColorMap.h>
 #include <rot3d/scene/SceneData.h>
 
 #include <QElapsedTimer>
@@ -21,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+#include "ColorPanel.h"
 #include "FileStamp.h"
 #include "ViewerSettings.h"
 
@@ -76,22 +78,25 @@ class TViewerWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // What is shown: the file, its load report and, while the points are not coloured by
-  // class, the class colours they had; the options it was read with and how it was then.
   // A file added to the view: its points start at item First.
   struct TAddedFile {
     QString Path;
     data::TLoadReport Report;
     std::size_t First = 0;
   };
+  // What is shown: the file, its load report and, while the points are shown in one
+  // colour, the colours they had; the options it was read with and how it was then; its
+  // columns, and the scale its values are coloured by now.
   struct TShown {
     QString Path;
     data::TLoadReport Report;
-    std::vector<TColor> ClassColors;
+    std::vector<TColor> HiddenColors;
     double LoadSeconds = 0;
     data::TReadOptions Options;
     std::optional<TFileStamp> Stamp;  // none once files were added: the view is no one file's
     std::vector<TAddedFile> Added;
+    std::vector<TColorColumn> Columns;  // none for a file that cannot be read again
+    std::optional<platform::TColorScale> Scale;
   };
 
   void BuildMenus();
@@ -105,7 +110,14 @@ class TViewerWindow : public QMainWindow {
   void LoadFinished();
   void ShowLoaded(TLoadJob& job);
   void ShowAdded(TLoadJob& job);
-  void Restyle(bool colorByClass);
+  void ApplyColors();
+  std::optional<data::TReadOptions> RereadOptions(const TColorChoice& choice) const;
+  void Recolor(const TColorChoice& choice);
+  void ShowKeys(const TColorChoice& choice);
+  void ShowColorsOfLoad();
+  TColorSource LoadedSource() const;
+  std::vector<TColorColumn> ColumnsOfShown() const;
+  QString ColumnName(std::size_t column) const;
   // After the data list changed: the item arrays anew, and a picture of them.
   void Rescale();
   void Redraw();

@@ -36,6 +36,13 @@ std::string Cloud() {
   return text;
 }
 
+// Chooses what the points are coloured by, by the text the panel lists it with.
+void ColourBy(TViewerWindow& w, const QString& text) {
+  auto* box = w.Panel().findChild<QComboBox*>("colorBy");
+  ASSERT_GE(box->findText(text), 0) << text.toStdString();
+  box->setCurrentIndex(box->findText(text));
+}
+
 class Exporting : public ViewerTest {
  protected:
   void SetUp() override {
@@ -172,13 +179,15 @@ TEST_F(Exporting, TheSceneOfTheViewIsRedrawnByRot3dRenderToTheSamePixels) {
          QTest::mousePress(&w.View(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
          QTest::mouseMove(&w.View(), QPoint(123, 77));
          QTest::mouseRelease(&w.View(), Qt::LeftButton, Qt::NoModifier, QPoint(123, 77));
-         w.Panel().findChildren<QComboBox*>()[1]->setCurrentIndex(int(TMarkShape::Ring));
+         w.Panel().findChild<QComboBox*>("markShape")->setCurrentIndex(int(TMarkShape::Ring));
          w.View().setBoundBoxStyle(Rot3DWidget::bbFrame);
          w.View().setMagnification(1.37);
        }},
       {"one colour, axes off",
        [](TViewerWindow& w) {
-         w.Panel().findChildren<QCheckBox*>()[1]->setChecked(false);  // colour by class
+         for (QCheckBox* box : w.Panel().findChildren<QCheckBox*>())
+           if (box->text() == "Box around the data") box->setChecked(false);
+         ColourBy(w, "One colour");
          w.View().setShowAxes(false);
          w.View().setFrameStyle(Rot3DWidget::fsEngraved);
        }},
@@ -193,6 +202,28 @@ TEST_F(Exporting, TheSceneOfTheViewIsRedrawnByRot3dRenderToTheSamePixels) {
          c.MouseMove({}, 0, 0);
          ASSERT_GT(c.CentX(), c.Width());
          ASSERT_LT(c.CentY(), 0);
+       }},
+      {"coloured by values on a logarithmic scale of another map, with the colour bar",
+       [](TViewerWindow& w) {
+         w.View().chart().SetMouseAction(MouseActMode::maRotate);
+         w.View().setCenter({200, 150});
+         ColourBy(w, "c");
+         ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Loading(); }, 20000));
+         w.Panel().findChild<QComboBox*>("colorMap")->setCurrentText("cividis");
+         w.Panel().findChild<QLineEdit*>("colorHigh")->setText("6.5");
+         w.Panel().findChild<QLineEdit*>("colorHigh")->setModified(true);
+         emit w.Panel().findChild<QLineEdit*>("colorHigh")->editingFinished();
+         for (QCheckBox* box : w.Panel().findChildren<QCheckBox*>())
+           if (box->text() == "Logarithmic") box->setChecked(true);
+         ASSERT_TRUE(w.View().chart().ColorBar());
+       }},
+      {"classes with their legend",
+       [](TViewerWindow& w) {
+         ColourBy(w, "group");
+         ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Loading(); }, 20000));
+         for (QCheckBox* box : w.Panel().findChildren<QCheckBox*>())
+           if (box->text() == "Legend in the picture") box->setChecked(true);
+         ASSERT_EQ(w.View().chart().Legend().size(), 5u);
        }},
   };
   int n = 0;

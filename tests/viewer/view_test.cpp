@@ -7,6 +7,9 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -40,6 +43,19 @@ class Viewing : public ViewerTest {
     ASSERT_TRUE(WaitLoaded());
   }
   QTreeWidget* Legend() const { return window->Panel().findChild<QTreeWidget*>(); }
+  template <class T>
+  T* Named(const char* name) const {
+    T* found = window->Panel().findChild<T*>(QString::fromLatin1(name));
+    if (!found) ADD_FAILURE() << "no " << name;
+    return found;
+  }
+  // Chooses what the points are coloured by, by the text the panel lists it with.
+  void ColourBy(const QString& text) const {
+    auto* box = Named<QComboBox>("colorBy");
+    const int index = box->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    box->setCurrentIndex(index);
+  }
   QCheckBox* Check(const QString& text) const {
     for (QCheckBox* box : window->Panel().findChildren<QCheckBox*>())
       if (box->text() == text) return box;
@@ -50,6 +66,13 @@ class Viewing : public ViewerTest {
     std::vector<TColor> colors;
     for (const DataItem item : Chart().DataList()) colors.push_back(item.Color);
     return colors;
+  }
+  // Types a range end as a user does, and leaves the box.
+  void Type(const char* box, const QString& text) const {
+    auto* edit = Named<QLineEdit>(box);
+    edit->clear();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
   }
   static std::set<QRgb> Colours(const QImage& picture) {
     std::set<QRgb> colours;
@@ -81,11 +104,128 @@ TEST_F(Viewing, ColoursByClassWithALegendOfValueColourAndCount) {
   EXPECT_TRUE(Colours(ChartPicture()).contains(Rgb(gamma)));
 
   // Off: every point black, and no class colour left in the picture; on again: as loaded.
-  Check("Colour by class")->setChecked(false);
+  ColourBy("One colour");
   EXPECT_EQ(ItemColors(), std::vector<TColor>(6, platform::clBlack));
   for (const Row& row : rows) EXPECT_FALSE(Colours(ChartPicture()).contains(Rgb(row.Color))) << row.Value;
-  Check("Colour by class")->setChecked(true);
+  ColourBy("kind");
+  EXPECT_FALSE(window->Loading());  // the colours it was read with come back as they were
   EXPECT_EQ(ItemColors(), (std::vector<TColor>{alpha, beta, alpha, gamma, beta, alpha}));
+}
+
+// Heights 0 to 40 of five points, and a class of each.
+constexpr const char* Heights = "x,y,z,h,kind\n0,0,0,0,a\n1,0,0,10,b\n0,1,0,20,a\n0,0,1,30,c\n1,1,1,40,b\n";
+constexpr double HeightValues[] = {0, 10, 20, 30, 40};
+
+// The entry of `map` for the value v on a scale low..high, by the scale's rule: floor(256 t)
+// held to 0..255, t = (v - low) / (high - low), of log10 v on a logarithmic scale, where a
+// value at or below 0 takes the bad colour.
+TColor MapEntry(const char* map, double v, double low, double high, bool log = false) {
+  if (log && v <= 0) return platform::TColorScale::DefaultBad;
+  const auto at = [&](double x) { return log ? std::log10(x) : x; };
+  const double t = (at(v) - at(low)) / (at(high) - at(low));
+  return platform::TColorMap(map).Entry(std::clamp(int(std::floor(256 * t)), 0, 255));
+}
+
+std::vector<TColor> HeightColors(const char* map, double low, double high, bool log = false) {
+  std::vector<TColor> colors;
+  for (const double h : HeightValues) colors.push_back(MapEntry(map, h, low, high, log));
+  return colors;
+}
+
+// A numeric column is read again as values; its map, range and scale then change the
+// colours at once, the colour bar with them; what no scale can take is told and changes nothing.
+TEST_F(Viewing, ColoursByAColumnsValuesThroughTheMapRangeAndScaleChosen) {
+  window->Load(Write("heights.csv", Heights), {});
+  ASSERT_TRUE(WaitLoaded());
+  ColourBy("h");
+  EXPECT_EQ(Named<QComboBox>("colorAs")->currentText(), "Values");  // a column of numbers
+  ASSERT_TRUE(window->Loading());
+  ASSERT_TRUE(WaitLoaded());
+  EXPECT_EQ(ItemColors(), HeightColors("viridis", 0, 40));
+  EXPECT_EQ(Named<QLineEdit>("colorLow")->placeholderText(), "0");
+  EXPECT_EQ(Named<QLineEdit>("colorHigh")->placeholderText(), "40");
+  ASSERT_TRUE(Chart().ColorBar());
+  EXPECT_EQ(Chart().ColorBar()->Name, "h");
+  // The ramp's row r of H shows entry floor((H - 1 - r) * 256 / H).
+  const QImage picture = ChartPicture();
+  const platform::TRect ramp = Chart().KeyPlaces().Ramp;
+  ASSERT_FALSE(ramp.IsEmpty());
+  const int h = ramp.Height(), x = (ramp.Left + ramp.Right) / 2;
+  for (const int r : {0, h / 2, h - 1})
+    EXPECT_EQ(picture.pixel(x, ramp.Top + r) & 0xFFFFFF, Rgb(platform::TColorMap().Entry((h - 1 - r) * 256 / h))) << r;
+
+  Named<QComboBox>("colorMap")->setCurrentText("magma");
+  Check("Reversed")->setChecked(true);
+  EXPECT_FALSE(window->Loading());  // at once, from the values kept
+  EXPECT_EQ(ItemColors(), HeightColors("magma_r", 0, 40));
+  EXPECT_EQ(Chart().ColorBar()->Scale.Map().Name(), "magma_r");
+  Type("colorLow", "10");
+  Type("colorHigh", "30");
+  EXPECT_EQ(ItemColors(), HeightColors("magma_r", 10, 30));  // beyond the range: its ends
+  Check("Logarithmic")->setChecked(true);
+  EXPECT_EQ(ItemColors(), HeightColors("magma_r", 10, 30, true));  // 0 has no place
+
+  Type("colorLow", "-5");  // no logarithm: told, the colours stay
+  EXPECT_TRUE(window->statusBar()->currentMessage().contains("above 0")) << window->statusBar()->currentMessage().toStdString();
+  EXPECT_EQ(ItemColors(), HeightColors("magma_r", 10, 30, true));
+  Type("colorLow", "low");  // no number: the values' own end above 0
+  EXPECT_EQ(Named<QLineEdit>("colorLow")->text(), "");
+  EXPECT_EQ(ItemColors(), HeightColors("magma_r", 10, 30, true));
+
+  Check("Colour bar in the picture")->setChecked(false);
+  EXPECT_FALSE(Chart().ColorBar());
+  ColourBy("One colour");
+  EXPECT_EQ(ItemColors(), std::vector<TColor>(5, platform::clBlack));
+}
+
+// Any column's values as classes, a colour each in sorted order, and their legend drawn
+// into the picture when asked for: swatches of the colours the points have.
+TEST_F(Viewing, ColoursByAnyColumnsClassesWithTheirLegendInThePicture) {
+  window->Load(Write("heights.csv", Heights), {});
+  ASSERT_TRUE(WaitLoaded());
+  ColourBy("kind");
+  EXPECT_EQ(Named<QComboBox>("colorAs")->currentText(), "Classes");  // not numbers
+  ASSERT_TRUE(WaitLoaded());
+  const TColor a = data::ClassColor(0), b = data::ClassColor(1), c = data::ClassColor(2);
+  EXPECT_EQ(ItemColors(), (std::vector<TColor>{a, b, a, c, b}));
+  EXPECT_EQ(Legend()->topLevelItemCount(), 3);
+  EXPECT_TRUE(Chart().Legend().empty());  // in the panel only, as ever, unless asked
+  Check("Legend in the picture")->setChecked(true);
+  EXPECT_EQ(Chart().Legend(), (std::vector<TLegendEntry>{{"a", a}, {"b", b}, {"c", c}}));
+  const QImage picture = ChartPicture();
+  const std::vector<platform::TRect> swatches = Chart().KeyPlaces().Swatches;
+  ASSERT_EQ(swatches.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const platform::TRect& s = swatches[i];
+    EXPECT_EQ(picture.pixel((s.Left + s.Right) / 2, (s.Top + s.Bottom) / 2) & 0xFFFFFF, Rgb(data::ClassColor(i))) << i;
+  }
+
+  // Numbers as classes: by value.
+  ColourBy("h");
+  Named<QComboBox>("colorAs")->setCurrentText("Classes");
+  ASSERT_TRUE(WaitLoaded());
+  ASSERT_EQ(Legend()->topLevelItemCount(), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Legend()->topLevelItem(i)->text(0), QString::number(i * 10));
+  EXPECT_EQ(ItemColors()[4], data::ClassColor(4));
+}
+
+// Every column of the file is offered; with files added to the view, which cannot all be
+// read again by it, only one colour and what the points were read with.
+TEST_F(Viewing, OnlyWhatCanBeReadAgainIsOfferedToColourBy) {
+  window->Load(Write("heights.csv", Heights), {});
+  ASSERT_TRUE(WaitLoaded());
+  auto* colorBy = Named<QComboBox>("colorBy");
+  QStringList offered;
+  for (int i = 0; i < colorBy->count(); ++i) offered << colorBy->itemText(i);
+  EXPECT_EQ(offered, (QStringList{"One colour", "x", "y", "z", "h", "kind"}));
+
+  const QString array = Path("more.npy");
+  WriteNpy(array.toStdString(), {5, 5, 5});
+  window->Load(array, {}, TViewerWindow::TLoadMode::Add);
+  ASSERT_TRUE(WaitLoaded());
+  const auto* items = qobject_cast<const QStandardItemModel*>(colorBy->model());
+  EXPECT_TRUE(items->item(0)->isEnabled());
+  for (int i = 1; i < colorBy->count(); ++i) EXPECT_FALSE(items->item(i)->isEnabled()) << i;
 }
 
 // In sorted order, each with a line and a colour of its own, past the palette too.
@@ -106,9 +246,8 @@ TEST_F(Viewing, EveryClassHasALegendLineInSortedOrder) {
 TEST_F(Viewing, TheMarkOfThePanelGoesToEveryPointKeepingItsColour) {
   LoadWithClasses(Write("classes.csv", Classes));
   const std::vector<TColor> colors = ItemColors();
-  QList<QComboBox*> boxes = window->Panel().findChildren<QComboBox*>();  // box, shape, size, drag
-  boxes[1]->setCurrentIndex(int(TMarkShape::Plus));
-  boxes[2]->setCurrentIndex(int(TMarkSize::Large));
+  Named<QComboBox>("markShape")->setCurrentIndex(int(TMarkShape::Plus));
+  Named<QComboBox>("markSize")->setCurrentIndex(int(TMarkSize::Large));
   for (const DataItem item : Chart().DataList()) EXPECT_EQ(item.Mark, 3);
   for (std::uint8_t mark : Chart().ItemMark()) EXPECT_EQ(mark, 3);
   EXPECT_EQ(ItemColors(), colors);
@@ -136,11 +275,11 @@ TEST_F(Viewing, ThePanelFollowsADragAndDrivesTheChart) {
   EXPECT_EQ(view.viewAngleX(), 33.5);
   spins[3]->setValue(2.5);
   EXPECT_EQ(view.chart().ViewDistance(), 800);
-  window->Panel().findChildren<QComboBox*>()[0]->setCurrentIndex(0);
+  Named<QComboBox>("boundingBox")->setCurrentIndex(0);
   EXPECT_EQ(view.chart().BoundBoxStyle(), TBoundingBox::bbNone);
   Check("Show the axes")->setChecked(false);
   EXPECT_FALSE(view.chart().ShowAxes());
-  window->Panel().findChildren<QComboBox*>()[3]->setCurrentIndex(int(MouseActMode::maPan));
+  Named<QComboBox>("dragAction")->setCurrentIndex(int(MouseActMode::maPan));
   EXPECT_EQ(view.chart().MouseAction(), MouseActMode::maPan);
 }
 
@@ -214,6 +353,11 @@ TEST_F(Viewing, HoveringShowsTheRowAndValuesOfTheMarkUnderThePointer) {
   view.setViewAngles(0, 0, 90);
   QTest::mouseMove(&view, QPoint(200, 160));
   EXPECT_EQ(Status("identify"), "Line 4: x 120, y 0, z 0, class right");
+  // Coloured by a column's values, it shows the value too.
+  ColourBy("x");
+  ASSERT_TRUE(WaitLoaded());
+  QTest::mouseMove(&view, QPoint(200, 161));
+  EXPECT_EQ(Status("identify"), "Line 4: x 120, y 0, z 0, x 120");
 }
 
 // A comment, blank lines and a skipped row lie between the points: the status bar gives
