@@ -177,13 +177,17 @@ def _natural_key(label):
     return [(0, int(part), part) if part.isdigit() else (1, 0, part) for part in _re.split(r"(\d+)", str(label))]
 
 
-def _class_colors(classes, count):
+def _class_colors(classes, count, distinct=None):
     """One colour per point: the distinct classes in sorted order (numbers by value, text
-    in natural order) take the readers' class colours in turn, each its own."""
+    in natural order) take the readers' class colours in turn, each its own. `distinct`,
+    as numpy.unique gives them, are those of all points when these are some of them."""
     labels = _np.asarray(classes)
     if labels.ndim != 1 or len(labels) != count:
         raise ValueError("classes: one class per point (%d) expected, not shape %s" % (count, labels.shape))
-    distinct, index = _np.unique(labels, return_inverse=True)
+    if distinct is None:
+        distinct, index = _np.unique(labels, return_inverse=True)
+    else:
+        index = _np.searchsorted(distinct, labels)
     rank = _np.arange(len(distinct))
     if distinct.dtype.kind not in "biuf":
         order = sorted(range(len(distinct)), key=lambda i: (_natural_key(distinct[i]), str(distinct[i])))

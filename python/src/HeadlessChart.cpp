@@ -12,12 +12,19 @@ THeadlessChart::THeadlessChart(int width, int height) {
   FChart.SetCentY(static_cast<std::int16_t>(height / 2));
 }
 
-const platform::TPixmap& THeadlessChart::Draw() { return FChart.DrawPicture().Pixels(); }
+const platform::TBitmap& THeadlessChart::Picture() {
+  if (!FLayers) return FChart.DrawPicture();
+  return FChart.DrawPicture([this](platform::TBitmap& bitmap) {
+    for (const TItemLayer& layer : *FLayers) layer.ComposeOnto(bitmap);
+  });
+}
+
+const platform::TPixmap& THeadlessChart::Draw() { return Picture().Pixels(); }
 
 void THeadlessChart::Save(const std::string& path, int scale, std::optional<platform::TImageFormat> format) {
   if (!format) format = platform::ImageFormatOfName(path);
   if (!format) throw std::invalid_argument("save: the file name must end in .png or .bmp, not " + path);
-  FChart.SaveImage(path, *format, scale);
+  Picture().SaveToFile(path, *format, scale);
 }
 
 std::vector<std::uint8_t> THeadlessChart::Encode(platform::TImageFormat format, int scale) {

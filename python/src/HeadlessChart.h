@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <rot3d/components/Rot3D.h>
+#include <rot3d/components/Rot3DPieces.h>
 #include <rot3d/platform/ImageFile.h>
 
 #include "OneThread.h"
@@ -29,11 +30,18 @@ class THeadlessChart {
   // Draws the picture and returns it as the bytes of a file in `format`.
   std::vector<std::uint8_t> Encode(platform::TImageFormat format, int scale = 1);
 
+  // Layers of data drawn elsewhere (TItemLayer) that every picture lays over its own data,
+  // in order; none: the chart's own items alone.
+  void SetLayers(std::optional<std::vector<TItemLayer>> layers) { FLayers = std::move(layers); }
+
   // Whose calls the chart takes now: hold a TOneThread::Use for every call.
   TOneThread& Users() { return FUsers; }
 
  private:
+  const platform::TBitmap& Picture();
+
   TRot3D FChart{nullptr};
+  std::optional<std::vector<TItemLayer>> FLayers;
   TOneThread FUsers;
 };
 

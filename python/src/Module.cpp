@@ -25,6 +25,7 @@
 #include "Arrays.h"
 #include "ChartInput.h"
 #include "HeadlessChart.h"
+#include "Layers.h"
 #include "Values.h"
 
 namespace rot3d::python {
@@ -358,6 +359,9 @@ PYBIND11_MODULE(_rot3d, m) {
              return c.Control().ItemCount();
            }))
       .def("_restore_items", OnChart(&RestoreItems))
+      .def("_make_visible_with", OnChart(&MakeVisibleWith), py::arg("extent"))
+      .def("_data_layer", OnChart(&DataLayer))
+      .def("_set_layers", OnChart(&SetLayers), py::arg("layers"))
       .def("_repr_png_", OnChart(&Png),
            "The picture as PNG bytes, for notebooks; None for a chart of no pixels.")
       .def("mouse", OnChart(&Mouse), py::arg("buttons"), py::arg("x"), py::arg("y"),
@@ -366,6 +370,8 @@ PYBIND11_MODULE(_rot3d, m) {
       .def_static("_property_table", &PropertyTable);
   DefineAnimation(m, &ChartOf);
   DefineInteractive(m, &ChartOf);
+  m.def("_extent_step", &ExtentStep, py::arg("extent"), py::arg("xyz"));
+  m.def("_extent_of_ranges", &ExtentOfRanges, py::arg("ranges"));
   m.def("_refuse_beyond_memory", &RefuseBeyondMemory, py::arg("count"),
         "MemoryError when the chart cannot hold `count` points on this machine.");
   m.def("_class_colors", [](std::size_t count) {
