@@ -16,6 +16,7 @@
 #include "Messages.h"
 #include "NpyHeader.h"
 #include "Numbers.h"
+#include "RowRanges.h"
 
 namespace rot3d::data {
 
@@ -192,6 +193,8 @@ class TArrayLoad {
         if (direct)
           writer.AddDirect(windows.Rows(), windows.Doubles(FColumns.X), windows.Doubles(FColumns.Y),
                            windows.Doubles(FColumns.Z), windows.DoubleStride());
+        else if (!FColumns.Class && !FColumns.Mark)
+          Convert<E>(windows, writer);
         else
           for (std::size_t row = 0; row < windows.Rows(); ++row) Point<E>(windows, row, writer, legend, skipped);
         FGate.Pass(FFile.FileOffsetOf(windows.BytesDone()), FFile.FileSize());
@@ -200,6 +203,19 @@ class TArrayLoad {
   }
 
  private:
+  // The window's coordinates as doubles, converted on the pool's threads.
+  template <class E>
+  void Convert(const TArrayWindows& w, TPointWriter& writer) {
+    const std::size_t n = w.Rows();
+    FXyz.resize(3 * n);
+    const std::size_t axes[] = {FColumns.X, FColumns.Y, FColumns.Z};
+    ForEachRowRange(n, FOptions.Threads, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t axis = 0; axis < 3; ++axis)
+        for (std::size_t row = begin; row < end; ++row) FXyz[axis * n + row] = E::Number(w.Element(axes[axis], row));
+    });
+    writer.AddDirect(n, FXyz.data(), FXyz.data() + n, FXyz.data() + 2 * n, 1);
+  }
+
   template <class E>
   void Point(const TArrayWindows& w, std::size_t row, TPointWriter& writer, TClassLegend& legend,
              TSkippedRows& skipped) const {
@@ -226,6 +242,7 @@ class TArrayLoad {
   const TReadOptions& FOptions;
   const TLoadGate& FGate;
   std::string FMarkRole;
+  std::vector<double> FXyz;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "LoadReport.h"
 #include "Messages.h"
 #include "Numbers.h"
+#include "RowRanges.h"
 
 namespace rot3d::data {
 
@@ -28,7 +29,8 @@ bool IsFloat(TScalar type) { return type == TScalar::Float32 || type == TScalar:
 
 namespace {
 
-constexpr std::size_t WindowRows = 8192;
+// Large enough to be shared among threads.
+constexpr std::size_t WindowRows = 65536;
 
 std::vector<std::string> Names(const TTableSchema& schema) {
   std::vector<std::string> names;
@@ -66,9 +68,14 @@ std::string ValueText(double value, TScalar type) {
   return {text, end};
 }
 
+// std::round of value * scale, held to 0..255 (NaN gives 0), without its call. From 0.5
+// on, v + 0.5 is exact while it stays in v's binade; past that binade's end, a power of
+// two and a whole number, it lies less than 0.5 above it, and rounding moves it neither
+// below that end nor to the next whole number: its whole part is std::round's either way.
+// Below 0.5 the sum may round up to 1 (v = 0.5 - 2^-54), hence the comparison.
 std::uint8_t ColorByte(double value, double scale) {
-  const double v = std::round(value * scale);
-  return static_cast<std::uint8_t>(v >= 255 ? 255 : v > 0 ? v : 0);  // NaN gives 0
+  const double v = value * scale;
+  return v >= 254.5 ? 255 : v >= 0.5 ? static_cast<std::uint8_t>(v + 0.5) : 0;
 }
 
 // The columns a load reads, each once, and where each role finds its values among them.
@@ -120,7 +127,7 @@ class TTableLoad {
       const double *x = FWindow.Values(FX), *y = FWindow.Values(FY), *z = FWindow.Values(FZ);
       const bool text = rows.LineOf(first) != 0;
       if (!FColumns.Mark) {
-        for (std::size_t r = 0; r < n; ++r) colors[r] = ColorOf(r, legend);
+        ColorRows(n, legend, colors);
         writer.AddDirect(n, x, y, z, 1, std::span<const TColor>(colors.data(), n));
         for (std::size_t r = 0; text && r < n; ++r) lines.Add(rows.LineOf(first + r));
       } else {
@@ -143,10 +150,22 @@ class TTableLoad {
   }
 
  private:
+  // The colours of the window's first n rows: their own on the pool's threads, a class's in order.
+  void ColorRows(std::size_t n, TClassLegend& legend, std::vector<TColor>& colors) const {
+    if (!UsesRgb()) {
+      for (std::size_t r = 0; r < n; ++r) colors[r] = ColorOf(r, legend);
+      return;
+    }
+    ForEachRowRange(n, FOptions.Threads, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t r = begin; r < end; ++r) colors[r] = RgbColor(r);
+    });
+  }
   TColor ColorOf(std::size_t r, TClassLegend& legend) const {
     if (FColumns.Class)
       return legend.ColorOf(ValueText(FWindow.Values(FClass)[r], FSchema.Columns[FColumns.Class - 1].Type));
-    if (!UsesRgb()) return FOptions.DefaultColor;
+    return UsesRgb() ? RgbColor(r) : FOptions.DefaultColor;
+  }
+  TColor RgbColor(std::size_t r) const {
     const double scale = FSchema.ColorScale;
     return static_cast<TColor>(ColorByte(FWindow.Values(FRgb[0])[r], scale) |
                                ColorByte(FWindow.Values(FRgb[1])[r], scale) << 8 |
@@ -170,6 +189,7 @@ TLoadReport ReadTable(const TTableSchema& schema, TTableRows& rows, TFileReader&
   report.ColumnNames = Names(schema);
   report.Columns = ChooseTableColumns(schema, file, options);
   TTableLoad load(schema, report.Columns, options);
+  rows.SetThreads(options.Threads);
   TPointWriter writer(list, report.Columns.Class != 0 || load.UsesRgb(), options.DefaultColor,
                       report.Columns.Mark != 0, options.DefaultMark, gate.Pieces());
   TClassLegend legend(options);
@@ -281,8 +301,11 @@ std::size_t TRecordRows::Read(std::span<const std::size_t> columns, std::span<do
   FBuffer.resize(n * FRecordBytes);
   if (FLists.empty()) ReadFixed(n);
   else ReadWithLists(n);
-  for (std::size_t k = 0; k < columns.size(); ++k)
-    DecodeField(FBuffer.data(), FRecordBytes, n, FFields[columns[k]], values[k]);
+  ForEachRowRange(n, FThreads, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = 0; k < columns.size(); ++k)
+      DecodeField(FBuffer.data() + begin * FRecordBytes, FRecordBytes, end - begin, FFields[columns[k]],
+                  values[k] + begin);
+  });
   FDone += n;
   return n;
 }

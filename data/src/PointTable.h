@@ -53,6 +53,11 @@ class TTableRows {
   virtual TPlace PlaceOf(std::uint64_t row, std::size_t column) const = 0;
   // The line of the text file that row `row` comes from; 0 for binary data.
   virtual std::uint64_t LineOf(std::uint64_t row) const { (void)row; return 0; }
+  // Threads that Read may decode binary rows with, as TReadOptions::Threads.
+  void SetThreads(int threads) { FThreads = threads; }
+
+ protected:
+  int FThreads = 1;
 };
 
 TLoadReport ReadTable(const TTableSchema& schema, TTableRows& rows, TFileReader& file, const TReadOptions& options,

@@ -40,7 +40,8 @@ void Put(std::string& out, T value, bool big = false) {
 // A scalar, or with CountType a list of Type items: its value in a row is the list's
 // length n, and its items are 0, 1, .., n - 1.
 struct PlyProperty {
-  std::string Type, Name, CountType;
+  std::string Type, Name;
+  std::string CountType = "";  // empty: a scalar
 };
 
 // A PLY file of one element "vertex" (and optionally elements before and after it), in
@@ -519,6 +520,153 @@ TEST_F(CloudFiles, ABinaryFileIsNotATextTable) {
   EXPECT_EQ(ErrorOf("notes.npz", std::string("PK\x05\x06", 4) + std::string(18, '\0')),
             "notes.npz: byte 0: not a text table: it starts with the bytes 50 4B 05 06 00 00 00 00 (an empty zip archive)");
   EXPECT_THROW(data::PreviewFile(Write("x.dat", std::string("BZh91AY&SY", 10))), data::EDataError);
+}
+
+// ---- Conversion on several threads -----------------------------------------------------
+
+// More points than several windows hold, so that each window is split among threads.
+constexpr int ManyPoints = 150'000;
+
+// x, y, z of point r, exact as floats.
+std::vector<double> Coordinates(int r) { return {r * 0.25 - 1000, -r * 0.5, double(r % 977)}; }
+
+struct ThreadCase {
+  std::string Name, File, Bytes;
+  std::function<std::vector<double>(int)> Row;  // the values written for point r
+  std::vector<Point> Points;
+  std::vector<TColor> Colors;
+};
+
+void PrintTo(const ThreadCase& c, std::ostream* out) { *out << c.Name; }
+
+std::vector<ThreadCase> ThreadCases() {
+  std::vector<ThreadCase> cases;
+  auto withRows = [](ThreadCase c, auto color) {
+    for (int r = 0; r < ManyPoints; ++r) {
+      const std::vector<double> xyz = Coordinates(r);
+      c.Points.push_back({xyz[0], xyz[1], xyz[2]});
+      c.Colors.push_back(color(r));
+    }
+    return c;
+  };
+  auto rows = [](auto row) {
+    std::vector<std::vector<double>> all;
+    for (int r = 0; r < ManyPoints; ++r) all.push_back(row(r));
+    return all;
+  };
+  const auto bytesOf = [](int r) {
+    std::vector<double> v = Coordinates(r);
+    v.insert(v.end(), {double(r & 255), double(r * 3 & 255), double(r * 7 & 255)});
+    return v;
+  };
+  cases.push_back(withRows({"ply_little_endian_uchar_colours", "many.ply",
+                            Ply("binary_little_endian",
+                                {{"float", "x"}, {"float", "y"}, {"float", "z"}, {"uchar", "red"}, {"uchar", "green"},
+                                 {"uchar", "blue"}},
+                                rows(bytesOf)),
+                            bytesOf, {}, {}},
+                           [](int r) { return Rgb(r & 255, r * 3 & 255, r * 7 & 255); }));
+  // Colours as fractions, rounded as std::round rounds; a list among the scalars.
+  const auto fraction = [](int r, int k) { return double(static_cast<float>((r * k % 256) / 255.0)); };
+  const auto fractionsOf = [&](int r) {
+    std::vector<double> v = Coordinates(r);
+    v.insert(v.begin() + 1, r % 3);
+    for (int k : {1, 5, 11}) v.push_back(fraction(r, k));
+    return v;
+  };
+  auto byte = [&](int r, int k) { return static_cast<int>(std::round(fraction(r, k) * 255)); };
+  cases.push_back(withRows({"ply_big_endian_float_colours_and_a_list", "many.ply",
+                            Ply("binary_big_endian",
+                                {{"double", "x"}, {"int", "ids", "uchar"}, {"double", "y"}, {"double", "z"},
+                                 {"float", "red"}, {"float", "green"}, {"float", "blue"}},
+                                rows(fractionsOf)),
+                            fractionsOf, {}, {}},
+                           [&](int r) { return Rgb(byte(r, 1), byte(r, 5), byte(r, 11)); }));
+  // Integers times the header's scale plus its offset; 16-bit colours scaled to 0..255.
+  std::vector<LasPoint> las;
+  for (int r = 0; r < ManyPoints; ++r) {
+    const std::vector<double> xyz = Coordinates(r);
+    las.push_back({static_cast<std::int32_t>(xyz[0] * 4), static_cast<std::int32_t>(xyz[1] * 4),
+                   static_cast<std::int32_t>(xyz[2] * 4), 0, 1, 1, 2, static_cast<std::uint16_t>(r & 0xFFFF),
+                   static_cast<std::uint16_t>(65535 - (r & 0xFFFF)), 257});
+  }
+  ThreadCase lasCase{"las_format_3", "many.las", Las(2, 3, {0.25, 0.25, 0.25}, {0, 0, 0}, las), {}, {}, {}};
+  cases.push_back(withRows(lasCase, [](int r) {
+    const int red = r & 0xFFFF;
+    return Rgb(static_cast<int>(std::lround(red / 257.0)), static_cast<int>(std::lround((65535 - red) / 257.0)), 1);
+  }));
+  return cases;
+}
+
+class ThreadCountTest : public CloudFiles, public ::testing::WithParamInterface<ThreadCase> {};
+
+TEST_P(ThreadCountTest, EveryThreadCountGivesThePointsOfTheFile) {
+  const ThreadCase& c = GetParam();
+  const std::string path = Write(c.File, c.Bytes);
+  for (const int threads : {1, 2, 4, 7}) {
+    SCOPED_TRACE(threads);
+    TReadOptions options;
+    options.Threads = threads;
+    TDataList list;
+    const auto report = data::ReadFile(path, list, options);
+    EXPECT_EQ(report.RowsRead, std::uint64_t{ManyPoints});
+    EXPECT_EQ(Points(list), c.Points);
+    EXPECT_EQ(Colors(list), c.Colors);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clouds, ThreadCountTest, ::testing::ValuesIn(ThreadCases()),
+                         [](const auto& test) { return test.param.Name; });
+
+TEST_F(CloudFiles, EveryThreadCountGivesTheSameFirstErrorAndTheSameSkippedRows) {
+  // A mark code of 1.5 at every 20000th point; the file cut in its second window.
+  const auto row = [](int r) {
+    std::vector<double> v = Coordinates(r);
+    v.push_back(r % 20000 == 7 ? 1.5 : r % 26);
+    return v;
+  };
+  std::vector<std::vector<double>> rows;
+  for (int r = 0; r < ManyPoints; ++r) rows.push_back(row(r));
+  const std::string bytes =
+      Ply("binary_little_endian", {{"float", "x"}, {"float", "y"}, {"float", "z"}, {"float", "code"}}, rows);
+  const std::string marks = Write("marks.ply", bytes), cut = Write("cut.ply", bytes.substr(0, bytes.size() / 2));
+  TReadOptions options;
+  options.Mark = TColumn::Named("code");
+  options.SkipBadRows = true;
+  options.Threads = 1;
+  TDataList one;
+  const auto oneReport = data::ReadFile(marks, one, options);
+  ASSERT_EQ(oneReport.RowsSkipped, 8u);
+  const std::string oneError = ErrorOf("cut.ply", bytes.substr(0, bytes.size() / 2));
+  for (const int threads : {2, 4, 7}) {
+    SCOPED_TRACE(threads);
+    options.Threads = threads;
+    TDataList list;
+    const auto report = data::ReadFile(marks, list, options);
+    EXPECT_EQ(report.FirstSkipped, oneReport.FirstSkipped);
+    EXPECT_EQ(Points(list), Points(one));
+    EXPECT_EQ(Marks(list), Marks(one));
+    TDataList none;
+    EXPECT_EQ(Relative(MessageOf<data::EDataError>([&] { data::ReadFile(cut, none, options); })), oneError);
+    EXPECT_EQ(none.Size(), 0u);
+  }
+}
+
+TEST_F(CloudFiles, PlyColoursAsFractionsRoundAsStdRoundDoes) {
+  // Every step of 0..255, and the doubles just below and above each half way.
+  std::vector<std::vector<double>> rows;
+  std::vector<TColor> expected;
+  for (int k = 0; k <= 256; ++k)
+    for (double v = std::nextafter(std::nextafter((k - 0.5) / 255, 0.0), 0.0), i = 0; i < 5; ++i, v = std::nextafter(v, 2.0)) {
+      rows.push_back({0, 0, 0, v, v, v});
+      const int byte = static_cast<int>(std::clamp(std::round(v * 255), 0.0, 255.0));
+      expected.push_back(Rgb(byte, byte, byte));
+    }
+  LoadFile("fractions.ply", Ply("binary_little_endian",
+                                {{"float", "x"}, {"float", "y"}, {"float", "z"}, {"double", "red"}, {"double", "green"},
+                                 {"double", "blue"}},
+                                rows));
+  EXPECT_EQ(Colors(List), expected);
 }
 
 // ---- A file that changes while it is read ----------------------------------------------

@@ -290,6 +290,41 @@ TEST_F(NpyFaultTest, ABadMarkCodeNamesItsElementAndCanBeSkipped) {
   EXPECT_EQ(Marks(List), (std::vector<int>{5, 0}));
 }
 
+// More rows than a window holds, converted on every count of threads to the same points;
+// x, y and z of row r are r % 30000 - 15000, -(r % 1000) and r % 7, in the file's type.
+TEST_F(NpyFaultTest, EveryThreadCountConvertsTheSamePoints) {
+  constexpr std::size_t rows = 150'000;
+  std::vector<Point> expected;
+  std::vector<float> floats;
+  std::vector<std::int16_t> shorts(3 * rows);  // Fortran order: x of every row, then y, then z
+  for (std::size_t r = 0; r < rows; ++r) {
+    const double xyz[] = {double(r % 30000) - 15000, -double(r % 1000), double(r % 7)};
+    expected.push_back({xyz[0], xyz[1], xyz[2]});
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      floats.push_back(static_cast<float>(xyz[axis]));
+      shorts[axis * rows + r] = static_cast<std::int16_t>(xyz[axis]);
+    }
+  }
+  std::string bigShorts = Bytes(shorts);
+  for (std::size_t i = 0; i < bigShorts.size(); i += 2) std::swap(bigShorts[i], bigShorts[i + 1]);
+  const std::string shape = "(" + std::to_string(rows) + ", 3)";
+  const std::pair<std::string, std::string> files[] = {
+      {"floats.npy", NpyFile(1, Dictionary("<f4", shape), Bytes(floats))},
+      {"shorts.npy", NpyFile(1, Dictionary(">i2", shape, true), bigShorts)},
+  };
+  for (const auto& [name, bytes] : files) {
+    const std::string path = Write(name, bytes);
+    for (const int threads : {1, 2, 4, 7}) {
+      SCOPED_TRACE(name + " on " + std::to_string(threads) + " threads");
+      TReadOptions options;
+      options.Threads = threads;
+      TDataList list;
+      data::ReadFile(path, list, options);
+      EXPECT_EQ(Points(list), expected);
+    }
+  }
+}
+
 TEST_F(NpyFaultTest, TheFormatComesFromTheFirstBytesNotTheName) {
   EXPECT_EQ(data::DetectFormat(Write("array.csv", NpyFile(1, Dictionary("<f8", "(0, 3)"), ""))), data::TFormat::Npy);
   EXPECT_EQ(data::DetectFormat(Write("table.npy", "1,2,3\n")), data::TFormat::Text);

@@ -69,6 +69,7 @@ data::TReadOptions ReadOptions(const TDataOptions& o) {
   try {
     data::TReadOptions read = texts.Options();
     read.DefaultMark = static_cast<std::uint8_t>(o.Mark);
+    read.Threads = std::max(o.Threads, 0);
     read.ValueColors = ValueColors(o);
     return read;
   } catch (const std::invalid_argument& e) {

@@ -36,6 +36,7 @@ struct TDataOptions {
   bool Stream = false;
   std::size_t StreamPoints = std::size_t{1} << 20;
   std::string Extent;
+  int Threads = -1;  // --threads; unset: the machine's for reading, the chart's own choice for the picture
 };
 
 void DescribeDataOptions(CLI::App& app, TDataOptions& options);

@@ -186,7 +186,6 @@ struct TOptions {
   std::string Format;
   bool Stats = false;
   bool ListProperties = false;
-  int Threads = -1;  // unset: the chart's own choice
   TDataOptions Data;
   TPictureOptions Picture;
   TAnimationArgs Animation;
@@ -213,7 +212,9 @@ void Describe(CLI::App& app, TOptions& o) {
   DescribePictureOptions(app, o.Picture);
   DescribeAnimationOptions(app, o.Animation);
   app.add_flag("--stats", o.Stats, "print the time and peak memory of each phase to stderr");
-  app.add_option("--threads", o.Threads, "threads a picture may draw with (0 or more than the machine has: all)")
+  app.add_option("--threads", o.Data.Threads,
+                 "threads a picture may draw with and a binary file be converted with (0 or more than the machine "
+                 "has: all)")
       ->check(CLI::Range(0, std::numeric_limits<int>::max()).description(""))
       ->type_name("N");
 
@@ -349,7 +350,7 @@ class TRender {
     FChart->SetLegend(scene.Legend);
     const TAxisNames names = FOptions.Data.Stream ? StreamData(withScene)
                                                   : AppendDataFiles(*FChart, FOptions.Data, FStats, FErr);
-    if (FOptions.Threads >= 0) FChart->SetThreadCount(FOptions.Threads);
+    if (FOptions.Data.Threads >= 0) FChart->SetThreadCount(FOptions.Data.Threads);
     if (!FStreamed) FStats.Time("MakeVisible", [&] { FChart->MakeVisible(); });
     FinishPicture(*FChart, FOptions.Picture, WithData(), names);
     FStats.Time("paint", [&] {

@@ -107,6 +107,11 @@ struct TReadOptions {
   // with this set it loads nothing and warns "the file holds no data rows" instead.
   bool AllowEmpty = false;
 
+  // Threads that may convert the points of a binary file (.npy, binary PLY, LAS): 0 as
+  // many as the machine has, 1 the caller's thread alone. The points are the same at
+  // every count.
+  int Threads = 0;
+
   TProgress Progress;
   // A stop requested while the file is read cancels the load: ELoadCancelled, nothing appended.
   std::stop_token Stop;
