@@ -16,27 +16,15 @@
 #include <rot3d/platform/SafeSave.h>
 
 #include "../../animation/src/FrameEncoder.h"
+#include "../CommandOutput.h"
 #include "../TempDir.h"
 
 namespace rot3d::animation {
 namespace {
 
+using testing::CommandOutput;
+using testing::SourcePath;
 using testing::TempDir;
-
-std::string Output(const std::string& command) {
-  std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return "popen failed";
-  std::string output;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  ::pclose(pipe);
-  return output;
-}
-
-std::string Script(const char* name) {
-  const char* sourceDir = std::getenv("ROT3D_SOURCE_DIR");
-  return std::string(sourceDir ? sourceDir : ".") + "/tests/animation/" + name;
-}
 
 // A picture as the frame reader prints it: one line a row of RRGGBB values.
 std::string Rows(const platform::TPixmap& p) {
@@ -91,7 +79,8 @@ struct TReadFrames {
 };
 
 TReadFrames ReadFrames(const std::string& file, int height) {
-  std::istringstream in(Output("/usr/bin/python3 '" + Script("read_frames.py") + "' '" + file + "'"));
+  const std::string reader = SourcePath("tests/animation/read_frames.py");
+  std::istringstream in(CommandOutput("/usr/bin/python3 '" + reader + "' '" + file + "'"));
   TReadFrames read;
   std::getline(in, read.Header);
   for (std::string line; std::getline(in, line);) {
@@ -217,7 +206,7 @@ TEST_F(AnimationFile, FramesWrittenDuringAThinnedDragHoldEveryPoint) {
 
 TEST_F(AnimationFile, AnMp4HasTheFramesSizeAndLength) {
   WriteAnimation(chart, views, dir / "a.mp4", TAnimationFormat::Mp4, {.FramesPerSecond = 20, .Scale = 2});
-  EXPECT_EQ(Output("ffprobe -v error -count_frames -show_entries stream=codec_name,width,height,nb_read_frames:"
+  EXPECT_EQ(CommandOutput("ffprobe -v error -count_frames -show_entries stream=codec_name,width,height,nb_read_frames:"
                    "format=duration -of default=noprint_wrappers=1 '" + dir / "a.mp4" + "'"),
             "codec_name=h264\nwidth=96\nheight=72\nnb_read_frames=8\nduration=0.400000\n");
 }

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
 
+#include "../CommandOutput.h"
 #include "../ParamName.h"
 #include "../TempDir.h"
 
@@ -248,12 +248,7 @@ class TCommaLocale {
   static constexpr const char* Name = "de_DE.ISO-8859-1";
 
   TCommaLocale() {
-    const std::string command = "localedef -i de_DE -f ISO-8859-1 '" + FDir / Name + "' 2>&1";
-    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-      char buffer[512];
-      while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) FOutput.append(buffer, n);
-      ::pclose(pipe);
-    }
+    FOutput = rot3d::testing::CommandOutput("localedef -i de_DE -f ISO-8859-1 '" + FDir / Name + "'");
     if (const char* old = std::getenv("LOCPATH")) FOldPath = old;
     ::setenv("LOCPATH", FDir.Path().c_str(), 1);
   }
