@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolTip>
+#include <functional>
 #include <QVector3D>
 #include <QWheelEvent>
 #include <set>
@@ -249,6 +250,25 @@ TEST_F(ShownWidget, TheToolTipOfAPointShowsItsValues) {
   QHelpEvent help(QEvent::ToolTip, QPoint(at.X, at.Y), widget->mapToGlobal(QPoint(at.X, at.Y)));
   QApplication::sendEvent(widget, &help);
   EXPECT_EQ(QToolTip::text(), "Point 1: x 1.5, y -2, z 0.25");
+}
+
+// A mark drawn from items whose list is gone (dropped, or cleared and not yet made
+// visible) has no values to show: no tip, instead of a read past the list.
+TEST_F(ShownWidget, AMarkWithoutItsListItemShowsNoToolTip) {
+  const std::function<void(rot3d::TRot3D&)> drops[] = {
+      [](rot3d::TRot3D& c) { c.MakeItemsOnly(); },
+      [](rot3d::TRot3D& c) { c.ClearData(); },
+  };
+  for (const auto& drop : drops) {
+    widget->setPoints(std::vector<double>{1.5, -2, 0.25}, Qt::red, 4);
+    drop(widget->chart());
+    QToolTip::hideText();
+    const rot3d::TPoint at = rot3d::TPointPicker::ScreenPosition(widget->chart(), 0);
+    QHelpEvent help(QEvent::ToolTip, QPoint(at.X, at.Y), widget->mapToGlobal(QPoint(at.X, at.Y)));
+    QApplication::sendEvent(widget, &help);
+    EXPECT_FALSE(QToolTip::isVisible());
+    widget->clearData();
+  }
 }
 
 }  // namespace

@@ -209,7 +209,8 @@ bool Rot3DWidget::event(QEvent* event) {
   if (event->type() != QEvent::ToolTip) return TSurfaceWindow::event(event);
   const auto* help = static_cast<QHelpEvent*>(event);
   const qsizetype item = pointAt(help->pos());
-  if (item < 0) {
+  // A mark of items whose list has gone since (ClearData, MakeItemsOnly) has no values.
+  if (item < 0 || std::size_t(item) >= FChart->DataList().Size()) {
     QToolTip::hideText();
     event->ignore();
   } else {
