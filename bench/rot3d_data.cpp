@@ -192,6 +192,27 @@ void BM_MakeVisible(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeVisible)->Unit(benchmark::kMillisecond);
 
+// Counter "bytes_per_point": what the chart holds for each of 10^7 points appended in
+// bulk once they are drawable, with the data list (itemsOnly:0, MakeVisible) and with
+// the items alone (itemsOnly:1, MakeItemsOnly); the time is that of the rescaling.
+void BM_HeldBytesPerPoint(benchmark::State& state) {
+  constexpr std::size_t Copies = 10;
+  const auto points = rot3d::TPointArrays::Interleaved(Interleaved());
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::size_t before = HeapInUse();
+    auto chart = std::make_unique<QuietChart>();
+    for (std::size_t c = 0; c < Copies; ++c) chart->AddMarkedPoints(points, 9);
+    state.ResumeTiming();
+    state.range(0) ? chart->MakeItemsOnly() : chart->MakeVisible();
+    state.PauseTiming();
+    state.counters["bytes_per_point"] = static_cast<double>(HeapInUse() - before) / (Copies * Items);
+    chart.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_HeldBytesPerPoint)->ArgName("itemsOnly")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // A hundred thousand lines, one AddLine call each, beside as many AddMarkedPoint calls in
 // the same run (counter "marks"): a line costs one more record, so a few marks at most.
 void BM_AddLines(benchmark::State& state) {

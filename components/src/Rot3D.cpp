@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <rot3d/platform/Properties.h>
 
@@ -159,6 +160,7 @@ void TRot3D::SetBoxFitsData(bool value) {
 
 void TRot3D::SetAspect(TAspect value) {
   if (value == FAspect) return;
+  RefuseItemsOnly("Aspect");
   FAspect = value;
   MakeVisible();
   Repaint();
@@ -209,30 +211,63 @@ void TRot3D::SetViewAngles(double ax, double ay, double az) {
 
 // ---- Data list -----------------------------------------------------------------------
 
+void TRot3D::RefuseItemsOnly(const char* call) const {
+  if (FItemsOnly)
+    throw EItemsOnly(std::string(call) +
+                     ": the chart holds its items only, without the data list (MakeItemsOnly); "
+                     "ClearData or SetDataList gives it one again");
+}
+
 void TRot3D::AddMarkedPoint(double x, double y, double z, std::uint8_t mark) {
+  RefuseItemsOnly("AddMarkedPoint");
   FData.AddMarkedPoint(x, y, z, FDataColor, mark);
 }
 
-void TRot3D::AddMoveTo(double x, double y, double z) { FData.AddMoveTo(x, y, z, FDataColor); }
+void TRot3D::AddMoveTo(double x, double y, double z) {
+  RefuseItemsOnly("AddMoveTo");
+  FData.AddMoveTo(x, y, z, FDataColor);
+}
 
-void TRot3D::AddDrawTo(double x, double y, double z) { FData.AddDrawTo(x, y, z, FDataColor); }
+void TRot3D::AddDrawTo(double x, double y, double z) {
+  RefuseItemsOnly("AddDrawTo");
+  FData.AddDrawTo(x, y, z, FDataColor);
+}
 
 void TRot3D::AddLine(double x1, double y1, double z1, double x2, double y2, double z2) {
+  RefuseItemsOnly("AddLine");
   FData.AddLine(x1, y1, z1, x2, y2, z2, FDataColor);
 }
 
 void TRot3D::AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8_t> marks) {
+  RefuseItemsOnly("AddMarkedPoints");
   FData.AddMarkedPoints(points, marks, FDataColor);
 }
 
 void TRot3D::AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8_t> marks,
                              TPointValues<TColor> colors) {
+  RefuseItemsOnly("AddMarkedPoints");
   FData.AddMarkedPoints(points, marks, colors);
 }
 
 void TRot3D::AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8_t> marks,
                              TPointValues<double> values, const platform::TColorScale& scale) {
+  RefuseItemsOnly("AddMarkedPoints");
   FData.AddMarkedPoints(points, marks, values, scale);
+}
+
+void TRot3D::SetDataList(TDataList list) {
+  FData = std::move(list);
+  FItemsOnly = false;
+}
+
+TDataList TRot3D::TakeDataList() {
+  RefuseItemsOnly("TakeDataList");
+  return std::exchange(FData, TDataList());
+}
+
+void TRot3D::ClearData() {
+  FData.Clear();
+  FItemsOnly = false;
 }
 
 }  // namespace rot3d

@@ -291,6 +291,7 @@ void HoldOwnColors(const TDataList& data, std::vector<std::shared_ptr<const TDat
 }  // namespace
 
 void TRot3D::MakeVisible() {
+  RefuseItemsOnly("MakeVisible");
   PrepareItemArrays();
   TListStats stats;
   AddStatistics(FData, FItemFlags, stats);
@@ -306,10 +307,18 @@ void TRot3D::MakeVisible() {
 }
 
 void TRot3D::MakeVisible(const std::array<TAxisMap, 3>& maps) {
+  RefuseItemsOnly("MakeVisible");
   PrepareItemArrays();
   TListStats ignored;
   AddStatistics(FData, FItemFlags, ignored);
   ConvertItemArrays(maps);
+}
+
+// The items' own colours stay with FOwnColorColumns, which share the list's colour columns.
+void TRot3D::MakeItemsOnly() {
+  MakeVisible();
+  FData = TDataList();
+  FItemsOnly = true;
 }
 
 // Item arrays of the list's length.

@@ -80,8 +80,9 @@ centre (CentX, CentY) moves to the middle of the picture; the scene's
 properties are written in their order, then each --set in its order, then
 --angles; the points of the scene's data files, then of each --data file, are
 appended, in the order given;
-MakeVisible scales the items; the scene's mouse moves are replayed; the picture
-is drawn, enlarged by --scale and saved.
+MakeVisible scales the items, after which the data list is dropped (only the
+16-bit items are held, about 12 bytes a point instead of 39); the scene's mouse
+moves are replayed; the picture is drawn, enlarged by --scale and saved.
 
 A data file is delimited text (comma, semicolon, tab or blanks, told from its
 first lines unless --delimiter says; a header row when the first row is not
@@ -337,8 +338,9 @@ class TRender {
  public:
   TRender(const TOptions& options, std::istream& in, std::ostream& err) : FOptions(options), FIn(in), FErr(err) {}
 
-  // The chart of the scene and the options, made visible, its mouse moves replayed.
-  TRot3D& Build() {
+  // The chart of the scene and the options, made visible, its mouse moves replayed. A
+  // chart that is only drawn holds its items only, without the data list.
+  TRot3D& Build(bool itemsOnly = false) {
     const bool withScene = FOptions.Files.size() == 2;
     TSceneSettings scene;
     scene.Width = FChart->Width();
@@ -351,7 +353,8 @@ class TRender {
     const TAxisNames names = FOptions.Data.Stream ? StreamData(withScene)
                                                   : AppendDataFiles(*FChart, FOptions.Data, FStats, FErr);
     if (FOptions.Data.Threads >= 0) FChart->SetThreadCount(FOptions.Data.Threads);
-    if (!FStreamed) FStats.Time("MakeVisible", [&] { FChart->MakeVisible(); });
+    if (!FStreamed)
+      FStats.Time("MakeVisible", [&] { itemsOnly ? FChart->MakeItemsOnly() : FChart->MakeVisible(); });
     FinishPicture(*FChart, FOptions.Picture, WithData(), names);
     FStats.Time("paint", [&] {
       for (const auto& move : scene.Mouse) FChart->MouseMove(move.Shift, move.X, move.Y);
@@ -361,7 +364,7 @@ class TRender {
 
   // Builds and draws the chart and returns its picture encoded.
   std::vector<std::uint8_t> Picture(TImageFormat format) {
-    Build();
+    Build(true);
     const platform::TBitmap& picture = FStats.Time("paint", [&]() -> const platform::TBitmap& {
       return FStreamed ? FStreamed->Draw(*FChart) : FChart->DrawPicture();
     });
@@ -476,7 +479,7 @@ int Run(const TOptions& options, std::istream& in, std::ostream& out, std::ostre
   if (output.Animation && options.Data.Stream)
     throw EUsageError("--stream: a still picture is drawn in pieces, not an animation");
   if (output.Animation) {
-    TRot3D& chart = render.Build();
+    TRot3D& chart = render.Build(true);
     WriteAnimationOutput(chart, options.Animation, *output.Animation, options.Scale, output.Path, out, err,
                          render.Stats());
     if (options.Stats) render.Stats().Print(err);

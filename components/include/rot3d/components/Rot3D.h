@@ -104,6 +104,12 @@ struct TPoint3 {
   friend bool operator==(const TPoint3&, const TPoint3&) = default;
 };
 
+// A call that needs the data list of a chart that holds its items only (TRot3D::MakeItemsOnly).
+class EItemsOnly : public platform::Exception {
+ public:
+  using Exception::Exception;
+};
+
 // Every floating-point to integer conversion of the chart goes through it.
 using platform::RoundHalfEven;
 
@@ -268,10 +274,10 @@ class TRot3D : public platform::TGraphicControl {
   void AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8_t> marks, TPointValues<double> values,
                        const platform::TColorScale& scale);
   // Replaces the whole list by one built elsewhere (a reader on another thread, say).
-  void SetDataList(TDataList list) { FData = std::move(list); }
+  void SetDataList(TDataList list);
   // Hands the whole list out, leaving the chart's empty (to be filled and set back, say).
-  TDataList TakeDataList() { return std::exchange(FData, TDataList()); }
-  void ClearData() { FData.Clear(); }
+  TDataList TakeDataList();
+  void ClearData();
   const TDataList& DataList() const { return FData; }
   // Rebuilds the item arrays and ColorTable entries 16..31 from the whole list, and holds
   // the list's own colours as they are now for the pictures until the next call. No repaint.
@@ -281,6 +287,14 @@ class TRot3D : public platform::TGraphicControl {
   // of a larger one, scaled as the whole (Rot3DPieces.h), or for a picture whose data is
   // drawn through DrawPicture's data step. Sets AxisMap and the box as MakeVisible does.
   void MakeVisible(const std::array<TAxisMap, 3>& maps);
+  // MakeVisible, and then the data list in the caller's units dropped: the chart keeps
+  // only what its pictures are drawn from (the item arrays, the items' own colours and
+  // AxisMap), about 12 bytes a marked point instead of about 39, for a cloud that is
+  // drawn and never rescaled. While it holds its items only, MakeVisible, a change of
+  // Aspect, the appends and TakeDataList raise EItemsOnly and change nothing; SetDataList
+  // and ClearData give it a list again, which the next MakeVisible shows.
+  void MakeItemsOnly();
+  bool ItemsOnly() const { return FItemsOnly; }
 
   // Draws the whole picture (background, box, axes, data and frame) into ChartBitmap at the
   // control's size and returns it. Paint, CopyToClipboard and SaveAsBMP all draw through it;
@@ -378,6 +392,7 @@ class TRot3D : public platform::TGraphicControl {
 
  private:
   void Repaint();  // the synchronous repaint every accepted write ends with
+  void RefuseItemsOnly(const char* call) const;  // EItemsOnly while the list is dropped
 
   // One helper per write rule.
   template <class T>
@@ -410,6 +425,7 @@ class TRot3D : public platform::TGraphicControl {
   platform::TBitmap FChartBitmap;
   MouseActMode FMouseAction = MouseActMode::maRotate;
   TDataList FData;
+  bool FItemsOnly = false;  // FData was dropped by MakeItemsOnly
   TColor FDataColor = platform::clBlack;
   TColor FColorFrame = platform::clBlack;
   TColor FColorChart = platform::clWhite;
