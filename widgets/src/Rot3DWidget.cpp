@@ -63,10 +63,6 @@ Rot3DWidget::Rot3DWidget(QWidget* parent) : TSurfaceWindow(parent), FChart(std::
   qt::UseSystemClipboard();
   FCenterFraction = {double(FChart->CentX()) / FChart->Width(), double(FChart->CentY()) / FChart->Height()};
   FChart->SetParent(this);
-  FRest = new QTimer(this);
-  FRest->setSingleShot(true);
-  FRest->setInterval(RestInterval);
-  connect(FRest, &QTimer::timeout, this, [this] { Change([&] { FChart->SetDragging(false); }); });
   resize(sizeHint());
   FollowSize();
   FSeen = CurrentState();

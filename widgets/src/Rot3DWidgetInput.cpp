@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QTimerEvent>
 #include <QWheelEvent>
 #include <algorithm>
 #include <exception>
@@ -73,9 +74,15 @@ void Rot3DWidget::mouseMoveEvent(QMouseEvent* event) {
 // A drag's thinned picture gives way to the full one once the pointer rests.
 void Rot3DWidget::RestartRest() {
   if (FChart->Thinned())
-    FRest->start();
+    FRest.start(RestInterval, this);
   else
-    FRest->stop();
+    FRest.stop();
+}
+
+void Rot3DWidget::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != FRest.timerId()) return TSurfaceWindow::timerEvent(event);
+  FRest.stop();
+  Change([&] { FChart->SetDragging(false); });
 }
 
 // A left press and release at the same place, not a drag, selects.

@@ -28,7 +28,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
+#include <QBasicTimer>
 #include <QVector3D>
 #include <array>
 #include <functional>
@@ -300,6 +300,7 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   void focusOutEvent(QFocusEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool event(QEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
 
  private:
   // What the widget signals: every property the chart keeps.
@@ -368,7 +369,7 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   QPointF FPressedAt;  // where the left button went down, for telling a click from a drag
   std::array<double, 2> FPressedAngles{};  // ViewAngleX and ViewAngleY then
   bool FLeftDown = false;
-  QTimer* FRest = nullptr;  // ends a drag whose view has rested
+  QBasicTimer FRest;  // ends a drag whose view has rested, an event of the widget's own
 };
 
 }  // namespace rot3d
