@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 #include <rot3d/data/ClassColors.h>
 #include <rot3d/platform/ColorText.h>
@@ -43,6 +45,22 @@ bool NaturalLess(std::string_view a, std::string_view b) {
   return a < b;
 }
 
+// The entries' order: numbers by value when every value is one, else natural order.
+std::vector<std::size_t> SortedOrder(const std::vector<TClassEntry>& entries, bool decimalComma) {
+  std::vector<std::size_t> order(entries.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::vector<double> numbers(entries.size());
+  bool allNumbers = true;
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    allNumbers = allNumbers && ParseNumber(entries[i].Value, decimalComma, numbers[i]) == TNumberStatus::Ok &&
+                 !std::isnan(numbers[i]);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (allNumbers && numbers[a] != numbers[b]) return numbers[a] < numbers[b];
+    return NaturalLess(entries[a].Value, entries[b].Value);
+  });
+  return order;
+}
+
 }  // namespace
 
 const std::array<TColor, MaxClasses> ClassPalette = {
@@ -56,6 +74,26 @@ TColor ClassColor(std::size_t rank) {
   static const platform::TColorMap turbo("turbo");
   const double step = 0.5 + 0.618034 * static_cast<double>(rank - MaxClasses);
   return turbo.At(step - std::floor(step));
+}
+
+std::vector<TClassEntry> MergedLegend(std::span<const std::vector<TClassEntry>> legends, bool decimalComma) {
+  std::vector<TClassEntry> all;
+  std::unordered_map<std::string_view, std::size_t> at;
+  for (const std::vector<TClassEntry>& legend : legends)
+    for (const TClassEntry& entry : legend) {
+      const auto [it, added] = at.try_emplace(entry.Value, all.size());
+      if (added)
+        all.push_back(entry);
+      else
+        all[it->second].Count += entry.Count;
+    }
+  const std::vector<std::size_t> order = SortedOrder(all, decimalComma);
+  std::vector<TClassEntry> merged;
+  for (std::size_t rank = 0; rank < order.size(); ++rank) {
+    merged.push_back(all[order[rank]]);
+    merged.back().Color = ClassColor(rank);
+  }
+  return merged;
 }
 
 // A map that does not exist, or a given range a logarithmic scale cannot take, is refused
@@ -92,19 +130,8 @@ TColor TClassLegend::ColorOf(std::string_view value) {
   return static_cast<TColor>(FLastHit);
 }
 
-// Numbers by value when every class is one, else natural order.
 void TClassLegend::Sort() {
-  std::vector<std::size_t> order(FEntries.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::vector<double> numbers(FEntries.size());
-  bool allNumbers = true;
-  for (std::size_t i = 0; i < FEntries.size(); ++i)
-    allNumbers = allNumbers && ParseNumber(FEntries[i].Value, FDecimalComma, numbers[i]) == TNumberStatus::Ok &&
-                 !std::isnan(numbers[i]);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    if (allNumbers && numbers[a] != numbers[b]) return numbers[a] < numbers[b];
-    return NaturalLess(FEntries[a].Value, FEntries[b].Value);
-  });
+  const std::vector<std::size_t> order = SortedOrder(FEntries, FDecimalComma);
   FFinal.assign(FEntries.size(), 0);
   FSorted.clear();
   for (std::size_t rank = 0; rank < order.size(); ++rank) {

@@ -102,6 +102,34 @@ TEST_F(ClassAndMarkTest, ClassesPastTheSixteenthTakeFurtherColoursOfTheirOwn) {
   EXPECT_EQ(List[0].Color, data::ClassColor(39));
 }
 
+// The legends of several loads are those of one load of all their rows.
+TEST_F(ClassAndMarkTest, MergedLegendsAreThoseOfOneLoadOfAllTheRows) {
+  const std::vector<std::vector<std::string>> cases[] = {
+      {{"b", "a10", "b"}, {"a2", "b", "a2", "a2"}, {"c"}},
+      {{"10", "2"}, {"9", "2"}},  // numbers by value
+      {{"10", "9"}, {"x"}},       // not all numbers: text
+      {{"1,5", "1,25"}, {"-1"}},  // with the decimal comma
+  };
+  for (const auto& files : cases) {
+    const bool comma = files[0][0] == "1,5";
+    TReadOptions options = ClassColumn("4");
+    options.DecimalComma = comma;
+    options.Delimiter = data::TDelimiter::Semicolon;
+    options.Header = data::THeader::Absent;
+    std::vector<std::vector<TClassEntry>> legends;
+    std::string all;
+    for (const auto& values : files) {
+      std::string text;
+      for (const std::string& v : values) text += "0;0;0;" + v + "\n";
+      all += text;
+      List.Clear();
+      legends.push_back(Load(text, options).Legend);
+    }
+    List.Clear();
+    EXPECT_EQ(data::MergedLegend(legends, comma), Load(all, options).Legend) << files[0][0];
+  }
+}
+
 TEST_F(ClassAndMarkTest, ThePaletteIsDistinctAndFreeOfTheChartsStandardColours) {
   TRot3D chart(nullptr);
   for (std::size_t i = 0; i < data::MaxClasses; ++i) {

@@ -104,6 +104,45 @@ TEST_F(RenderDataTest, ColourByValueAndClassesComeWithTheirKeys) {
   EXPECT_TRUE(bare->Legend().empty());
 }
 
+// Several files say what is drawn: one set of classes, each in the same colour in every
+// file, and one scale of values, as one file of all their rows gives them; without a
+// colour column, a legend line for each file in its colour (not for a cloud in its own).
+TEST_F(RenderDataTest, SeveralFilesShareTheirClassesAndTheirScale) {
+  WriteText(dir / "north.csv", "x,y,z,kind,depth\n0,0,0,b,4\n1,0,0,a10,12\n");
+  WriteText(dir / "south.csv", "x,y,z,kind,depth\n0,1,0,c,2\n1,1,0,a2,7\n2,1,0,b,nan\n");
+  WriteText(dir / "both.csv",
+            "x,y,z,kind,depth\n0,0,0,b,4\n1,0,0,a10,12\n0,1,0,c,2\n1,1,0,a2,7\n2,1,0,b,nan\n");
+  const std::string north = dir / "north.csv", south = dir / "south.csv", both = dir / "both.csv";
+  for (const std::vector<std::string> colouring : {std::vector<std::string>{"--class", "kind"},
+                                                   std::vector<std::string>{"--color-by", "depth"},
+                                                   std::vector<std::string>{"--color-by", "depth", "--log-color"}}) {
+    SCOPED_TRACE(colouring.back());
+    const auto several = Chart(SceneWith(""), With({"--data", north, "--data", south}, colouring));
+    const auto one = Chart(SceneWith(""), With({"--data", both}, colouring));
+    ASSERT_EQ(several->DataList().Size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(several->DataList()[i].Color, one->DataList()[i].Color) << i;
+    EXPECT_EQ(several->Legend(), one->Legend());
+    ASSERT_EQ(several->ColorBar().has_value(), one->ColorBar().has_value());
+    if (one->ColorBar()) {
+      EXPECT_EQ(several->ColorBar()->Scale.Low(), one->ColorBar()->Scale.Low());
+      EXPECT_EQ(several->ColorBar()->Scale.High(), one->ColorBar()->Scale.High());
+    }
+  }
+  const auto classes = Chart(SceneWith(""), {"--data", north, "--data", south, "--class", "kind"});
+  EXPECT_EQ(classes->Legend(), (std::vector<TLegendEntry>{{"a2", data::ClassColor(0)},
+                                                          {"a10", data::ClassColor(1)},
+                                                          {"b", data::ClassColor(2)},
+                                                          {"c", data::ClassColor(3)}}));
+
+  WriteText(dir / "cloud.ply",
+            "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\nproperty float z\n"
+            "property uchar red\nproperty uchar green\nproperty uchar blue\nend_header\n1 2 3 255 0 0\n");
+  const std::vector<std::string> files = {"--data", north, "--data", dir / "cloud.ply", "--data", south};
+  EXPECT_EQ(Chart(SceneWith(""), files)->Legend(),
+            (std::vector<TLegendEntry>{{"north.csv", data::ClassPalette[0]}, {"south.csv", data::ClassPalette[2]}}));
+  EXPECT_TRUE(Chart(SceneWith(""), With(files, {"--no-legend"}))->Legend().empty());
+}
+
 TEST_F(RenderDataTest, BadColouringOptionsAreRefusedByName) {
   WriteText(dir / "grid.csv", "x,y,z\n0,0,1\n1,1,2\n");
   const std::string data = dir / "grid.csv";

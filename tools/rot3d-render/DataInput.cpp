@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include <rot3d/data/ClassColors.h>
 #include <rot3d/data/Reader.h>
@@ -141,13 +144,57 @@ std::function<void(int, std::uint64_t, std::uint64_t)> StreamProgress(std::ostre
 }
 
 // One file read and appended; its report, for the keys and the axis names.
+// A file read into a list of its own, not yet the chart's.
+struct TLoaded {
+  TDataList List;
+  data::TLoadReport Report;
+};
+
+TLoaded ReadDataFile(const std::string& file, const data::TReadOptions& read, TPhaseStats& stats, std::ostream& err) {
+  TLoaded loaded;
+  loaded.Report = stats.Time("read", [&] { return data::ReadFile(file, loaded.List, read); });
+  Tell(file, loaded.Report, err);
+  return loaded;
+}
+
+// Several files of one class column show one set of classes: each value takes the colour
+// of its rank among the values of every file, as one file of all their rows would give
+// it. Returns the legend of them all.
+std::vector<data::TClassEntry> ShareClasses(std::vector<TLoaded>& loads, bool decimalComma) {
+  std::vector<std::vector<data::TClassEntry>> legends;
+  for (const TLoaded& loaded : loads) legends.push_back(loaded.Report.Legend);
+  std::vector<data::TClassEntry> merged = data::MergedLegend(legends, decimalComma);
+  if (loads.size() < 2) return merged;  // one file's colours are those ranks already
+  std::unordered_map<std::string, TColor> shared;
+  for (const data::TClassEntry& entry : merged) shared.emplace(entry.Value, entry.Color);
+  for (TLoaded& loaded : loads) {
+    std::unordered_map<TColor, TColor> to;
+    for (const data::TClassEntry& entry : loaded.Report.Legend) to.emplace(entry.Color, shared.at(entry.Value));
+    loaded.List.Recolor(0, [&](TColor color) { return to.at(color); });
+  }
+  return merged;
+}
+
+// Several files coloured by value, with no range given, share one scale: the range of all
+// their values, which the loads kept for it.
+platform::TColorScale ShareScale(std::vector<TLoaded>& loads, const data::TValueColors& colors) {
+  std::vector<double> all;
+  for (const TLoaded& loaded : loads) all.insert(all.end(), loaded.Report.Values.begin(), loaded.Report.Values.end());
+  const auto range = platform::TColorScale::RangeOf(all.data(), 1, all.size(), colors.Log);
+  const platform::TColorScale scale(platform::TColorMap(colors.Map), range[0], range[1], colors.Log);
+  for (TLoaded& loaded : loads) {
+    std::size_t next = 0;  // Recolor goes through the items in order
+    loaded.List.Recolor(0, [&](TColor) { return scale(loaded.Report.Values[next++]); });
+    loaded.Report.Values = {};
+  }
+  return scale;
+}
+
 data::TLoadReport LoadDataFile(TRot3D& chart, const std::string& file, const data::TReadOptions& read,
                                TPhaseStats& stats, std::ostream& err) {
-  TDataList list;
-  const data::TLoadReport report = stats.Time("read", [&] { return data::ReadFile(file, list, read); });
-  stats.Time("append", [&] { Append(chart, std::move(list)); });
-  Tell(file, report, err);
-  return report;
+  TLoaded loaded = ReadDataFile(file, read, stats, err);
+  stats.Time("append", [&] { Append(chart, std::move(loaded.List)); });
+  return loaded.Report;
 }
 
 }  // namespace
@@ -196,7 +243,7 @@ void DescribeDataOptions(CLI::App& app, TDataOptions& o) {
       ->type_name("LO,HI");
   app.add_flag("--log-color", o.LogColor, "colour by the logarithm of the values");
   app.add_flag("--colorbar", o.ColorBar, "draw the colour bar of --color-by (on by default with it)");
-  app.add_flag("--legend", o.Legend, "draw the legend of --class (on by default with it)");
+  app.add_flag("--legend", o.Legend, "draw the legend of --class or of several files (on by default with them)");
   app.add_flag("--no-legend", o.NoLegend, "draw neither legend nor colour bar");
   app.add_flag("--allow-empty", r.AllowEmpty, "take a file without data rows as no points, instead of an error");
   app.add_flag("--stream", o.Stream,
@@ -215,28 +262,37 @@ TAxisNames AppendDataFile(TRot3D& chart, const std::string& file, const data::TR
 }
 
 TAxisNames AppendDataFiles(TRot3D& chart, const TDataOptions& options, TPhaseStats& stats, std::ostream& err) {
+  if (options.Files.empty()) return {};
   data::TReadOptions read = ReadOptions(options);
-  // Several files without a class column: each in a colour of its own, said for each file;
-  // a point cloud with colours of its own keeps them.
-  const bool colourEach = options.Files.size() > 1 && !read.Class;
-  TAxisNames names;
+  const bool several = options.Files.size() > 1;
+  // Several files without a class column: each in a colour of its own, said for each file
+  // and in the legend; a point cloud with colours of its own keeps them.
+  const bool colourEach = several && !read.Class;
+  const bool shareScale = several && read.ValueColors && !read.ValueColors->Range;
+  if (shareScale) read.ValueColors->KeepValues = true;
+  std::vector<TLoaded> loads;
   std::vector<TLegendEntry> legend;
-  std::optional<TColorBar> bar;
   for (std::size_t i = 0; i < options.Files.size(); ++i) {
+    const std::string& file = options.Files[i];
     if (colourEach) read.DefaultColor = data::ClassPalette[i % data::MaxClasses];
-    const data::TLoadReport report = LoadDataFile(chart, options.Files[i], read, stats, err);
-    if (i == 0) names = AxisNames(report);
-    for (const data::TClassEntry& entry : report.Legend)
-      if (std::none_of(legend.begin(), legend.end(), [&](const TLegendEntry& e) { return e.Text == entry.Value; }))
-        legend.push_back({entry.Value, entry.Color});
-    if (report.ColorScale && !bar) bar = TColorBar{*report.ColorScale, ColumnName(options.ColorBy, report)};
-    if (colourEach)
-      err << "rot3d-render: " << options.Files[i] << ": " << report.RowsRead << (report.RowsRead == 1 ? " point" : " points")
-          << (report.HasColors ? " in the file's own colours" : " in " + platform::ColorText(read.DefaultColor)) << "\n";
+    const data::TLoadReport& report = loads.emplace_back(ReadDataFile(file, read, stats, err)).Report;
+    if (!colourEach) continue;
+    err << "rot3d-render: " << file << ": " << report.RowsRead << (report.RowsRead == 1 ? " point" : " points")
+        << (report.HasColors ? " in the file's own colours" : " in " + platform::ColorText(read.DefaultColor)) << "\n";
+    if (!report.HasColors) legend.push_back({std::filesystem::path(file).filename().string(), read.DefaultColor});
   }
-  if (options.Files.empty()) return names;
+  const TAxisNames names = AxisNames(loads.front().Report);
+  if (read.Class && !read.ValueColors)
+    for (const data::TClassEntry& entry : ShareClasses(loads, read.DecimalComma)) legend.push_back({entry.Value, entry.Color});
+  std::optional<TColorBar> bar;
+  if (read.ValueColors)
+    bar = TColorBar{shareScale ? ShareScale(loads, *read.ValueColors) : *loads.front().Report.ColorScale,
+                    ColumnName(options.ColorBy, loads.front().Report)};
+  stats.Time("append", [&] {
+    for (TLoaded& loaded : loads) Append(chart, std::move(loaded.List));
+  });
   const bool keys = !options.NoLegend;
-  if ((keys && !options.Reading.Class.empty()) || options.Legend) chart.SetLegend(std::move(legend));
+  if ((keys && (!options.Reading.Class.empty() || colourEach)) || options.Legend) chart.SetLegend(std::move(legend));
   if ((keys && !options.ColorBy.empty()) || options.ColorBar) chart.SetColorBar(std::move(bar));
   return names;
 }

@@ -98,7 +98,11 @@ told; plasma, inferno, magma, cividis, turbo, greys, coolwarm, rdbu, each
 reversed with _r) from the finite minimum to the maximum (--color-range LO,HI
 says other ends, values beyond take the ends; --log-color a logarithmic
 scale), NaN and values that are no numbers light grey, and a colour bar shows
-the scale; --no-legend leaves the key out. A bad row
+the scale. Several --data files share their key: their classes take one colour
+each in all of them, their values one scale over all of them, as one file of
+all their rows would; without --class or --color-by each file has a colour of
+its own, which the legend names (a point cloud in its own colours has no
+line). --no-legend leaves the key out. A bad row
 stops with its place, file:line:column, and nothing is written; with
 --skip-bad-rows bad rows are left out and counted on stderr instead.
 

@@ -11,7 +11,10 @@
 // None of them is one of the chart's 16 standard colours.
 #include <array>
 #include <cstddef>
+#include <span>
+#include <vector>
 
+#include <rot3d/data/Report.h>
 #include <rot3d/platform/Color.h>
 
 namespace rot3d::data {
@@ -23,5 +26,10 @@ extern const std::array<platform::TColor, MaxClasses> ClassPalette;
 // for the first 16; after them the turbo colour map at the fractional part of
 // 0.5 + 0.618034 (rank - 16), which steps by the golden ratio so that neighbours differ.
 platform::TColor ClassColor(std::size_t rank);
+
+// The legends of several loads of one class column as one: every value once, with the rows
+// of every load, in sorted order and in the colour of its rank, as one load of all their
+// rows would give them.
+std::vector<TClassEntry> MergedLegend(std::span<const std::vector<TClassEntry>> legends, bool decimalComma = false);
 
 }  // namespace rot3d::data
