@@ -476,6 +476,21 @@ def _columns(x, y, z):
     return _np.column_stack(columns)
 
 
+def _scatter_chart(width, height, title, labels, writes):
+    """The chart of scatter before its points: its title, axis names and property writes."""
+    chart = Chart(width, height)
+    if title is not None:
+        chart.title = title
+    if labels is not None:
+        if isinstance(labels, str) or len(labels) != 3:
+            raise ValueError("labels: three axis names (x, y, z) expected, not %r" % (labels,))
+        chart.axis_title_x, chart.axis_title_y, chart.axis_title_z = labels
+        chart.show_axis_titles = True
+    for name, value in writes:
+        chart.set(name, value)
+    return chart
+
+
 def scatter(x, y=None, z=None, *, c=None, cmap=None, vmin=None, vmax=None, s=None, marker=None, classes=None,
             title=None, labels=None, width=457, height=345, fit=True, interactive=False, **properties):
     """A chart of the points (x, y, z), made visible and fitted, ready to save or show.
@@ -495,16 +510,7 @@ def scatter(x, y=None, z=None, *, c=None, cmap=None, vmin=None, vmax=None, s=Non
     """
     writes = _property_writes(properties, "scatter()")
     xyz = _columns(x, y, z)
-    chart = Chart(width, height)
-    if title is not None:
-        chart.title = title
-    if labels is not None:
-        if isinstance(labels, str) or len(labels) != 3:
-            raise ValueError("labels: three axis names (x, y, z) expected, not %r" % (labels,))
-        chart.axis_title_x, chart.axis_title_y, chart.axis_title_z = labels
-        chart.show_axis_titles = True
-    for name, value in writes:
-        chart.set(name, value)
+    chart = _scatter_chart(width, height, title, labels, writes)
     if marker is None and s is None:
         marker = "pixel"
     chart.add_points(xyz, c=c, cmap=cmap, vmin=vmin, vmax=vmax, s=s, marker=marker, classes=classes)

@@ -13,7 +13,7 @@ same keywords, pixel for pixel. It runs on the client given, else on the Dask sc
 use (a distributed.Client made before, or Dask's own threads).
 """
 
-import copy as _copy
+import pickle as _pickle
 import zlib as _zlib
 
 import numpy as _np
@@ -87,16 +87,7 @@ def scatter(x, y=None, z=None, *, c=None, cmap=None, vmin=None, vmax=None, s=Non
     rot3d.scatter with the same keywords. `x` is a Dask array of shape (N, 3) or a Dask
     DataFrame (with `columns` as for render), or `x`, `y` and `z` are Dask arrays or
     Series of one number a point, partitioned alike; `c` and `classes` as for render."""
-    chart = _rot3d.Chart(width, height)
-    if title is not None:
-        chart.title = title
-    if labels is not None:
-        if isinstance(labels, str) or len(labels) != 3:
-            raise ValueError("labels: three axis names (x, y, z) expected, not %r" % (labels,))
-        chart.axis_title_x, chart.axis_title_y, chart.axis_title_z = labels
-        chart.show_axis_titles = True
-    for name, value in _rot3d._property_writes(properties, "scatter()"):
-        chart.set(name, value)
+    chart = _rot3d._scatter_chart(width, height, title, labels, _rot3d._property_writes(properties, "scatter()"))
     if marker is None and s is None:
         marker = "pixel"
     points = _stacked(x, y, z)
@@ -216,8 +207,10 @@ def _resolve_colouring(keywords, per_point, parts, client):
 
 # ---- The layers ----
 
-def _partition_layer(chart, bundle, keywords, extent):
-    xyz, extra = bundle
+def _partition_layer(chart, xyz, extra, keywords, extent):
+    """The layer of one partition, drawn by the chart pickled in `chart` (a chart of its
+    own for every task, whichever thread runs it)."""
+    chart = _pickle.loads(chart)
     keywords = dict(keywords)
     if "classes" in keywords:
         keywords["color"] = _rot3d._class_colors(extra.pop("classes"), len(xyz), keywords.pop("classes"))
@@ -225,6 +218,35 @@ def _partition_layer(chart, bundle, keywords, extent):
     chart.add_points(xyz, **keywords)
     chart._make_visible_with(extent)
     return _zlib.compress(chart._data_layer(), 1)
+
+
+def _block_layer(block, *columns, chart, names, keywords, extent):
+    extra = {name: _np.asarray(column)[:, 0] for name, column in zip(names, columns)}
+    layer = _np.empty(1, dtype=object)
+    layer[0] = _partition_layer(chart, _np.asarray(block), extra, keywords, extent)
+    return layer
+
+
+def _frame_layer(frame, chart, names, extra, keywords, extent):
+    import pandas as pd
+    xyz, values = _frame_bundle(frame, names, extra)
+    return pd.Series([_partition_layer(chart, xyz, values, keywords, extent)], dtype=object)
+
+
+def _layers(points, columns, per_point, chart, keywords, extent, client):
+    """Each partition's layer, in partition order. A partition is made and drawn in one task,
+    so that a worker holds no more partitions than it draws at a time."""
+    import dask.array as da
+    if _is_dataframe(points):
+        names = list(points.columns[:3]) if columns is None else list(columns)
+        layers = points.map_partitions(_frame_layer, chart, names, per_point, keywords, extent, meta=(None, object))
+        return list(_compute([layers], client)[0])
+    points = points.rechunk({1: 3})
+    names = sorted(per_point)
+    extras = [_as_dask_array(per_point[name], name).rechunk((points.chunks[0],))[:, None] for name in names]
+    layers = da.map_blocks(_block_layer, points, *extras, chart=chart, names=names, keywords=keywords, extent=extent,
+                           drop_axis=1, chunks=((1,) * len(points.chunks[0]),), dtype=object)
+    return list(_compute([layers], client)[0])
 
 
 def _split_keywords(keywords):
@@ -261,7 +283,6 @@ def _draw(chart, points, columns, keywords, extent, client, fit):
     chart._make_visible_with(extent)
     if fit:
         chart.fit_view()
-    layers = _compute([dask.delayed(_partition_layer)(_copy.copy(chart), part, keywords, extent) for part in parts],
-                      client)
+    layers = _layers(points, columns, per_point, _pickle.dumps(chart), keywords, extent, client)
     chart._set_layers([_zlib.decompress(layer) for layer in layers])
     return Picture(chart)

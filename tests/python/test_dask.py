@@ -131,3 +131,12 @@ def test_what_cannot_be_drawn_is_refused(client, cloud):
         rot3d.dask.render(points, view_angel_x=3, client=client)
     with pytest.raises(ValueError, match="item layer: not the bytes of an item layer"):
         rot3d.Chart(WIDTH, HEIGHT)._set_layers([b"R3DX" + bytes(60)])
+
+
+def test_dasks_own_threads_draw_the_same_picture(cloud):
+    import dask
+    xyz, values, classes, chunks = cloud
+    with dask.config.set(scheduler="threads"):
+        got = rot3d.dask.render(da.from_array(xyz, chunks=(chunks, 3)), WIDTH, HEIGHT, mark=9,
+                                values=da.from_array(values, chunks=(chunks,)))
+    np.testing.assert_array_equal(got, local_picture(xyz, mark=9, values=values))
