@@ -30,7 +30,8 @@ import numpy as _np
 from . import _animation, _interactive, _rot3d
 
 __version__ = _rot3d.__version__
-__all__ = ["Animation", "Chart", "Interactive", "UnseenDataWarning", "View", "Window", "scatter", "show", "MARKERS"]
+__all__ = ["Animation", "Chart", "ColorBar", "Interactive", "UnseenDataWarning", "View", "Window", "scatter", "show",
+           "MARKERS"]
 Animation = _animation.Animation
 Interactive = _interactive.Interactive
 
@@ -177,10 +178,20 @@ def _natural_key(label):
     return [(0, int(part), part) if part.isdigit() else (1, 0, part) for part in _re.split(r"(\d+)", str(label))]
 
 
+def _class_ranks(distinct):
+    """The rank of each of the distinct classes (as numpy.unique gives them) in sorted
+    order: numbers by value, text in natural order."""
+    rank = _np.arange(len(distinct))
+    if distinct.dtype.kind not in "biuf":
+        order = sorted(range(len(distinct)), key=lambda i: (_natural_key(distinct[i]), str(distinct[i])))
+        rank[order] = _np.arange(len(distinct))
+    return rank
+
+
 def _class_colors(classes, count, distinct=None):
-    """One colour per point: the distinct classes in sorted order (numbers by value, text
-    in natural order) take the readers' class colours in turn, each its own. `distinct`,
-    as numpy.unique gives them, are those of all points when these are some of them."""
+    """One colour per point: the distinct classes in sorted order take the readers' class
+    colours in turn, each its own. `distinct`, as numpy.unique gives them, are those of all
+    points when these are some of them."""
     labels = _np.asarray(classes)
     if labels.ndim != 1 or len(labels) != count:
         raise ValueError("classes: one class per point (%d) expected, not shape %s" % (count, labels.shape))
@@ -188,12 +199,15 @@ def _class_colors(classes, count, distinct=None):
         distinct, index = _np.unique(labels, return_inverse=True)
     else:
         index = _np.searchsorted(distinct, labels)
-    rank = _np.arange(len(distinct))
-    if distinct.dtype.kind not in "biuf":
-        order = sorted(range(len(distinct)), key=lambda i: (_natural_key(distinct[i]), str(distinct[i])))
-        rank[order] = _np.arange(len(distinct))
     colors = _np.array(_rot3d._class_colors(len(distinct)), dtype=_np.int64)
-    return colors[rank[index]]
+    return colors[_class_ranks(distinct)[index]]
+
+
+def _class_lines(distinct):
+    """The legend of the distinct classes (as numpy.unique gives them): (label, colour) in
+    sorted order, each in the colour _class_colors gives its points."""
+    colors = _rot3d._class_colors(len(distinct))
+    return [(label, colors[rank]) for rank, label in sorted(zip(_class_ranks(distinct).tolist(), map(str, distinct)))]
 
 
 def _is_values(c):
@@ -223,10 +237,22 @@ class UnseenDataWarning(UserWarning):
     """A picture drawn while data appended since the last make_visible() is not in it."""
 
 
-def _rebuild(width, height, values, items):
+def _rebuild(width, height, values, items, keys=None):
     chart = Chart(width, height)
-    chart._restore(values, items)
+    chart._restore(values, items, keys)
     return chart
+
+
+class ColorBar(_typing.NamedTuple):
+    """A colour bar in the picture: the ramp of the colour map `cmap` from `vmin` (at its
+    foot) to `vmax` (at its head), on a logarithmic scale with `log`, with ticks at round
+    numbers and `label` above it."""
+
+    label: str = ""
+    cmap: str = "viridis"
+    vmin: float = 0.0
+    vmax: float = 1.0
+    log: bool = False
 
 
 class Chart(_rot3d.Chart):
@@ -302,11 +328,18 @@ class Chart(_rot3d.Chart):
         count = len(xyz) if xyz.ndim else 0
         if rows is not None:
             xyz = xyz[rows]
+        lines = None
         if classes is not None:
-            color = _class_colors(classes, count)
-        if values is None:
-            return super().add_points(xyz, code, _per_row(color, rows, count))
-        super().add_points(xyz, code, values=_per_row(values, rows, count), cmap=cmap, vmin=vmin, vmax=vmax, log=log)
+            distinct = _np.unique(_np.asarray(classes))
+            color = _class_colors(classes, count, distinct)
+            lines = _class_lines(distinct)
+        if values is not None:
+            return super().add_points(xyz, code, values=_per_row(values, rows, count), cmap=cmap, vmin=vmin, vmax=vmax,
+                                      log=log)
+        super().add_points(xyz, code, _per_row(color, rows, count))
+        if lines is not None:
+            scale, _ = _rot3d._last_coloring(self)
+            _rot3d._set_last_coloring(self, scale, lines)
 
     def add_path(self, xyz, color=None):
         """Appends a path: a move to the first row of `xyz` and a line to each further row,
@@ -334,8 +367,57 @@ class Chart(_rot3d.Chart):
 
     def clear(self):
         """Removes every data item, and with them their points from the picture; the
-        properties stay."""
+        properties and the keys (colorbar, legend) stay."""
         super().clear()
+
+    @property
+    def colorbar(self):
+        """The colour bar the picture shows at its right, a ColorBar, or None (a new
+        chart's). Set a ColorBar, or a tuple of its fields, to show one (ValueError for an
+        unknown cmap, a range that is not finite, or log with vmin at or below 0); None
+        takes it away."""
+        bar = _rot3d._colorbar(self)
+        return None if bar is None else ColorBar(*bar)
+
+    @colorbar.setter
+    def colorbar(self, bar):
+        _rot3d._set_colorbar(self, None if bar is None else tuple(ColorBar(*bar)))
+
+    def show_colorbar(self, label="", *, cmap=None, vmin=None, vmax=None, log=None):
+        """Shows the colour bar of the points last appended with `values` (their colour
+        map, range and scale), with `label` above it; `cmap`, `vmin`, `vmax` and `log`
+        replace what they give. ValueError when no points were coloured by value and
+        `vmin` or `vmax` is not given."""
+        scale, _ = _rot3d._last_coloring(self)
+        if scale is None:
+            if vmin is None or vmax is None:
+                raise ValueError("show_colorbar: no points were coloured by value; give vmin and vmax")
+            scale = ("viridis", vmin, vmax, False)
+        given = (cmap, vmin, vmax, log)
+        self.colorbar = ColorBar(label, *(own if new is None else new for own, new in zip(scale, given)))
+
+    @property
+    def legend(self):
+        """The legend the picture shows at its right: a list of (text, colour) pairs,
+        colours as 0xRRGGBB; [] (a new chart's) for none. Set a list of pairs or a dict
+        {text: colour}, each colour in a form add_points takes, to show one; [] or None
+        takes it away. Past 16 lines the legend ends with a line "+N more"."""
+        return _rot3d._legend(self)
+
+    @legend.setter
+    def legend(self, lines):
+        lines = [] if lines is None else lines.items() if isinstance(lines, dict) else lines
+        _rot3d._set_legend(self, [tuple(line) if isinstance(line, list) else line for line in lines])
+
+    def show_legend(self, lines=None):
+        """Shows a legend: `lines` as `legend` takes them, by default the classes of the
+        points last appended with `classes`, in their sorted order and colours. ValueError
+        when none were and no lines are given."""
+        if lines is None:
+            _, lines = _rot3d._last_coloring(self)
+            if not lines:
+                raise ValueError("show_legend: no points were coloured by class; give the lines")
+        self.legend = lines
 
     def _warn_unseen(self):
         unseen = self._item_count() - self._visible_count()
@@ -377,14 +459,20 @@ class Chart(_rot3d.Chart):
         except OSError as error:
             raise _reason(error, _os.fsdecode(file)) from None
 
-    def _restore(self, values, items):
+    def _restore(self, values, items, keys):
         for name, value in values:
             self.set(name, value)
         self._restore_items(*items)
+        if keys is not None:
+            bar, legend, (scale, classes) = keys
+            _rot3d._set_colorbar(self, bar)
+            _rot3d._set_legend(self, legend)
+            _rot3d._set_last_coloring(self, scale, classes)
 
     def _state(self):
         names = [p["name"] for p in _PROPERTIES if p["name"] not in ("Width", "Height")]
-        return [(name, _rot3d.Chart.get(self, name)) for name in names], self._items()
+        keys = _rot3d._colorbar(self), _rot3d._legend(self), _rot3d._last_coloring(self)
+        return [(name, _rot3d.Chart.get(self, name)) for name in names], self._items(), keys
 
     def __reduce__(self):
         return _rebuild, (self.width, self.height, *self._state())
@@ -492,13 +580,16 @@ def _scatter_chart(width, height, title, labels, writes):
 
 
 def scatter(x, y=None, z=None, *, c=None, cmap=None, vmin=None, vmax=None, s=None, marker=None, classes=None,
-            title=None, labels=None, width=457, height=345, fit=True, interactive=False, **properties):
+            colorbar=False, legend=False, title=None, labels=None, width=457, height=345, fit=True,
+            interactive=False, **properties):
     """A chart of the points (x, y, z), made visible and fitted, ready to save or show.
 
     `x`, `y` and `z` are one number per point each (arrays, lists, pandas columns), or `x`
     alone an (N, 3) array. Rows with a NaN or a masked value are left out. `c`, `cmap`,
     `vmin`, `vmax`, `s`, `marker` and `classes` are those of Chart.add_points (with
-    neither `s` nor `marker`, each point is one pixel). `title` is the line above the
+    neither `s` nor `marker`, each point is one pixel). colorbar=True, or a label, shows
+    the colour bar of `c` as values (Chart.show_colorbar), legend=True the legend of
+    `classes` (Chart.show_legend), both at the right of the plot. `title` is the line above the
     plot, `labels` the names of the three axes, shown at their ends. `fit` sets the
     magnification and centre at which the box fills the chart (fit=False keeps the
     chart's own). interactive=True serves the chart to a browser and returns its
@@ -514,6 +605,10 @@ def scatter(x, y=None, z=None, *, c=None, cmap=None, vmin=None, vmax=None, s=Non
     if marker is None and s is None:
         marker = "pixel"
     chart.add_points(xyz, c=c, cmap=cmap, vmin=vmin, vmax=vmax, s=s, marker=marker, classes=classes)
+    if colorbar is not False:
+        chart.show_colorbar("" if colorbar is True else colorbar)
+    if legend:
+        chart.show_legend()
     chart.make_visible()
     if fit:
         chart.fit_view()

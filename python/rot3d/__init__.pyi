@@ -88,6 +88,16 @@ class Interactive:
     def view(self, view: Tuple[float, float, float, float]) -> None: ...
     def stop(self) -> None: ...
 
+class ColorBar(NamedTuple):
+    """A colour bar in the picture: the ramp of `cmap` from `vmin` (foot) to `vmax` (head),
+    logarithmic with `log`, ticks at round numbers and `label` above it."""
+
+    label: str = ""
+    cmap: str = "viridis"
+    vmin: float = 0.0
+    vmax: float = 1.0
+    log: bool = False
+
 class Chart:
     """A 3D rotation chart with no window, width x height pixels (1..32767 each).
 
@@ -134,7 +144,25 @@ class Chart:
         """Sets the magnification and the centre that make the box (without a box, the
         points) fill the chart with a small margin and room for ticks and titles."""
     def clear(self) -> None:
-        """Removes every data item, and with them their points from the picture; the properties stay."""
+        """Removes every data item, and with them their points from the picture; the
+        properties and the keys stay."""
+    @property
+    def colorbar(self) -> Optional[ColorBar]:
+        """The colour bar the picture shows at its right, or None."""
+    @colorbar.setter
+    def colorbar(self, bar: Union[ColorBar, Tuple[str, str, float, float, bool], None]) -> None: ...
+    def show_colorbar(self, label: str = "", *, cmap: Optional[str] = None, vmin: Optional[float] = None,
+                      vmax: Optional[float] = None, log: Optional[bool] = None) -> None:
+        """Shows the colour bar of the points last coloured by value, with `label` above it;
+        `cmap`, `vmin`, `vmax` and `log` replace what they give."""
+    @property
+    def legend(self) -> List[Tuple[str, Color]]:
+        """The legend the picture shows at its right, (text, 0xRRGGBB) a line; [] for none."""
+    @legend.setter
+    def legend(self, lines: Union[None, Dict[str, Color], Iterable[Tuple[str, Color]]]) -> None: ...
+    def show_legend(self, lines: Union[None, Dict[str, Color], Iterable[Tuple[str, Color]]] = None) -> None:
+        """Shows a legend of the lines, by default of the classes of the points last given
+        `classes`, in their sorted order and colours."""
     def render(self) -> npt.NDArray[np.uint8]:
         """Draws the chart and returns the picture, shape (height, width, 3), RGB."""
     def save(self, file: Union[str, bytes, os.PathLike[str], BinaryIO], scale: int = 1,
@@ -216,6 +244,8 @@ def scatter(
     s: Optional[float] = None,
     marker: Optional[Marker] = None,
     classes: Optional[npt.ArrayLike] = None,
+    colorbar: Union[bool, str] = False,
+    legend: bool = False,
     title: Optional[str] = None,
     labels: Optional[Tuple[str, str, str]] = None,
     width: int = 457,

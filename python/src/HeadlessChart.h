@@ -8,11 +8,20 @@
 
 #include <rot3d/components/Rot3D.h>
 #include <rot3d/components/Rot3DPieces.h>
+#include <rot3d/components/Rot3DKeys.h>
+#include <rot3d/platform/ColorMap.h>
 #include <rot3d/platform/ImageFile.h>
 
 #include "OneThread.h"
 
 namespace rot3d::python {
+
+// How the points appended last were coloured, by value and by class: what their keys
+// show unless told otherwise.
+struct TLastColoring {
+  std::optional<platform::TColorScale> Scale;
+  std::vector<TLegendEntry> Classes;
+};
 
 class THeadlessChart {
  public:
@@ -37,11 +46,14 @@ class THeadlessChart {
   // Whose calls the chart takes now: hold a TOneThread::Use for every call.
   TOneThread& Users() { return FUsers; }
 
+  TLastColoring& LastColoring() { return FLastColoring; }
+
  private:
   const platform::TBitmap& Picture();
 
   TRot3D FChart{nullptr};
   std::optional<std::vector<TItemLayer>> FLayers;
+  TLastColoring FLastColoring;
   TOneThread FUsers;
 };
 

@@ -22,6 +22,7 @@
 
 #include "Animation.h"
 #include "Interactive.h"
+#include "Keys.h"
 #include "Arrays.h"
 #include "ChartInput.h"
 #include "HeadlessChart.h"
@@ -306,7 +307,7 @@ PYBIND11_MODULE(_rot3d, m) {
              const TOneThread::Use use(c.Users());
              if (values.is_none()) return AddPoints(c.Control(), xyz, mark, color);
              if (!color.is_none()) throw py::value_error("color and values: give one of them, not both");
-             AddPointsByValue(c.Control(), xyz, mark, {values, cmap, vmin, vmax, log});
+             c.LastColoring().Scale = AddPointsByValue(c.Control(), xyz, mark, {values, cmap, vmin, vmax, log});
            }),
            py::arg("xyz"), py::arg("mark") = 10, py::arg("color") = py::none(), py::kw_only(),
            py::arg("values") = py::none(), py::arg("cmap") = py::none(), py::arg("vmin") = py::none(),
@@ -336,11 +337,15 @@ PYBIND11_MODULE(_rot3d, m) {
            "Sets the magnification and the centre that make the box (without a box, the\n"
            "points) fill the chart with a small margin and room for ticks and titles.")
       .def("clear",
-           Unlocked([](rot3d::TRot3D& chart) {
-             chart.ClearData();
-             chart.MakeVisible();
+           OnChart(+[](THeadlessChart& c) {
+             const TOneThread::Use use(c.Users());
+             c.LastColoring() = {};
+             py::gil_scoped_release unlocked;
+             c.Control().ClearData();
+             c.Control().MakeVisible();
            }),
-           "Removes every data item, and with them their points from the picture; the properties stay.")
+           "Removes every data item, and with them their points from the picture; the properties\n"
+           "and the keys stay.")
       .def("render", OnChart(&Render), "Draws the chart and returns the picture, shape (height, width, 3), RGB.")
       .def("save", OnChart(&Save), py::arg("path"), py::arg("scale") = 1, py::arg("format") = py::none(),
            "Draws the chart and writes it to `path` as PNG or BMP: `format` (\"png\", \"bmp\"), or\n"
@@ -372,6 +377,7 @@ PYBIND11_MODULE(_rot3d, m) {
   DefineInteractive(m, &ChartOf);
   m.def("_extent_step", &ExtentStep, py::arg("extent"), py::arg("xyz"));
   m.def("_extent_of_ranges", &ExtentOfRanges, py::arg("ranges"));
+  DefineKeys(m, &ChartOf);
   m.def("_refuse_beyond_memory", &RefuseBeyondMemory, py::arg("count"),
         "MemoryError when the chart cannot hold `count` points on this machine.");
   m.def("_class_colors", [](std::size_t count) {
