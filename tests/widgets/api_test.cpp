@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <rot3d/components/Rot3DPick.h>
+#include <rot3d/platform/ColorText.h>
 
 #include "WidgetFixture.h"
 #include "../ParamName.h"
@@ -116,6 +117,90 @@ TEST_F(ShownWidget, ColoursPointsByValueOnTheChartsColourMaps) {
   EXPECT_THROW(widget->setPointsByValue(points, QList<double>{1, 2}, "viridis", 4), std::invalid_argument);
   EXPECT_THROW(widget->setPointsByValue(points, QList<double>{1, 2, 3}, "virdis", 4), rot3d::platform::EColorMapName);
   EXPECT_EQ(widget->chart().DataList().Size(), 4u);
+}
+
+// The colour under each point of the widget's picture, 0xRRGGBB.
+std::vector<unsigned> ColorsUnder(W& widget) {
+  const QImage shown = Grab(widget);
+  std::vector<unsigned> colors;
+  for (std::size_t item = 0; item < widget.chart().DataList().Size(); ++item) {
+    const rot3d::TPoint at = rot3d::TPointPicker::ScreenPosition(widget.chart(), item);
+    colors.push_back(shown.pixel(at.X, at.Y) & 0xFFFFFF);
+  }
+  return colors;
+}
+
+// The widget seen from the front with nothing drawn over the points.
+void FrontViewOfThePointsAlone(W& widget) {
+  widget.setViewAngles(0, 0, 0);
+  widget.setBoundBoxStyle(W::bbNone);
+  widget.setShowAxes(false);
+}
+
+// A row of points along x, one pixel mark each.
+struct TRow {
+  QList<QVector3D> Points;
+  std::vector<double> Xyz;
+  explicit TRow(int count) {
+    for (int i = 0; i < count; ++i) {
+      const float x = -300 + 600.0f * i / float(count - 1);
+      Points.append({x, 0, 0});
+      Xyz.insert(Xyz.end(), {x, 0, 0});
+    }
+  }
+};
+
+// A colour per point from QColors and from QRgbs (their alpha ignored), however many.
+TEST_F(ShownWidget, GivesEachPointTheColourGivenForIt) {
+  FrontViewOfThePointsAlone(*widget);
+  const TRow row(40);
+  QList<QColor> colors;
+  std::vector<QRgb> rgbs;
+  std::vector<unsigned> expected;
+  for (int i = 0; i < 40; ++i) {
+    const unsigned rgb = 0x010203u * unsigned(i) + 0x400000u;
+    colors.append(QColor::fromRgb(rgb));
+    rgbs.push_back(rgb | 0x7F000000u);
+    expected.push_back(rgb);
+  }
+  widget->setPoints(row.Points, colors, 0);
+  EXPECT_EQ(ColorsUnder(*widget), expected);
+  widget->setPoints(row.Xyz, rgbs, 0);
+  EXPECT_EQ(ColorsUnder(*widget), expected);
+  widget->addPoints(QList<QVector3D>{{0, 200, 0}}, QList<QColor>{Qt::red}, 0);
+  widget->addPoints(std::vector<double>{0, -200, 0}, std::vector<QRgb>{qRgb(0, 0, 255)}, 0);
+  const std::vector<unsigned> all = ColorsUnder(*widget);
+  EXPECT_EQ(std::vector<unsigned>(all.end() - 2, all.end()), (std::vector<unsigned>{0xFF0000, 0x0000FF}));
+  // One colour too few: refused, the points as they were.
+  EXPECT_THROW(widget->setPoints(row.Points, colors.mid(1), 0), std::invalid_argument);
+  EXPECT_THROW(widget->addPoints(row.Xyz, std::span<const QRgb>(rgbs).first(39), 0), std::invalid_argument);
+  EXPECT_EQ(widget->chart().DataList().Size(), 42u);
+}
+
+// Colour by value over a range of the caller's: values beyond it take the ends, and on a
+// logarithmic scale each decade an equal part. Expected colours are the maps' entries.
+TEST_F(ShownWidget, ColoursPointsByValueOverTheRangeGiven) {
+  FrontViewOfThePointsAlone(*widget);
+  const rot3d::platform::TColorMap viridis("viridis"), greys("greys");
+  const auto rgb = [](rot3d::TColor c) { return unsigned(rot3d::platform::RgbOfColor(c)); };
+  const TRow row(4);
+  widget->setPointsByValue(row.Points, std::vector<double>{-5, 0, 10, 50}, "viridis", 0, 10, 0);
+  EXPECT_EQ(ColorsUnder(*widget), (std::vector<unsigned>{0x440154, 0x440154, 0xFDE725, 0xFDE725}));
+  widget->setPointsByValue(row.Xyz, std::vector<double>{1, 10, 100, 1e4}, "greys", 1, 1e4, 0, true);
+  EXPECT_EQ(ColorsUnder(*widget),
+            (std::vector<unsigned>{rgb(greys.Entry(0)), rgb(greys.Entry(64)), rgb(greys.Entry(128)), 0x000000}));
+  widget->addPointsByValue(std::vector<double>{0, 200, 0}, std::vector<double>{5}, "viridis_r", 10, 0, 0);
+  widget->addPointsByValue(QList<QVector3D>{{0, -200, 0}}, std::vector<double>{7}, "viridis", 0);  // its own range
+  const std::vector<unsigned> all = ColorsUnder(*widget);
+  EXPECT_EQ(all[4], rgb(viridis.Entry(127)));  // 5 on 10..0 reversed: entry 128 from the far end
+  EXPECT_EQ(all[5], 0x440154u);
+  // Ranges a scale cannot take, and a wrong count, are refused before anything changes.
+  const std::vector<double> values{1, 2, 3, 4};
+  EXPECT_THROW(widget->setPointsByValue(row.Xyz, values, "greys", 0, 10, 0, true), std::invalid_argument);
+  EXPECT_THROW(widget->setPointsByValue(row.Points, values, "greys", 0, qInf(), 0), std::invalid_argument);
+  EXPECT_THROW(widget->addPointsByValue(row.Xyz, std::vector<double>{1}, "greys", 0, 1, 0), std::invalid_argument);
+  EXPECT_THROW(widget->setPointsByValue(row.Xyz, values, "gray", 0), rot3d::platform::EColorMapName);
+  EXPECT_EQ(widget->chart().DataList().Size(), 6u);
 }
 
 // The same three points from each container the data calls take.

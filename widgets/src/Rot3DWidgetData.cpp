@@ -5,10 +5,13 @@
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <rot3d/platform/ColorText.h>
 #include <rot3d/qt/Convert.h>
 #include <rot3d/widgets/Rot3DWidget.h>
 
@@ -28,14 +31,33 @@ std::span<const T> SpanOf(const QList<T>& list) {
   return {list.constData(), std::size_t(list.size())};
 }
 
-// The scale of a colour map over the values' range, refusing what does not fit.
-platform::TColorScale ValueScale(std::size_t points, std::span<const double> values, const QString& colorMap) {
-  if (values.size() != points)
-    throw std::invalid_argument("colour by value: " + std::to_string(values.size()) + " values for " +
-                                std::to_string(points) + " points");
+void CheckCount(std::size_t given, std::size_t points, const char* what) {
+  if (given != points)
+    throw std::invalid_argument(std::string(what) + ": " + std::to_string(given) + " for " + std::to_string(points) +
+                                " points");
+}
+
+// The scale of a colour map over a range, by default the values' own, refusing what does
+// not fit.
+platform::TColorScale ValueScale(std::size_t points, std::span<const double> values, const QString& colorMap,
+                                 std::optional<std::array<double, 2>> range = {}, bool logarithmic = false) {
+  CheckCount(values.size(), points, "colour by value: values");
   const platform::TColorMap map(colorMap.toStdString());
-  const auto range = platform::TColorScale::RangeOf(values.data(), 1, values.size(), false);
-  return platform::TColorScale(map, range[0], range[1]);
+  if (!range) range = platform::TColorScale::RangeOf(values.data(), 1, values.size(), false);
+  return platform::TColorScale(map, (*range)[0], (*range)[1], logarithmic);
+}
+
+std::vector<TColor> ChartColors(const QList<QColor>& colors) {
+  std::vector<TColor> chart;
+  chart.reserve(std::size_t(colors.size()));
+  for (const QColor& color : colors) chart.push_back(qt::FromQColor(color));
+  return chart;
+}
+
+std::vector<TColor> ChartColors(std::span<const QRgb> colors) {
+  std::vector<TColor> chart(colors.size());
+  std::transform(colors.begin(), colors.end(), chart.begin(), &platform::ColorOfRgb);
+  return chart;
 }
 
 }  // namespace
@@ -103,6 +125,87 @@ void Rot3DWidget::addPointsByValue(std::span<const QVector3D> points, std::span<
   const platform::TColorScale scale = ValueScale(points.size(), values, colorMap);
   ChangeData([&] { AppendPointsByValue(points, values, scale, mark); }, true);
 }
+void Rot3DWidget::setPoints(const QList<QVector3D>& points, const QList<QColor>& colors, int mark) {
+  CheckCount(std::size_t(colors.size()), std::size_t(points.size()), "point colours");
+  const std::vector<TColor> chart = ChartColors(colors);
+  ChangeData(
+      [&] {
+        FChart->ClearData();
+        AppendPoints(SpanOf(points), chart, mark);
+      },
+      false);
+}
+void Rot3DWidget::setPoints(std::span<const double> xyz, std::span<const QRgb> colors, int mark) {
+  const TPointArrays points = TPointArrays::Interleaved(xyz);
+  CheckCount(colors.size(), points.Count, "point colours");
+  const std::vector<TColor> chart = ChartColors(colors);
+  ChangeData(
+      [&] {
+        FChart->ClearData();
+        FChart->AddMarkedPoints(points, MarkCode(mark), std::span<const TColor>(chart));
+      },
+      false);
+}
+void Rot3DWidget::addPoints(const QList<QVector3D>& points, const QList<QColor>& colors, int mark) {
+  CheckCount(std::size_t(colors.size()), std::size_t(points.size()), "point colours");
+  const std::vector<TColor> chart = ChartColors(colors);
+  ChangeData([&] { AppendPoints(SpanOf(points), chart, mark); }, true);
+}
+void Rot3DWidget::addPoints(std::span<const double> xyz, std::span<const QRgb> colors, int mark) {
+  const TPointArrays points = TPointArrays::Interleaved(xyz);
+  CheckCount(colors.size(), points.Count, "point colours");
+  const std::vector<TColor> chart = ChartColors(colors);
+  ChangeData([&] { FChart->AddMarkedPoints(points, MarkCode(mark), std::span<const TColor>(chart)); }, true);
+}
+void Rot3DWidget::setPointsByValue(std::span<const double> xyz, std::span<const double> values,
+                                   const QString& colorMap, int mark) {
+  const TPointArrays points = TPointArrays::Interleaved(xyz);
+  const platform::TColorScale scale = ValueScale(points.Count, values, colorMap);
+  ChangeData(
+      [&] {
+        FChart->ClearData();
+        FChart->AddMarkedPoints(points, MarkCode(mark), values, scale);
+      },
+      false);
+}
+void Rot3DWidget::addPointsByValue(std::span<const double> xyz, std::span<const double> values,
+                                   const QString& colorMap, int mark) {
+  const TPointArrays points = TPointArrays::Interleaved(xyz);
+  const platform::TColorScale scale = ValueScale(points.Count, values, colorMap);
+  ChangeData([&] { FChart->AddMarkedPoints(points, MarkCode(mark), values, scale); }, true);
+}
+void Rot3DWidget::setPointsByValue(std::span<const QVector3D> points, std::span<const double> values,
+                                   const QString& colorMap, double low, double high, int mark, bool logarithmic) {
+  const platform::TColorScale scale = ValueScale(points.size(), values, colorMap, {{low, high}}, logarithmic);
+  ChangeData(
+      [&] {
+        FChart->ClearData();
+        AppendPointsByValue(points, values, scale, mark);
+      },
+      false);
+}
+void Rot3DWidget::setPointsByValue(std::span<const double> xyz, std::span<const double> values,
+                                   const QString& colorMap, double low, double high, int mark, bool logarithmic) {
+  const TPointArrays points = TPointArrays::Interleaved(xyz);
+  const platform::TColorScale scale = ValueScale(points.Count, values, colorMap, {{low, high}}, logarithmic);
+  ChangeData(
+      [&] {
+        FChart->ClearData();
+        FChart->AddMarkedPoints(points, MarkCode(mark), values, scale);
+      },
+      false);
+}
+void Rot3DWidget::addPointsByValue(std::span<const QVector3D> points, std::span<const double> values,
+                                   const QString& colorMap, double low, double high, int mark, bool logarithmic) {
+  const platform::TColorScale scale = ValueScale(points.size(), values, colorMap, {{low, high}}, logarithmic);
+  ChangeData([&] { AppendPointsByValue(points, values, scale, mark); }, true);
+}
+void Rot3DWidget::addPointsByValue(std::span<const double> xyz, std::span<const double> values,
+                                   const QString& colorMap, double low, double high, int mark, bool logarithmic) {
+  const TPointArrays points = TPointArrays::Interleaved(xyz);
+  const platform::TColorScale scale = ValueScale(points.Count, values, colorMap, {{low, high}}, logarithmic);
+  ChangeData([&] { FChart->AddMarkedPoints(points, MarkCode(mark), values, scale); }, true);
+}
 void Rot3DWidget::clearData() {
   ChangeData([&] { FChart->ClearData(); }, false);
 }
@@ -127,6 +230,12 @@ void InBatches(std::span<const QVector3D> points, const Append& append) {
 void Rot3DWidget::AppendPoints(std::span<const QVector3D> points, const QColor& color, int mark) {
   InBatches(points, [&](std::size_t, const TPointArrays& batch) {
     FChart->AddMarkedPoints(batch, MarkCode(mark), qt::FromQColor(color));
+  });
+}
+
+void Rot3DWidget::AppendPoints(std::span<const QVector3D> points, std::span<const TColor> colors, int mark) {
+  InBatches(points, [&](std::size_t start, const TPointArrays& batch) {
+    FChart->AddMarkedPoints(batch, MarkCode(mark), colors.subspan(start, batch.Count));
   });
 }
 

@@ -149,6 +149,13 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   void addPoints(std::span<const QVector3D> points, const QColor& color, int mark);
   void addPoints(std::span<const double> xyz, const QColor& color, int mark);
   void addLine(const QVector3D& from, const QVector3D& to, const QColor& color);
+  // Points each in a colour of its own, colors[i] for point i, however many colours there
+  // are; a count of colours other than the points' (std::invalid_argument) is refused
+  // before anything changes.
+  void setPoints(const QList<QVector3D>& points, const QList<QColor>& colors, int mark);
+  void setPoints(std::span<const double> xyz, std::span<const QRgb> colors, int mark);
+  void addPoints(const QList<QVector3D>& points, const QList<QColor>& colors, int mark);
+  void addPoints(std::span<const double> xyz, std::span<const QRgb> colors, int mark);
   void clearData();
   // Points coloured by value, as the chart colours them: point i takes the colour of
   // values[i] on a scale of the colour map from the values' least to their greatest
@@ -164,6 +171,20 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
                         int mark);
   void addPointsByValue(std::span<const QVector3D> points, std::span<const double> values, const QString& colorMap,
                         int mark);
+  void setPointsByValue(std::span<const double> xyz, std::span<const double> values, const QString& colorMap, int mark);
+  void addPointsByValue(std::span<const double> xyz, std::span<const double> values, const QString& colorMap, int mark);
+  // The same over the range low..high (in either order; values beyond it take the map's
+  // ends) instead of the values' own, on a logarithmic scale with logarithmic. A range
+  // that is not finite, or one not above 0 on a logarithmic scale, is refused
+  // (std::invalid_argument) before anything changes.
+  void setPointsByValue(std::span<const QVector3D> points, std::span<const double> values, const QString& colorMap,
+                        double low, double high, int mark, bool logarithmic = false);
+  void setPointsByValue(std::span<const double> xyz, std::span<const double> values, const QString& colorMap,
+                        double low, double high, int mark, bool logarithmic = false);
+  void addPointsByValue(std::span<const QVector3D> points, std::span<const double> values, const QString& colorMap,
+                        double low, double high, int mark, bool logarithmic = false);
+  void addPointsByValue(std::span<const double> xyz, std::span<const double> values, const QString& colorMap,
+                        double low, double high, int mark, bool logarithmic = false);
 
   // Writes the current picture to exactly this file, in the format its extension names
   // (either case): PNG and BMP by the chart's own encoders, any other format Qt's image
@@ -341,6 +362,7 @@ class Rot3DWidget : public qt::TSurfaceWindow, private platform::TSurface {
   // Data: the list changed, so rescale, repaint once and say so.
   void ChangeData(const std::function<void()>& call, bool keepSelection);
   void AppendPoints(std::span<const QVector3D> points, const QColor& color, int mark);
+  void AppendPoints(std::span<const QVector3D> points, std::span<const TColor> colors, int mark);
   void AppendPointsByValue(std::span<const QVector3D> points, std::span<const double> values,
                            const platform::TColorScale& scale, int mark);
   void Hover(qsizetype item);
