@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QSlider>
 #include <QVBoxLayout>
 #include <cmath>
@@ -177,6 +178,25 @@ QWidget* TViewPanel::MotionGroup() {
   row->addWidget(speed, 1);
   row->addWidget(speedText);
   form->addRow(tr("Speed"), row);
+
+  auto* budget = new QSpinBox;
+  budget->setObjectName(QStringLiteral("dragPointBudget"));
+  budget->setRange(0, MaxDragPointBudget);
+  budget->setSingleStep(500'000);
+  budget->setGroupSeparatorShown(true);
+  budget->setSpecialValueText(tr("all"));
+  budget->setValue(FView.dragPointBudget());
+  budget->setToolTip(tr("A drag over more points shows this many of them, evenly spread, and every point once "
+                        "the button is released or the pointer rests"));
+  connect(budget, &QSpinBox::valueChanged, this, [this](int points) {
+    FView.setDragPointBudget(points);
+    emit dragPointBudgetChosen(points);
+  });
+  connect(&FView, &Rot3DWidget::dragPointBudgetChanged, budget, [budget](int points) {
+    const QSignalBlocker quiet(budget);
+    budget->setValue(points);
+  });
+  form->addRow(tr("Points in a drag"), budget);
   return group;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The side panel: the view and the look of the chart, bound to the widget's properties
 // both ways (a drag or a key shows here at once), the marks of the points, the automatic
-// rotation, and the points' colours (TColorPanel).
+// rotation and the points a drag shows, and the points' colours (TColorPanel).
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -29,6 +29,8 @@ class TViewPanel : public QWidget {
 
  signals:
   void markChanged(int code);
+  // The user chose how many points a drag shows (the chart's DragPointBudget).
+  void dragPointBudgetChosen(int points);
 
  private:
   struct TAngleControls {

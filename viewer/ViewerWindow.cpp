@@ -115,6 +115,8 @@ TViewerWindow::TViewerWindow(QWidget* parent) : QMainWindow(parent) {
   ShowStatus();
 
   connect(FPanel, &TViewPanel::markChanged, this, &TViewerWindow::ApplyColors);
+  connect(FPanel, &TViewPanel::dragPointBudgetChosen, this,
+          [this](int points) { FSettings.SetDragPointBudget(points); });
   connect(&FPanel->Colors(), &TColorPanel::choiceChanged, this, &TViewerWindow::ApplyColors);
   connect(FView, &TTimedChart::pictureShown, this, &TViewerWindow::NotePicture);
   // What was under the pointer has moved away.

@@ -119,17 +119,24 @@ TEST(CommandLine, EndsWithStatus2OnABadCommandLineAnd0ForHelpAndVersion) {
   }
 }
 
-// A drag shows the settings' budget of points, at first the default; the command line's
-// for its run only.
-TEST_F(Opening, TheDragPointBudgetComesFromTheSettingsOrTheCommandLine) {
+// A drag shows the settings' budget of points, at first the default, or the panel's,
+// which is kept for the next run; the command line's for its run only.
+TEST_F(Opening, TheDragPointBudgetComesFromTheSettingsThePanelOrTheCommandLine) {
+  auto* box = window->findChild<QSpinBox*>(QStringLiteral("dragPointBudget"));
+  ASSERT_NE(box, nullptr);
   EXPECT_EQ(Chart().DragPointBudget(), DefaultDragPointBudget);
-  TViewerSettings().SetDragPointBudget(0);
+  EXPECT_EQ(box->value(), DefaultDragPointBudget);
+  box->setValue(0);
+  EXPECT_EQ(Chart().DragPointBudget(), 0);
+  EXPECT_EQ(TViewerSettings().DragPointBudget(), 0);
   EXPECT_EQ(TViewerWindow().View().chart().DragPointBudget(), 0);
+
   const char* argv[] = {"rot3d-view", "--drag-point-budget", "5000"};
   TCommandLine command;
   ASSERT_EQ(ParseCommandLine(3, argv, command), std::nullopt);
   OpenFromCommandLine(command, *window);
   EXPECT_EQ(Chart().DragPointBudget(), 5000);
+  EXPECT_EQ(box->value(), 5000);
   EXPECT_EQ(TViewerSettings().DragPointBudget(), 0);
 }
 
