@@ -310,6 +310,10 @@ void TViewerWindow::ShowProgress(qulonglong bytesRead, qulonglong totalBytes) {
 }
 
 void TViewerWindow::LoadFinished() {
+  if (FWritingAnimation) {
+    FLoadWaits = true;
+    return;
+  }
   // The job is deleted once control is back in the event loop: this runs in its event.
   const std::unique_ptr<TLoadJob, void (*)(TLoadJob*)> done(FJob.release(), [](TLoadJob* job) { job->deleteLater(); });
   const std::optional<TImportChoice> choice = std::exchange(FJobChoice, std::nullopt);
@@ -611,10 +615,18 @@ void TViewerWindow::ExportAnimation() {
   dialog->open();
 }
 
-// The turntable is drawn on the chart on screen, which shows it turning while the
-// progress dialog counts the frames; the view comes back when it is done or cancelled.
+// The frames are drawn from the chart's items while the progress dialog lets events run: a
+// load that finishes meanwhile replaces them only once the animation is written.
 void TViewerWindow::WriteAnimation(const QString& path, animation::TAnimationFormat format,
                                    const std::vector<animation::TView>& views, const animation::TAnimationOptions& options) {
+  FWritingAnimation = true;
+  WriteFrames(path, format, views, options);
+  FWritingAnimation = false;
+  if (std::exchange(FLoadWaits, false)) LoadFinished();
+}
+
+void TViewerWindow::WriteFrames(const QString& path, animation::TAnimationFormat format,
+                                const std::vector<animation::TView>& views, const animation::TAnimationOptions& options) {
   QProgressDialog progress(tr("Drawing the frames…"), tr("Cancel"), 0, static_cast<int>(views.size()), this);
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(0);

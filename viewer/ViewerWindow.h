@@ -129,6 +129,8 @@ class TViewerWindow : public QMainWindow {
   void ExportAnimation();
   void WriteAnimation(const QString& path, animation::TAnimationFormat format,
                       const std::vector<animation::TView>& views, const animation::TAnimationOptions& options);
+  void WriteFrames(const QString& path, animation::TAnimationFormat format, const std::vector<animation::TView>& views,
+                   const animation::TAnimationOptions& options);
   void ExportScene();
   std::optional<scene::TSceneData> ShownData() const;
   QMessageBox* ShowError(const QString& what, const QString& why);
@@ -151,6 +153,9 @@ class TViewerWindow : public QMainWindow {
   std::unique_ptr<TLoadJob> FJob;
   std::optional<TImportChoice> FJobChoice;  // when the load in progress reads as imported
   bool FJobAdds = false;  // the load in progress adds to the view
+  // While an animation is drawn from the chart's items, a load that finishes waits for it.
+  bool FWritingAnimation = false;
+  bool FLoadWaits = false;
   QElapsedTimer FSinceOpen;  // of the load in progress
   TShown FShown;
   TPointPicker FPicker;

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
 #include <filesystem>
-#include <future>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include <rot3d/platform/ImageFile.h>
 #include <rot3d/platform/SafeSave.h>
+#include <rot3d/platform/ThreadPool.h>
 
 #include "FrameEncoder.h"
 
@@ -32,55 +36,132 @@ void CheckOptions(const std::vector<TView>& views, const TAnimationOptions& opti
     throw EAnimationError("the scale is 1.." + std::to_string(platform::MaxImageScale));
 }
 
-// Sets the chart to the view and gives its picture, drawn once: a write that changes the
-// view repaints the chart, which draws the picture into its bitmap (unless a drag under a
-// point budget drew only some of the items there).
-const platform::TPixmap& DrawView(TRot3D& chart, const TView& view) {
-  bool drawn = false;
-  if (TRot3D::ViewDistanceFor(view.Magnification) != chart.ViewDistance()) {
-    chart.SetMagnification(view.Magnification);
-    drawn = true;
-  }
-  if (chart.ViewAngleX() != view.AngleX || chart.ViewAngleY() != view.AngleY || chart.ViewAngleZ() != view.AngleZ) {
-    chart.SetViewAngles(view.AngleX, view.AngleY, view.AngleZ);
-    drawn = true;
-  }
-  return drawn && !chart.Thinned() ? chart.ChartBitmap().Pixels() : chart.DrawPicture().Pixels();
-}
-
-// Puts the chart's view back as it was when made.
-class TViewKeeper {
+// Draws the frames of the views on the pool's threads and hands them out in order. Every
+// frame is drawn from a copy of one picture state of the chart, taken on the caller's thread,
+// set to the frame's view: the chart itself is never touched, and its item arrays are read,
+// not copied. Each thread draws one whole frame at a time with a data layer of its own on
+// that thread alone; at most Window frames are drawn ahead of the one handed out last, so
+// that memory holds a few frames more than there are threads, however many frames there are.
+class TFrameDrawer {
  public:
-  explicit TViewKeeper(TRot3D& chart) : FChart(chart), FView(ViewOf(chart)), FDistance(chart.ViewDistance()) {}
-  TViewKeeper(const TViewKeeper&) = delete;
-  TViewKeeper& operator=(const TViewKeeper&) = delete;
-  ~TViewKeeper() {
-    if (FChart.ViewDistance() != FDistance) FChart.SetMagnification(FView.Magnification);
-    FChart.SetViewAngles(FView.AngleX, FView.AngleY, FView.AngleZ);
+  TFrameDrawer(const TRot3D& chart, const std::vector<TView>& views, int scale)
+      : FBase(chart.PictureState()),
+        FViews(views),
+        FScale(scale),
+        FThreads(std::min(chart.ThreadCount() > 0 ? chart.ThreadCount() : platform::TThreadPool::HardwareThreads(),
+                          static_cast<int>(views.size()))),
+        FSlots(static_cast<std::size_t>(FThreads + ExtraFrames)),
+        FDrawing([this] { DrawOnThreads(); }) {}
+  TFrameDrawer(const TFrameDrawer&) = delete;
+  TFrameDrawer& operator=(const TFrameDrawer&) = delete;
+  // Frames being drawn are finished, the rest are left undrawn.
+  ~TFrameDrawer() {
+    {
+      const std::lock_guard lock(FMutex);
+      FStop = true;
+    }
+    FChanged.notify_all();
+    FDrawing.join();
+  }
+
+  // The next frame in view order, enlarged by the scale, valid until the next call; raises
+  // what drawing a frame raised.
+  const platform::TPixmap& Next() {
+    std::unique_lock lock(FMutex);
+    const int frame = FHandedOut++;  // the one handed out before is given back
+    FChanged.notify_all();
+    TSlot& slot = SlotOf(frame);
+    FChanged.wait(lock, [&] { return slot.Frame == frame || FFailure; });
+    if (slot.Frame != frame) std::rethrow_exception(FFailure);
+    return FScale == 1 ? slot.Bitmap.Pixels() : slot.Scaled;
   }
 
  private:
-  TRot3D& FChart;
-  TView FView;
-  std::int16_t FDistance;
+  static constexpr int ExtraFrames = 2;  // beyond one a thread: the one handed out, and one ready
+
+  struct TSlot {
+    platform::TBitmap Bitmap;
+    platform::TPixmap Scaled;
+    int Frame = -1;  // drawn into it
+  };
+
+  TSlot& SlotOf(int frame) { return FSlots[static_cast<std::size_t>(frame) % FSlots.size()]; }
+
+  void DrawOnThreads() {
+    platform::TThreadPool::Shared().Run(FThreads, [this](int) {
+      try {
+        DrawFrames();
+      } catch (...) {
+        const std::lock_guard lock(FMutex);
+        if (!FFailure) FFailure = std::current_exception();
+        FStop = true;
+        FChanged.notify_all();
+      }
+    });
+  }
+
+  // One thread's share: the next frame not yet taken, as long as there is room for it.
+  void DrawFrames() {
+    TPictureState state = FBase;
+    TDataLayer layer;
+    layer.SetThreadCount(1);
+    for (int frame; Claim(frame);) {
+      const TView& view = FViews[static_cast<std::size_t>(frame)];
+      state.SetView(view.AngleX, view.AngleY, view.AngleZ, view.Magnification);
+      TSlot& slot = SlotOf(frame);
+      DrawPicture(state, slot.Bitmap, layer);
+      if (FScale != 1) slot.Scaled = platform::ScalePixmap(slot.Bitmap.Pixels(), FScale);
+      const std::lock_guard lock(FMutex);
+      slot.Frame = frame;
+      FChanged.notify_all();
+    }
+  }
+
+  bool Claim(int& frame) {
+    std::unique_lock lock(FMutex);
+    const auto room = [&] { return FNextToDraw < FHandedOut + static_cast<int>(FSlots.size()) - 1; };
+    FChanged.wait(lock, [&] { return FStop || FNextToDraw == static_cast<int>(FViews.size()) || room(); });
+    if (FStop || FNextToDraw == static_cast<int>(FViews.size())) return false;
+    frame = FNextToDraw++;
+    return true;
+  }
+
+  const TPictureState FBase;
+  const std::vector<TView>& FViews;
+  const int FScale;
+  const int FThreads;
+  std::vector<TSlot> FSlots;
+  std::mutex FMutex;
+  std::condition_variable FChanged;
+  int FNextToDraw = 0;
+  int FHandedOut = 0;  // frames handed out, the last of them still in use
+  bool FStop = false;
+  std::exception_ptr FFailure;
+  std::thread FDrawing;  // the caller of the pool's Run, which draws as well
 };
 
-// Runs the frames through an encoder: each frame is drawn on this thread while the one
-// before it is enlarged and encoded on another.
+// Runs the frames through an encoder on the caller's thread while the next ones are drawn.
 class TFramePump {
  public:
-  TFramePump(TRot3D& chart, const std::vector<TView>& views, const TAnimationOptions& options, const TProgress& progress)
+  TFramePump(const TRot3D& chart, const std::vector<TView>& views, const TAnimationOptions& options,
+             const TProgress& progress)
       : FChart(chart), FViews(views), FScale(options.Scale), FProgress(progress) {}
 
   void Run(TFrameEncoder& encoder) {
-    const TViewKeeper keeper(FChart);
     int passes = 1;
     for (int pass = 0; pass < passes; ++pass) {
-      for (const TView& view : FViews) {
-        DrawNext(view, passes);
-        Encode(encoder);
+      TFrameDrawer drawer(FChart, FViews, FScale);
+      for (std::size_t i = 0; i < FViews.size(); ++i) {
+        auto start = Clock::now();
+        const platform::TPixmap& frame = drawer.Next();
+        Stats.Drawing += Clock::now() - start;
+        ++Stats.FramesDrawn;
+        const int total = passes * static_cast<int>(FViews.size());
+        if (FProgress && !FProgress(Stats.FramesDrawn, std::max(total, Stats.FramesDrawn))) throw ECancelled();
+        start = Clock::now();
+        encoder.Add(frame);
+        Stats.Encoding += Clock::now() - start;
       }
-      Wait();
       const auto start = Clock::now();
       if (encoder.EndPass()) ++passes;
       Stats.Encoding += Clock::now() - start;
@@ -90,38 +171,10 @@ class TFramePump {
   TAnimationStats Stats;
 
  private:
-  void DrawNext(const TView& view, int passes) {
-    const auto start = Clock::now();
-    const platform::TPixmap& picture = DrawView(FChart, view);
-    Stats.Drawing += Clock::now() - start;
-    ++Stats.FramesDrawn;
-    const int total = passes * static_cast<int>(FViews.size());
-    if (FProgress && !FProgress(Stats.FramesDrawn, std::max(total, Stats.FramesDrawn))) {
-      Wait();
-      throw ECancelled();
-    }
-    Wait();
-    FNext = picture;
-  }
-
-  void Encode(TFrameEncoder& encoder) {
-    FPending = std::async(std::launch::async, [this, &encoder, frame = std::move(FNext)] {
-      const auto start = Clock::now();
-      encoder.Add(FScale == 1 ? frame : platform::ScalePixmap(frame, FScale));
-      return Clock::now() - start;
-    });
-  }
-
-  void Wait() {
-    if (FPending.valid()) Stats.Encoding += FPending.get();
-  }
-
-  TRot3D& FChart;
+  const TRot3D& FChart;
   const std::vector<TView>& FViews;
   int FScale;
   const TProgress& FProgress;
-  platform::TPixmap FNext;
-  std::future<Clock::duration> FPending;
 };
 
 std::unique_ptr<TFrameEncoder> MakeEncoder(TAnimationFormat format, TFrameSize size, int frames,
@@ -215,7 +268,7 @@ TView ViewOf(const TRot3D& chart) {
   return {chart.ViewAngleX(), chart.ViewAngleY(), chart.ViewAngleZ(), chart.Magnification()};
 }
 
-std::vector<std::uint8_t> EncodeAnimation(TRot3D& chart, const std::vector<TView>& views, TAnimationFormat format,
+std::vector<std::uint8_t> EncodeAnimation(const TRot3D& chart, const std::vector<TView>& views, TAnimationFormat format,
                                           const TAnimationOptions& options, const TProgress& progress,
                                           TAnimationStats* stats) {
   CheckOptions(views, options);
@@ -229,7 +282,7 @@ std::vector<std::uint8_t> EncodeAnimation(TRot3D& chart, const std::vector<TView
   return bytes;
 }
 
-TAnimationStats WriteAnimation(TRot3D& chart, const std::vector<TView>& views, const std::string& path,
+TAnimationStats WriteAnimation(const TRot3D& chart, const std::vector<TView>& views, const std::string& path,
                                TAnimationFormat format, const TAnimationOptions& options, const TProgress& progress) {
   TAnimationStats stats;
   if (format != TAnimationFormat::PngFrames) {
@@ -245,14 +298,12 @@ TAnimationStats WriteAnimation(TRot3D& chart, const std::vector<TView>& views, c
   return pump.Stats;
 }
 
-std::vector<platform::TPixmap> DrawFrames(TRot3D& chart, const std::vector<TView>& views, int scale) {
-  const TViewKeeper keeper(chart);
+std::vector<platform::TPixmap> DrawFrames(const TRot3D& chart, const std::vector<TView>& views, int scale) {
   std::vector<platform::TPixmap> frames;
+  if (views.empty()) return frames;
   frames.reserve(views.size());
-  for (const TView& view : views) {
-    const platform::TPixmap& picture = DrawView(chart, view);
-    frames.push_back(scale == 1 ? picture : platform::ScalePixmap(picture, scale));
-  }
+  TFrameDrawer drawer(chart, views, scale);
+  for (std::size_t i = 0; i < views.size(); ++i) frames.push_back(drawer.Next());
   return frames;
 }
 

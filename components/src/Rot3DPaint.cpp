@@ -243,12 +243,10 @@ TPictureState TRot3D::PictureState() const {
   };
 }
 
-TPictureState TRot3D::PictureState(double angleX, double angleY, double angleZ, double magnification) const {
-  TPictureState state = PictureState();
-  state.Data.ViewDistance = ViewDistanceFor(magnification);
+void TPictureState::SetView(double angleX, double angleY, double angleZ, double magnification) {
+  Data.ViewDistance = TRot3D::ViewDistanceFor(magnification);
   if (std::isfinite(angleX) && std::isfinite(angleY) && std::isfinite(angleZ))
-    state.Data.RotMatrix = RotMatrixFor(angleX, angleY, angleZ);
-  return state;
+    Data.RotMatrix = TRot3D::RotMatrixFor(angleX, angleY, angleZ);
 }
 
 void DrawPicture(const TPictureState& state, TBitmap& bitmap, TDataLayer& layer) {

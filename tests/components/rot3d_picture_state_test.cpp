@@ -62,7 +62,8 @@ TEST(PictureState, DrawnIntoItsOwnBitmapIsTheChartsPictureOfThatView) {
     const platform::TPixmap before = chart.DrawPicture().Pixels();
     const auto matrix = chart.RotMatrix();
     for (const TViewCase& v : Views) {
-      const TPictureState state = chart.PictureState(v.AngleX, v.AngleY, v.AngleZ, v.Magnification);
+      TPictureState state = chart.PictureState();
+      state.SetView(v.AngleX, v.AngleY, v.AngleZ, v.Magnification);
       platform::TBitmap frame;
       TDataLayer layer;
       DrawPicture(state, frame, layer);
@@ -81,7 +82,9 @@ TEST(PictureState, TakesTheMatrixTheChartComputes) {
   TRot3D chart(nullptr);
   for (const TViewCase& v : Views) {
     if (!std::isfinite(v.AngleY)) continue;
-    const auto matrix = chart.PictureState(v.AngleX, v.AngleY, v.AngleZ, 1).Data.RotMatrix;
+    TPictureState state = chart.PictureState();
+    state.SetView(v.AngleX, v.AngleY, v.AngleZ, 1);
+    const auto matrix = state.Data.RotMatrix;
     chart.SetViewAngles(v.AngleX, v.AngleY, v.AngleZ);
     EXPECT_EQ(matrix, chart.RotMatrix());
   }
@@ -95,7 +98,8 @@ TEST(PictureState, StatesAreDrawnOnSeveralThreadsAtOnce) {
   std::vector<TPictureState> states;
   std::vector<platform::TPixmap> alone;
   for (int k = 0; k < 4; ++k) {
-    states.push_back(chart.PictureState(20.0 * k, 30, 10, 1 + 0.25 * k));
+    states.push_back(chart.PictureState());
+    states.back().SetView(20.0 * k, 30, 10, 1 + 0.25 * k);
     platform::TBitmap bitmap;
     TDataLayer layer;
     layer.SetThreadCount(1);

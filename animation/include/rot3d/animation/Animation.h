@@ -52,27 +52,33 @@ class ECancelled : public platform::Exception {
 // false cancels the export.
 using TProgress = std::function<bool(int drawn, int total)>;
 
+// Where an animation's time went, on the caller's thread: waiting for the next frame to be
+// drawn, and encoding. The two add up to the animation's time; the frames themselves are
+// drawn on other threads meanwhile.
 struct TAnimationStats {
   std::chrono::steady_clock::duration Drawing{}, Encoding{};
   int FramesDrawn = 0;
 };
 
-// Draws each view on `chart` and writes the animation to `path` in `format`; the chart's
-// view is restored afterwards. Frames are drawn on the caller's thread (each with the
-// chart's own drawing threads) while the previous one is encoded on another, so the file
-// is the same, byte for byte, at every thread count. Raises EAnimationError for options the
-// format cannot take, ECancelled, and what the safe save raises.
-TAnimationStats WriteAnimation(TRot3D& chart, const std::vector<TView>& views, const std::string& path,
+// Draws each view of `chart` and writes the animation to `path` in `format`. The frames are
+// drawn on the pool's threads (as many as the chart's ThreadCount allows), each from the
+// chart's picture state set to its view, so that each is the still the chart would draw of
+// that view; the chart itself is left as it is, and must not change until the call returns
+// (the progress callback runs on the caller's thread while frames are drawn). The frames
+// are encoded in order on the caller's thread, so the file is the same, byte for byte, at
+// every thread count. Raises EAnimationError for options the format cannot take,
+// ECancelled, and what the safe save raises.
+TAnimationStats WriteAnimation(const TRot3D& chart, const std::vector<TView>& views, const std::string& path,
                                TAnimationFormat format, const TAnimationOptions& options,
                                const TProgress& progress = {});
 
 // The same animation as the bytes of one file (GIF, WebP or MP4), for a caller that shows it.
-std::vector<std::uint8_t> EncodeAnimation(TRot3D& chart, const std::vector<TView>& views, TAnimationFormat format,
+std::vector<std::uint8_t> EncodeAnimation(const TRot3D& chart, const std::vector<TView>& views, TAnimationFormat format,
                                           const TAnimationOptions& options, const TProgress& progress = {},
                                           TAnimationStats* stats = nullptr);
 
-// The frames themselves, enlarged by `scale`.
-std::vector<platform::TPixmap> DrawFrames(TRot3D& chart, const std::vector<TView>& views, int scale = 1);
+// The frames themselves, enlarged by `scale`, drawn as WriteAnimation draws them.
+std::vector<platform::TPixmap> DrawFrames(const TRot3D& chart, const std::vector<TView>& views, int scale = 1);
 
 // The view the chart shows now.
 TView ViewOf(const TRot3D& chart);

@@ -138,6 +138,9 @@ struct TPictureState {
   std::vector<TLegendEntry> Legend;
   platform::TCanvasState Canvas;
 
+  // The view of the chart once set to these angles (as SetViewAngles takes them) and this
+  // magnification (as SetMagnification), with TRot3D's own CalcRotMatrix.
+  void SetView(double angleX, double angleY, double angleZ, double magnification);
   // TRot3D::ProjectPoint with this state's view.
   TPoint ProjectPoint(std::int32_t x, std::int32_t y, std::int32_t z) const;
 };
@@ -316,11 +319,9 @@ class TRot3D : public platform::TGraphicControl {
   // to scale x scale (1..platform::MaxImageScale). Raises what TBitmap::SaveToFile raises.
   void SaveImage(const std::string& fileName, platform::TImageFormat format, int scale = 1);
 
-  // The state a picture of the chart is drawn from, as it is now; or as it would be once set
-  // to other view angles (as SetViewAngles takes them) and magnification (as
-  // SetMagnification), with TRot3D's own CalcRotMatrix, while the chart stays as it is.
+  // The state a picture of the chart is drawn from, as it is now (SetView turns it to
+  // another view while the chart stays as it is).
   TPictureState PictureState() const;
-  TPictureState PictureState(double angleX, double angleY, double angleZ, double magnification) const;
 
   // View transform.
   virtual void CalcRotMatrix();
