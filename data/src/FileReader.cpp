@@ -6,8 +6,14 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 #include <rot3d/data/Errors.h>
 
@@ -25,25 +31,53 @@ constexpr std::size_t InflateInputBytes = std::size_t{256} << 10;
 
 // zlib's inflation of the file's stretch: a gzip stream of one or more members, or the raw
 // deflate data of a zip member. A fault in the data or an end before the stream's end is
-// an error at the byte of the file where zlib stopped.
+// an error at the byte of the file where zlib stopped. Ahead, a thread of its own inflates
+// the next blocks while the reader takes the ones before: the reader gets the same bytes,
+// and a fault once it has taken every byte before it.
 class TInflater {
  public:
-  TInflater(TFileReader& file, bool gzip, std::string pending) : FFile(file), FGzip(gzip), FInput(InflateInputBytes) {
+  TInflater(TFileReader& file, bool gzip, std::string pending, bool ahead)
+      : FFile(file), FGzip(gzip), FInput(InflateInputBytes) {
     if (inflateInit2(&FStream, gzip ? 15 + 16 : -15) != Z_OK) throw EDataError(TPlace::InFile(file.Path()), "cannot start zlib");
     FInput.resize(std::max(FInput.size(), pending.size()));
     std::copy(pending.begin(), pending.end(), FInput.begin());
     FStream.next_in = reinterpret_cast<Bytef*>(FInput.data());
     FStream.avail_in = static_cast<uInt>(pending.size());
     FTaken = pending.size();
+    if (ahead) FThread = std::thread(&TInflater::InflateAhead, this);
   }
-  ~TInflater() { inflateEnd(&FStream); }
+  ~TInflater() {
+    if (FThread.joinable()) {
+      {
+        const std::lock_guard lock(FMutex);
+        FStopping = true;
+      }
+      FChanged.notify_all();
+      FThread.join();
+    }
+    inflateEnd(&FStream);
+  }
   TInflater(const TInflater&) = delete;
   TInflater& operator=(const TInflater&) = delete;
 
   // The file's bytes that zlib has taken in so far, from the stretch's start.
-  std::uint64_t Consumed() const { return FTaken - FStream.avail_in; }
+  std::uint64_t Consumed() const { return FConsumed.load(std::memory_order_relaxed); }
 
-  std::size_t Read(char* dest, std::size_t count) {
+  std::size_t Read(char* dest, std::size_t count) { return FThread.joinable() ? TakeAhead(dest, count) : Inflate(dest, count); }
+
+ private:
+  static constexpr std::size_t AheadBlockBytes = std::size_t{1} << 20;
+  static constexpr std::size_t AheadBlocks = 4;
+
+  // A block inflated ahead: its bytes, and whether the content ends, or fails, after them.
+  struct TBlock {
+    std::vector<char> Bytes;
+    std::size_t Size = 0;
+    bool Last = false;
+    std::exception_ptr Fault;
+  };
+
+  std::size_t Inflate(char* dest, std::size_t count) {
     std::size_t done = 0;
     while (done < count && !FEnded) {
       if (FStream.avail_in == 0 && !Fill()) {
@@ -59,6 +93,7 @@ class TInflater {
       const uInt before = FStream.avail_out;
       const int status = inflate(&FStream, Z_NO_FLUSH);
       done += before - FStream.avail_out;
+      FConsumed.store(FTaken - FStream.avail_in, std::memory_order_relaxed);
       if (status == Z_STREAM_END) {
         FFinished = true;
         // Another gzip member may follow; anything else after the stream is not read.
@@ -73,7 +108,63 @@ class TInflater {
     return done;
   }
 
- private:
+  // The thread's loop: blocks inflated while fewer than AheadBlocks wait, up to the last.
+  void InflateAhead() {
+    for (bool last = false; !last;) {
+      TBlock block;
+      {
+        std::unique_lock lock(FMutex);
+        FChanged.wait(lock, [&] { return FStopping || FReady.size() < AheadBlocks; });
+        if (FStopping) return;
+        if (!FSpare.empty()) {
+          block.Bytes = std::move(FSpare.back());
+          FSpare.pop_back();
+        }
+      }
+      block.Bytes.resize(AheadBlockBytes);
+      try {
+        block.Size = Inflate(block.Bytes.data(), block.Bytes.size());
+      } catch (...) {
+        block.Fault = std::current_exception();
+      }
+      last = block.Fault || block.Size < block.Bytes.size();
+      block.Last = last;
+      {
+        const std::lock_guard lock(FMutex);
+        FReady.push_back(std::move(block));
+      }
+      FChanged.notify_all();
+    }
+  }
+
+  std::size_t TakeAhead(char* dest, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+      if (FAt == FCurrent.Size) {
+        if (FCurrent.Fault) std::rethrow_exception(FCurrent.Fault);
+        if (FCurrent.Last) break;
+        NextBlock();
+        continue;
+      }
+      const std::size_t step = std::min(count - done, FCurrent.Size - FAt);
+      std::copy_n(FCurrent.Bytes.data() + FAt, step, dest + done);
+      FAt += step;
+      done += step;
+    }
+    return done;
+  }
+
+  void NextBlock() {
+    std::unique_lock lock(FMutex);
+    FChanged.wait(lock, [&] { return !FReady.empty(); });
+    if (!FCurrent.Bytes.empty()) FSpare.push_back(std::move(FCurrent.Bytes));
+    FCurrent = std::move(FReady.front());
+    FReady.pop_front();
+    FAt = 0;
+    lock.unlock();
+    FChanged.notify_all();
+  }
+
   bool Fill() {
     const std::size_t got = FFile.ReadRaw(FInput.data(), FInput.size());
     FTaken += got;
@@ -91,7 +182,7 @@ class TInflater {
   }
 
   [[noreturn]] void Fault(const std::string& reason) const {
-    throw EDataError(TPlace::AtByte(FFile.FFilePath, FFile.FRawBegin + Consumed()), reason);
+    throw EDataError(TPlace::AtByte(FFile.FFilePath, FFile.FRawBegin + FTaken - FStream.avail_in), reason);
   }
 
   TFileReader& FFile;
@@ -99,8 +190,19 @@ class TInflater {
   std::vector<char> FInput;
   z_stream FStream{};
   std::uint64_t FTaken = 0;  // bytes of the file handed to zlib, pending ones included
+  std::atomic<std::uint64_t> FConsumed{0};
   bool FFinished = false;    // a stream (member) ended and no data of another has come
   bool FEnded = false;
+
+  // Ahead: the blocks inflated and not yet taken, the block being taken, emptied blocks.
+  std::mutex FMutex;
+  std::condition_variable FChanged;
+  std::deque<TBlock> FReady;
+  std::vector<std::vector<char>> FSpare;
+  bool FStopping = false;
+  TBlock FCurrent;
+  std::size_t FAt = 0;
+  std::thread FThread;
 };
 
 TFileReader::TFileReader(std::string path) : FPath(path), FFilePath(std::move(path)) {
@@ -122,7 +224,10 @@ TFileReader::TFileReader(std::string path) : FPath(path), FFilePath(std::move(pa
   ::posix_fadvise(FFd, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
-TFileReader::~TFileReader() { ::close(FFd); }
+TFileReader::~TFileReader() {
+  FInflater.reset();  // its thread may be reading the file
+  ::close(FFd);
+}
 
 std::uint64_t TFileReader::FileOffsetOf(std::uint64_t contentOffset) const {
   return FInflater ? FRawBegin + FInflater->Consumed() : FRawBegin + contentOffset;
@@ -203,7 +308,7 @@ void TFileReader::InflateGzip() {
   ResetContent();
   FRawPos = FRawBegin + pending.size();
   FSize = 0;
-  FInflater = std::make_unique<TInflater>(*this, true, std::move(pending));
+  FInflater = std::make_unique<TInflater>(*this, true, std::move(pending), FInflateAhead && FRegular);
 }
 
 void TFileReader::UseRange(const std::string& member, std::uint64_t offset, std::uint64_t compressedSize, bool deflated,
@@ -213,7 +318,7 @@ void TFileReader::UseRange(const std::string& member, std::uint64_t offset, std:
   FRawBegin = FRawPos = offset;
   FRawEnd = offset + compressedSize;
   FSize = size;
-  if (deflated) FInflater = std::make_unique<TInflater>(*this, false, std::string());
+  if (deflated) FInflater = std::make_unique<TInflater>(*this, false, std::string(), FInflateAhead);
 }
 
 std::size_t TFileReader::ReadFileAt(std::uint64_t offset, char* dest, std::size_t count) {

@@ -44,6 +44,10 @@ class TFileReader {
   // offset is not before what was read already.
   void ReadAt(std::uint64_t offset, char* dest, std::size_t count);
 
+  // Compressed content inflated from now on is inflated ahead on a thread of its own while
+  // the caller takes the bytes before (a regular file only: a pipe could keep that thread
+  // waiting); the bytes and faults are the same.
+  void SetInflateAhead(bool ahead) { FInflateAhead = ahead; }
   // From now on the content is the gzip stream (one or more members) that the file holds.
   void InflateGzip();
   // From now on the content is `size` bytes at `offset` of the file, deflated into
@@ -72,6 +76,7 @@ class TFileReader {
   std::uint64_t FFileSize = 0;
   std::uint64_t FRawBegin = 0, FRawEnd = UINT64_MAX, FRawPos = 0;  // the content's stretch of the file
   std::unique_ptr<TInflater> FInflater;
+  bool FInflateAhead = false;
   std::uint64_t FSize = 0;
   std::uint64_t FBytesRead = 0;
   std::string FPeeked;  // read by Peek, not yet by Read

@@ -32,6 +32,7 @@ Result Told(Result result, const TContent& content) {
 
 TLoadReport ReadInto(const std::string& path, TDataList& list, const TReadOptions& options, const TPieces* pieces) {
   TFileReader file(path);
+  file.SetInflateAhead(options.Threads != 1);
   const TLoadGate gate(path, options.Progress, options.Stop, pieces);
   const TContent content = OpenContent(file, options);
   switch (content.Format) {

@@ -503,10 +503,45 @@ TEST_F(CloudFiles, ABrokenGzipFileIsAnErrorAtItsByte) {
   std::string packed = Gzip(std::string(100000, '1') + "\n");
   std::string corrupt = packed;
   corrupt[20] = char(corrupt[20] ^ 0x55);
-  EXPECT_EQ(ErrorOf("cut.gz", packed.substr(0, packed.size() / 2)),
-            "cut.gz: byte " + std::to_string(packed.size() / 2) + ": expected more compressed data, found the end of the file");
-  EXPECT_NE(ErrorOf("bad.gz", corrupt).find("bad.gz: byte "), std::string::npos);
-  EXPECT_NE(ErrorOf("bad.gz", corrupt).find(": expected gzip data, found a fault in it ("), std::string::npos);
+  // Inflated by the reader itself (1 thread) and ahead on a thread of its own.
+  for (const int threads : {1, 0}) {
+    SCOPED_TRACE(threads);
+    TReadOptions options;
+    options.Threads = threads;
+    EXPECT_EQ(ErrorOf("cut.gz", packed.substr(0, packed.size() / 2), options),
+              "cut.gz: byte " + std::to_string(packed.size() / 2) + ": expected more compressed data, found the end of the file");
+    EXPECT_NE(ErrorOf("bad.gz", corrupt, options).find("bad.gz: byte "), std::string::npos);
+    EXPECT_NE(ErrorOf("bad.gz", corrupt, options).find(": expected gzip data, found a fault in it ("), std::string::npos);
+  }
+}
+
+// Several megabytes inflated ahead give the plain file's points and its first bad row,
+// however far ahead the inflation is when the reader stops.
+TEST_F(CloudFiles, AGzipFileInflatedAheadGivesThePlainFilesPointsAndErrors) {
+  std::string csv = "x,y,z\n";
+  for (int i = 0; i < 400000; ++i) csv += std::to_string(i) + "," + std::to_string(i % 17) + ",2.5\n";
+  std::string early = csv, late = csv;
+  early.replace(early.find("\n3,") + 1, 1, "x");
+  late.replace(late.find("\n399990,") + 1, 1, "x");
+  TDataList plain;
+  data::ReadFile(Write("plain.csv", csv), plain);
+  const std::string packed = Write("packed.csv.gz", Gzip(csv)), packedEarly = Write("early.csv.gz", Gzip(early)),
+                    packedLate = Write("late.csv.gz", Gzip(late));
+  auto errorOf = [&](const std::string& path, const TReadOptions& options) {
+    TDataList list;
+    const std::string message = MessageOf<data::EDataError>([&] { data::ReadFile(path, list, options); });
+    return message.substr(std::min(message.find(':'), message.size()));  // after the path
+  };
+  for (const int threads : {1, 0}) {
+    SCOPED_TRACE(threads);
+    TReadOptions options;
+    options.Threads = threads;
+    TDataList list;
+    data::ReadFile(packed, list, options);
+    EXPECT_EQ(Points(list), Points(plain));
+    EXPECT_EQ(errorOf(packedEarly, options), errorOf(Write("early.csv", early), options));
+    EXPECT_EQ(errorOf(packedLate, options), errorOf(Write("late.csv", late), options));
+  }
 }
 
 TEST_F(CloudFiles, ABinaryFileIsNotATextTable) {

@@ -108,8 +108,9 @@ struct TReadOptions {
   bool AllowEmpty = false;
 
   // Threads that may convert the points of a binary file (.npy, binary PLY, LAS): 0 as
-  // many as the machine has, 1 the caller's thread alone. The points are the same at
-  // every count.
+  // many as the machine has, 1 the caller's thread alone. With any count but 1, a
+  // compressed file is inflated ahead on a thread of its own as well. The points, and the
+  // first error, are the same at every count.
   int Threads = 0;
 
   TProgress Progress;
