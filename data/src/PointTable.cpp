@@ -329,7 +329,7 @@ void TRecordRows::ReadWithLists(std::size_t n) {
     std::uint64_t listBytes = 0;
     auto copy = [&](std::size_t end) {
       if (!Need(end - at)) Truncated(FDone + r);
-      std::memcpy(packed + at, FRaw.data() + FRawAt, end - at);
+      std::copy_n(FRaw.data() + FRawAt, end - at, packed + at);  // no bytes from an empty buffer, too
       FRawAt += end - at;
       FRawOffset += end - at;
       at = end;
