@@ -265,8 +265,8 @@ TLoadReport ReadNpy(TFileReader& file, const TReadOptions& options, const TLoadG
   Complete(report, writer, skipped, legend);
 
   const std::uint64_t end = header.DataOffset + header.Rows * header.Columns * header.ItemSize;
-  if (file.Size() > end)
-    report.Warnings.push_back(std::to_string(file.Size() - end) + " bytes after the array's data are ignored");
+  const std::uint64_t trailing = file.Size() > end ? file.Size() - end : 0;
+  if (trailing) report.Warnings.push_back(std::to_string(trailing) + " bytes after the array's data are ignored");
   return report;
 }
 
