@@ -281,6 +281,9 @@ void BM_CloudsAgainstNpyPerByte(benchmark::State& state) {
   state.counters["las_MB_per_s"] = rate(files.Las, las) / 1e6;
   state.counters["x_ply_per_byte_over_npy"] = rate(files.Ply, ply) / rate(files.Npy, npy);
   state.counters["x_las_per_byte_over_npy"] = rate(files.Las, las) / rate(files.Npy, npy);
+  // Points a second: the list that every format fills the same way bounds these near 1.
+  state.counters["x_ply_per_point_over_npy"] = npy / ply;
+  state.counters["x_las_per_point_over_npy"] = npy / las;
 }
 BENCHMARK(BM_CloudsAgainstNpyPerByte)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
