@@ -16,21 +16,12 @@ run("render" "${PREFIX}/bin/rot3d-render" "${SOURCE_DIR}/installed/scene.json" "
 run("compare" "${CMAKE_COMMAND}" -E env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1
     "${WORK_DIR}/installed/consumer" "${WORK_DIR}/rendered.bmp")
 
-execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/missing" -B "${WORK_DIR}/missing" ${configure_args}
-  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-string(REGEX REPLACE "[ \n]+" " " output "${output}")
-if(result EQUAL 0 OR NOT output MATCHES "rot3d has no component \"charts3000\"")
-  message(FATAL_ERROR "a missing component was not refused clearly (${result}):\n${output}")
-endif()
-message(STATUS "missing component: refused")
+refused("missing component" "rot3d has no component \"charts3000\""
+    "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/missing" -B "${WORK_DIR}/missing" ${configure_args})
 
 # A system dependency missing where the package is used: find_package says which Debian
 # package to install, instead of failing deep in the targets.
-execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/installed" -B "${WORK_DIR}/no-fontconfig" ${configure_args}
-    -DCMAKE_DISABLE_FIND_PACKAGE_Fontconfig=ON
-  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-string(REGEX REPLACE "[ \n]+" " " output "${output}")
-if(result EQUAL 0 OR NOT output MATCHES "rot3d needs Fontconfig, which was not found: install it \\(on Debian: apt-get install libfontconfig-dev\\)")
-  message(FATAL_ERROR "a missing dependency was not named clearly (${result}):\n${output}")
-endif()
-message(STATUS "missing dependency: named")
+refused("missing dependency"
+    "rot3d needs Fontconfig, which was not found: install it \\(on Debian: apt-get install libfontconfig-dev\\)"
+    "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/installed" -B "${WORK_DIR}/no-fontconfig" ${configure_args}
+    -DCMAKE_DISABLE_FIND_PACKAGE_Fontconfig=ON)
