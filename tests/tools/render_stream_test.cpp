@@ -2,6 +2,7 @@
 // read whole, for pieces of any size; what cannot be drawn in pieces is refused by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -72,6 +73,19 @@ TEST_F(RenderStreamTest, WhatCannotBeDrawnInPiecesIsRefused) {
   ExpectBadInput({dir / "scene.json", out, "--data", survey, "--stream"},
                  "rot3d-render: --stream: the --data file alone is drawn in pieces, without a scene",
                  {"scan.ply", "scene.json", "survey.csv"});
+}
+
+// Skipped rows are told once, with or without the pass for the extent.
+TEST_F(RenderStreamTest, SkippedRowsAreToldOnce) {
+  WriteText(dir / "some.csv", "x,y,z\n1,2,3\n4,five,6\n7,8,9\n");
+  const std::string file = dir / "some.csv";
+  const std::string told = "rot3d-render: " + file + ": 1 bad ";
+  for (const std::vector<std::string>& extent : {std::vector<std::string>{}, {"--extent", "0,9,0,9,0,9"}}) {
+    ASSERT_EQ(Run(With({"--data", file, dir / "out.png", "--stream", "--skip-bad-rows"}, extent)), ExitOk) << err.str();
+    const std::string text = err.str();
+    EXPECT_EQ(text.substr(0, told.size()), told);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  }
 }
 
 // A bad row found while drawing names its place, and no picture is written.

@@ -312,8 +312,11 @@ TStreamedData StreamDataFile(TRot3D& chart, const TDataOptions& options, TPhaseS
   if (streaming.Progress) err << "\n";
   const std::vector<data::TLoadReport>& reports = streamed.Picture->Reports();
   streamed.Names = reports.empty() ? AxisNames(data::PreviewFile(options.Files[0], read, 1)) : AxisNames(reports[0]);
-  for (const data::TLoadReport& report : reports) Tell(options.Files[0], report, err);
   return streamed;
+}
+
+void TellStreamed(const TDataOptions& options, const data::TStreamedPicture& picture, std::ostream& err) {
+  for (const data::TLoadReport& report : picture.Reports()) Tell(options.Files[0], report, err);
 }
 
 }  // namespace rot3d::render

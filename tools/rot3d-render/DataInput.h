@@ -66,5 +66,7 @@ struct TStreamedData {
   TAxisNames Names;
 };
 TStreamedData StreamDataFile(TRot3D& chart, const TDataOptions& options, TPhaseStats& stats, std::ostream& err);
+// After the picture is drawn: the warnings and skipped rows of the file, as for a file read whole.
+void TellStreamed(const TDataOptions& options, const data::TStreamedPicture& picture, std::ostream& err);
 
 }  // namespace rot3d::render

@@ -372,6 +372,7 @@ class TRender {
     const platform::TBitmap& picture = FStats.Time("paint", [&]() -> const platform::TBitmap& {
       return FStreamed ? FStreamed->Draw(*FChart) : FChart->DrawPicture();
     });
+    if (FStreamed) TellStreamed(FOptions.Data, *FStreamed, FErr);
     return FStats.Time("encode", [&] { return platform::EncodeImage(picture.Pixels(), format, FOptions.Scale); });
   }
 
