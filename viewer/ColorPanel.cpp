@@ -128,8 +128,8 @@ void TColorPanel::ClearRange() {
   FHigh->clear();
 }
 
-void TColorPanel::SetColumnsChoosable(bool on) {
-  FColumnsChoosable = on;
+void TColorPanel::SetSeveralFiles(bool on) {
+  FSeveralFiles = on;
   Enable();
 }
 
@@ -157,8 +157,8 @@ void TColorPanel::ShowLegend(const std::vector<data::TClassEntry>& legend) {
   }
 }
 
-// Each control where it means something; with the columns not choosable, only the
-// choices that need no reading of the file again.
+// Each control where it means something; with several files, only the choices that need
+// no reading of the file again.
 void TColorPanel::Enable() {
   const TColorChoice choice = Choice();
   const bool byColumn = choice.Source == TColorSource::Classes || choice.Source == TColorSource::Values;
@@ -167,13 +167,13 @@ void TColorPanel::Enable() {
     const int item = FSource->itemData(i).toInt();
     const bool loaded = item == NoneItem || (item == FileItem && FLoadedSource == TColorSource::File) ||
                         (item > 0 && std::size_t(item) == FLoadedColumn);
-    items->item(i)->setEnabled(FColumnsChoosable || loaded);
+    items->item(i)->setEnabled(!FSeveralFiles || loaded);
   }
-  FAs->setEnabled(byColumn && FColumnsChoosable);
+  FAs->setEnabled(byColumn && !FSeveralFiles);
   FValueControls->setVisible(choice.Source == TColorSource::Values);
   const bool classes = choice.Source == TColorSource::Classes;
   FLegendView->setVisible(classes);
-  FLegend->setVisible(classes);
+  FLegend->setVisible(classes || (FSeveralFiles && choice.Source != TColorSource::Values));
 }
 
 // A column is shown as it was read, else as values when it holds numbers, as classes when not.

@@ -39,8 +39,9 @@ struct TColorChoice {
   // The ends of the range as typed; the values' finite minimum or maximum where not.
   std::optional<double> Low, High;
   bool Log = false;
-  // The keys in the picture. The legend is off unless asked for, so that a picture
-  // coloured by class stays as the viewer has always drawn it.
+  // The keys in the picture: the colour bar of values, the legend of classes or of several
+  // files. The legend is off unless asked for, so that a picture coloured by class stays
+  // as the viewer has always drawn it.
   bool ColorBar = true;
   bool Legend = false;
 };
@@ -59,8 +60,9 @@ class TColorPanel : public QGroupBox {
   // The values' own range, shown in the range's empty boxes; and the boxes emptied.
   void ShowRange(double low, double high);
   void ClearRange();
-  // Whether another column may be chosen: not while the view holds several files.
-  void SetColumnsChoosable(bool on);
+  // Whether the view holds several files: then no other column can be chosen, since it
+  // would be read from the first file alone, and the legend names the files.
+  void SetSeveralFiles(bool on);
 
   TColorChoice Choice() const;
 
@@ -91,7 +93,7 @@ class TColorPanel : public QGroupBox {
   bool FFileColors = false;
   TColorSource FLoadedSource = TColorSource::None;
   std::size_t FLoadedColumn = 0;
-  bool FColumnsChoosable = true;
+  bool FSeveralFiles = false;
 };
 
 }  // namespace rot3d::viewer

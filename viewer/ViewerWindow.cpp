@@ -281,12 +281,13 @@ void TViewerWindow::LoadChosen(const QString& path, const TImportChoice& choice,
 }
 
 void TViewerWindow::Load(const QString& path, data::TReadOptions options, TLoadMode mode) {
-  // A file added to the view gets the next colour of the class palette; with nothing
-  // shown yet it is opened.
+  // A file added to the view gets the next class colour after the first file's classes
+  // and the files added before, so that no two share one; with nothing shown yet it is
+  // opened.
   const bool add = mode == TLoadMode::Add && !FShown.Path.isEmpty();
   options.DefaultMark = FPanel->ChosenMarkCode();
   if (options.ValueColors) options.ValueColors->KeepValues = true;  // for another scale without reading again
-  options.DefaultColor = add ? data::ClassPalette[FShown.Added.size() % data::MaxClasses] : PointColor;
+  options.DefaultColor = add ? data::ClassColor(FShown.Report.Legend.size() + FShown.Added.size()) : PointColor;
   FJob.reset();  // a load still running ends, and is forgotten
   FJobChoice.reset();
   FJobAdds = add;
@@ -389,9 +390,12 @@ void TViewerWindow::ShowAdded(TLoadJob& job) {
     chart.AddMarkedPoints(TPointArrays::Columns(block.X, block.Y, block.Z), TPointValues<std::uint8_t>(block.Mark),
                           TPointValues<TColor>(block.Color));
   }
-  FShown.Added.push_back({job.Path(), job.Report(), first});
+  const std::optional<TColor> color =
+      job.Report().HasColors ? std::nullopt : std::optional(job.Options().DefaultColor);
+  FShown.Added.push_back({job.Path(), job.Report(), first, color});
   FShown.Stamp.reset();  // the view is no longer one file's: a scene lists its points
-  FPanel->Colors().SetColumnsChoosable(false);  // a column cannot be read again for every file
+  FPanel->Colors().SetSeveralFiles(true);
+  ShowKeys(FPanel->Colors().Choice());
   Rescale();
   Redraw();
   QStringList names = {FileName(FShown.Path)};
@@ -461,14 +465,25 @@ void TViewerWindow::Recolor(const TColorChoice& choice) {
   ShowKeys(choice);
 }
 
-// The colour bar of the values, or the legend of the classes, as the panel asks.
+// The colour bar of the values, or the legend, as the panel asks: the classes, and with
+// files added to the view a line for each file in a colour of its own, the first file's
+// too while it is shown in one colour.
 void TViewerWindow::ShowKeys(const TColorChoice& choice) {
   TRot3D& chart = FView->chart();
   const bool bar = choice.Source == TColorSource::Values && choice.ColorBar && FShown.Scale;
   chart.SetColorBar(bar ? std::optional(TColorBar{*FShown.Scale, ColumnName(choice.Column).toStdString()}) : std::nullopt);
   std::vector<TLegendEntry> legend;
-  if (choice.Source == TColorSource::Classes && choice.Legend)
-    for (const data::TClassEntry& entry : FShown.Report.Legend) legend.push_back({entry.Value, entry.Color});
+  if (choice.Legend && choice.Source != TColorSource::Values) {
+    if (choice.Source == TColorSource::Classes)
+      for (const data::TClassEntry& entry : FShown.Report.Legend) legend.push_back({entry.Value, entry.Color});
+    // Hidden colours are every file's: then all is drawn in one colour.
+    const bool fileColours = FShown.HiddenColors.empty();
+    const bool firstInOne = choice.Source == TColorSource::None || !FShown.Report.HasColors;
+    if (!FShown.Added.empty() && fileColours && firstInOne && choice.Source != TColorSource::Classes)
+      legend.push_back({FileName(FShown.Path).toStdString(), PointColor});
+    for (const TAddedFile& added : FShown.Added)
+      if (added.Color && fileColours) legend.push_back({FileName(added.Path).toStdString(), *added.Color});
+  }
   chart.SetLegend(std::move(legend));
 }
 
@@ -476,7 +491,7 @@ void TViewerWindow::ShowKeys(const TColorChoice& choice) {
 void TViewerWindow::ShowColorsOfLoad() {
   FPanel->Colors().ShowLoad(FShown.Columns, FShown.Report.HasColors, LoadedSource(), FShown.Report.Columns.Class,
                             FShown.Report.Legend);
-  FPanel->Colors().SetColumnsChoosable(FShown.Added.empty());
+  FPanel->Colors().SetSeveralFiles(!FShown.Added.empty());
 }
 
 TColorSource TViewerWindow::LoadedSource() const {

@@ -78,11 +78,13 @@ class TViewerWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // A file added to the view: its points start at item First.
+  // A file added to the view: its points start at item First, in Color unless they have
+  // colours of their own.
   struct TAddedFile {
     QString Path;
     data::TLoadReport Report;
     std::size_t First = 0;
+    std::optional<TColor> Color;
   };
   // What is shown: the file, its load report and, while the points are shown in one
   // colour, the colours they had; the options it was read with and how it was then; its

@@ -228,6 +228,42 @@ TEST_F(Viewing, OnlyWhatCanBeReadAgainIsOfferedToColourBy) {
   for (int i = 1; i < colorBy->count(); ++i) EXPECT_FALSE(items->item(i)->isEnabled()) << i;
 }
 
+// With files added to the view, the legend in the picture names each file drawn in a
+// colour of its own, after the classes of the first; none that keeps its own colours.
+TEST_F(Viewing, TheLegendOfSeveralFilesNamesEachInItsColour) {
+  const QString ply = Write("cloud.ply",
+                            "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\n"
+                            "property float z\nproperty uchar red\nproperty uchar green\nproperty uchar blue\n"
+                            "end_header\n7 8 9 0 255 0\n");
+  const QString more = Path("more.npy");
+  WriteNpy(more.toStdString(), {5, 5, 5});
+  const auto addBoth = [&] {
+    for (const QString& added : {ply, more}) {
+      window->Load(added, {}, TViewerWindow::TLoadMode::Add);
+      ASSERT_TRUE(WaitLoaded());
+    }
+  };
+  window->Load(Write("heights.csv", Heights), {});
+  ASSERT_TRUE(WaitLoaded());
+  addBoth();
+  Check("Legend in the picture")->setChecked(true);
+  EXPECT_EQ(Chart().Legend(), (std::vector<TLegendEntry>{{"heights.csv", platform::clBlack},
+                                                         {"more.npy", data::ClassPalette[1]}}));
+  EXPECT_EQ(Chart().DataList()[6].Color, data::ClassPalette[1]);
+
+  LoadWithClasses(Write("classes.csv", Classes));
+  addBoth();
+  const std::vector<TLegendEntry> classes = {
+      {"alpha", data::ClassColor(0)}, {"beta", data::ClassColor(1)}, {"gamma", data::ClassColor(2)}};
+  std::vector<TLegendEntry> expected = classes;
+  expected.push_back({"more.npy", data::ClassColor(4)});  // after the three classes and the cloud
+  EXPECT_EQ(Chart().Legend(), expected);
+  ColourBy("One colour");  // every file's colours hidden: nothing to tell apart
+  EXPECT_TRUE(Chart().Legend().empty());
+  ColourBy("kind");
+  EXPECT_EQ(Chart().Legend(), expected);
+}
+
 // In sorted order, each with a line and a colour of its own, past the palette too.
 TEST_F(Viewing, EveryClassHasALegendLineInSortedOrder) {
   std::string text = "x,y,z,kind\n";

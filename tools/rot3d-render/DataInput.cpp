@@ -274,7 +274,7 @@ TAxisNames AppendDataFiles(TRot3D& chart, const TDataOptions& options, TPhaseSta
   std::vector<TLegendEntry> legend;
   for (std::size_t i = 0; i < options.Files.size(); ++i) {
     const std::string& file = options.Files[i];
-    if (colourEach) read.DefaultColor = data::ClassPalette[i % data::MaxClasses];
+    if (colourEach) read.DefaultColor = data::ClassColor(i);
     const data::TLoadReport& report = loads.emplace_back(ReadDataFile(file, read, stats, err)).Report;
     if (!colourEach) continue;
     err << "rot3d-render: " << file << ": " << report.RowsRead << (report.RowsRead == 1 ? " point" : " points")
