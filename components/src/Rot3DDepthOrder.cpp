@@ -48,14 +48,7 @@ TDataLayerState TDepthOrder::Arrange(const TDataLayerState& state, int threads) 
   Units(state, parts);
   Sort(parts);
   Unpack(state, parts);
-  TDataLayerState arranged = state;
-  arranged.ItemX = FX;
-  arranged.ItemY = FY;
-  arranged.ItemZ = FZ;
-  arranged.ItemFlags = FFlags;
-  arranged.ItemMark = FMarks;
-  arranged.OwnColors = FColorBlocks;
-  return arranged;
+  return FItems.Over(state);
 }
 
 // Where each line starts: at the point of the last item before it that moves the pen.
@@ -156,17 +149,13 @@ void TDepthOrder::Unpack(const TDataLayerState& state, int parts) {
     }
   }
   const std::size_t items = offsets.back();
-  for (auto* coordinates : {&FX, &FY, &FZ}) coordinates->resize(items);
-  for (auto* bytes : {&FFlags, &FMarks}) bytes->resize(items);
   const bool ownColors = !state.OwnColors.empty();
-  FColors.assign(ownColors ? items : 0, platform::clBlack);
-  FColorBlocks.clear();
-  for (std::size_t b = 0; b < FColors.size(); b += OwnColorBlock) FColorBlocks.push_back(FColors.data() + b);
+  FItems.Resize(items, ownColors);
 
   RunParts(parts, [&](int part) {
     std::size_t to = offsets[static_cast<std::size_t>(part)];
     const auto put = [&](std::int16_t x, std::int16_t y, std::int16_t z, std::uint8_t flags, std::uint8_t mark) {
-      FX[to] = x, FY[to] = y, FZ[to] = z, FFlags[to] = flags, FMarks[to] = mark;
+      FItems.X[to] = x, FItems.Y[to] = y, FItems.Z[to] = z, FItems.Flags[to] = flags, FItems.Marks[to] = mark;
       ++to;
     };
     const auto [first, end] = PartOf(FUnits.size(), part, parts);
@@ -176,7 +165,8 @@ void TDepthOrder::Unpack(const TDataLayerState& state, int parts) {
         const std::uint32_t from = FLineStart[unit.Item];
         put(state.ItemX[from], state.ItemY[from], state.ItemZ[from], dkMoveTo, 0);
       }
-      if (ownColors && (unit.Flags & OwnColorFlag)) FColors[to] = state.OwnColors[unit.Item / OwnColorBlock][unit.Item % OwnColorBlock];
+      if (ownColors && (unit.Flags & OwnColorFlag))
+        FItems.Colors[to] = state.OwnColors[unit.Item / OwnColorBlock][unit.Item % OwnColorBlock];
       put(unit.X, unit.Y, unit.Z, unit.Flags, unit.Mark);
     }
   });

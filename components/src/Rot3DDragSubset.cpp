@@ -55,14 +55,7 @@ std::size_t TDragSubset::Stride(std::size_t items, std::size_t budget) {
 std::optional<TDataLayerState> TDragSubset::Thinned(const TDataLayerState& state, std::size_t budget, int threads) {
   if (!FSelected) Select(state, budget, threads);
   if (!FWorthDrawing) return std::nullopt;
-  TDataLayerState thinned = state;
-  thinned.ItemX = FX;
-  thinned.ItemY = FY;
-  thinned.ItemZ = FZ;
-  thinned.ItemFlags = FFlags;
-  thinned.ItemMark = FMarks;
-  thinned.OwnColors = FColorBlocks;
-  return thinned;
+  return FItems.Over(state);
 }
 
 // In parts on the pool, each a range of runs: the kept items counted, then copied to
@@ -90,29 +83,14 @@ void TDragSubset::Select(const TDataLayerState& state, std::size_t budget, int t
   FWorthDrawing = kept <= count / 2;
   if (!FWorthDrawing) return;
 
-  for (auto* coordinates : {&FX, &FY, &FZ}) coordinates->resize(kept);
-  for (auto* bytes : {&FFlags, &FMarks}) bytes->resize(kept);
-  const bool ownColors = !state.OwnColors.empty();
-  FColors.assign(ownColors ? kept : 0, platform::clBlack);
-  for (std::size_t b = 0; b < FColors.size(); b += OwnColorBlock) FColorBlocks.push_back(FColors.data() + b);
+  FItems.Resize(kept, !state.OwnColors.empty());
   platform::TThreadPool::Shared().Run(parts, [&](int part) {
     const auto [first, end] = partRuns(part);
     std::size_t to = offsets[static_cast<std::size_t>(part)];
-    runs.ForEachKept(first, end, [&](std::size_t k) {
-      FX[to] = state.ItemX[k], FY[to] = state.ItemY[k], FZ[to] = state.ItemZ[k];
-      FFlags[to] = state.ItemFlags[k], FMarks[to] = state.ItemMark[k];
-      if (ownColors && (state.ItemFlags[k] & OwnColorFlag)) FColors[to] = state.OwnColors[k / OwnColorBlock][k % OwnColorBlock];
-      ++to;
-    });
+    runs.ForEachKept(first, end, [&](std::size_t k) { FItems.Put(to++, state, k); });
   });
 }
 
-void TDragSubset::Release() {
-  FSelected = FWorthDrawing = false;
-  for (auto* coordinates : {&FX, &FY, &FZ}) *coordinates = {};
-  for (auto* bytes : {&FFlags, &FMarks}) *bytes = {};
-  FColors = {};
-  FColorBlocks = {};
-}
+void TDragSubset::Release() { *this = TDragSubset(); }
 
 }  // namespace rot3d

@@ -77,6 +77,22 @@ struct TDataLayerState {
   std::uint8_t TextMarkSize = 0;
 };
 
+// Item arrays of an object's own in the layout of a chart's (items rearranged or chosen
+// from a chart's), handed out as the items of a state.
+struct TItemArrays {
+  std::vector<std::int16_t> X, Y, Z;
+  std::vector<std::uint8_t> Flags, Marks;
+  std::vector<platform::TColor> Colors;              // the items' own colours, where they have them
+  std::vector<const platform::TColor*> ColorBlocks;  // Colors as a state's OwnColors
+
+  // Room for `count` items, and their own colours when `ownColors` (black until set).
+  void Resize(std::size_t count, bool ownColors);
+  // Item `to` becomes item k of `state`, its own colour included.
+  void Put(std::size_t to, const TDataLayerState& state, std::size_t k);
+  // `state` with these items in place of its own; valid until the next Resize.
+  TDataLayerState Over(TDataLayerState state) const;
+};
+
 // Draws the items in array order: dkMoveTo moves the pen, dkLineTo draws a line from the
 // pen position, dkMark draws the item's mark (a pixel, a glyph of MarkGlyphs or a
 // character). With monochrome every item is black. The pen position, pen colour, brush
@@ -117,10 +133,7 @@ class TDepthOrder {
 
   std::vector<TUnit> FUnits, FScratch;
   std::vector<std::uint32_t> FLineStart;  // for each line: the item its move goes to; empty without lines
-  std::vector<std::int16_t> FX, FY, FZ;
-  std::vector<std::uint8_t> FFlags, FMarks;
-  std::vector<platform::TColor> FColors;              // the items' own colours, where they have them
-  std::vector<const platform::TColor*> FColorBlocks;  // FColors as the state's OwnColors
+  TItemArrays FItems;
 };
 
 

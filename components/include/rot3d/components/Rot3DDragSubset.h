@@ -5,10 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include <rot3d/components/Rot3DDataLayer.h>
-#include <rot3d/platform/Color.h>
 
 namespace rot3d {
 
@@ -36,10 +34,7 @@ class TDragSubset {
 
   bool FSelected = false;
   bool FWorthDrawing = false;  // the subset keeps at most half the items
-  std::vector<std::int16_t> FX, FY, FZ;
-  std::vector<std::uint8_t> FFlags, FMarks;
-  std::vector<platform::TColor> FColors;              // the kept items' own colours, where they have them
-  std::vector<const platform::TColor*> FColorBlocks;  // FColors as the state's OwnColors
+  TItemArrays FItems;
 };
 
 }  // namespace rot3d
