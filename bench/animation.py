@@ -5,8 +5,11 @@
            against matplotlib's FuncAnimation of the same 3D scatter to a GIF of the same
            size, run for PEER_FRAMES frames and scaled to 120 (skipped without matplotlib);
            goal: at least 50 times faster;
-  threads  drawing the frames with 4 threads against 1 (the render command's --stats),
-           interleaved over ROUNDS rounds, and the encoder's share; goal: at most a third;
+  threads  drawing the 120 frames of 10^6 points with 2 and 4 threads against 1, without an
+           encoder (bench_animation_frames, ratios in the same run); goal: at most a third
+           with 4; then whole GIF and WebP exports with 1, 2 and 4 threads (the render
+           command's --stats, interleaved over ROUNDS rounds): the caller's time waiting for
+           frames against encoding them, and the encoder's share of the export;
   size     the GIF of a typical chart (few colours) against the same frames through
            ImageMagick's default GIF writer (skipped without `convert`); goal: no bigger.
 
@@ -15,6 +18,7 @@ usage: PYTHONPATH=build/python bench/animation.py [--build DIR] [--points N] [--
 Prints one line a measurement, with the load before and after, and exits 1 when a goal
 is missed. Use a Release build on a machine as quiet as can be."""
 import argparse
+import json
 import os
 import shutil
 import statistics
@@ -28,6 +32,7 @@ import numpy as np
 import rot3d
 
 WIDTH, HEIGHT, FRAMES = 800, 600, 120
+THREADS = (1, 2, 4)
 
 
 def load():
@@ -68,31 +73,38 @@ def peer(xyz, folder, frames):
 
 
 def stats_of(command):
-    """The paint and encode milliseconds of rot3d-render --stats."""
+    """The paint (waiting for frames) and encode milliseconds of rot3d-render --stats."""
     err = subprocess.run(command, check=True, capture_output=True, text=True).stderr
     phases = {line.split()[0]: float(line.split()[1]) for line in err.splitlines() if "ms" in line}
     return phases["paint"], phases["encode"]
 
 
-def threads(build, points, rounds, folder):
+def drawing_ratios(build):
+    """The ratios of 2 and 4 threads to 1 drawing the frames alone, and 1 thread's time."""
+    program = os.path.join(build, "bench/bench_animation_frames")
+    out = subprocess.run([program, "--benchmark_format=json"], check=True, capture_output=True, text=True).stdout
+    result = json.loads(out)["benchmarks"][0]
+    return result["ms_1"], result["ratio_2"], result["ratio_4"]
+
+
+def exports(build, points, rounds, folder):
+    """Per format and thread count: the median wait and encode milliseconds."""
     data = os.path.join(folder, "cloud.npy")
     np.save(data, cloud(points))
     render = os.path.join(build, "tools/rot3d-render/rot3d-render")
     base = [render, "--data", data, "--size", "%dx%d" % (WIDTH, HEIGHT), "--turn", "z:360", "--frames", str(FRAMES),
             "--stats"]
-    paint = {1: [], 4: []}
-    encode = []
-    files = {}
+    measured = {}
     for _ in range(rounds):
-        for n in (1, 4):
-            out = os.path.join(folder, "t%d.gif" % n)
-            p, e = stats_of(base + [out, "--threads", str(n)])
-            paint[n].append(p)
-            encode.append(e)
-            files[n] = open(out, "rb").read()
-    assert files[1] == files[4], "the GIFs of 1 and 4 threads differ"
-    one, four = statistics.median(paint[1]), statistics.median(paint[4])
-    return one, four, statistics.median(encode)
+        for extension in ("gif", "webp"):
+            files = set()
+            for n in THREADS:
+                out = os.path.join(folder, "t%d.%s" % (n, extension))
+                measured.setdefault((extension, n), []).append(stats_of(base + [out, "--threads", str(n)]))
+                files.add(open(out, "rb").read())
+            assert len(files) == 1, "the %s files of 1, 2 and 4 threads differ" % extension
+    return {key: (statistics.median(w for w, _ in runs), statistics.median(e for _, e in runs))
+            for key, runs in measured.items()}
 
 
 def size(build, folder):
@@ -136,11 +148,14 @@ def main():
                                                      args.peer_frames, theirs / mine))
                 missed |= theirs / mine < 50
         if "threads" in args.parts:
-            one, four, encode = threads(args.build, args.points, args.rounds, folder)
-            print("threads: drawing %d frames of %d points: 1 thread %.0f ms, 4 threads %.0f ms, ratio %.2f"
-                  " (goal at most 0.33); encoding %.0f ms, overlapping the drawing" %
-                  (FRAMES, args.points, one, four, four / one, encode))
-            missed |= four / one > 1 / 3
+            one, two, four = drawing_ratios(args.build)
+            print("threads: drawing %d frames of %d points at %dx%d without an encoder: 1 thread %.0f ms,"
+                  " 2 threads %.2fx, 4 threads %.2fx (goal at most 0.33)" % (FRAMES, 10**6, WIDTH, HEIGHT, one, two, four))
+            missed |= four > 1 / 3
+            for (extension, n), (wait, encode) in sorted(exports(args.build, args.points, args.rounds, folder).items()):
+                print("threads: %s export, %d thread%s: waiting for frames %.0f ms, encoding %.0f ms,"
+                      " the encoder's share %.0f %%" % (extension, n, "" if n == 1 else "s", wait, encode,
+                                                         100 * encode / (wait + encode)))
         if "size" in args.parts:
             if shutil.which("convert"):
                 mine, theirs = size(args.build, folder)

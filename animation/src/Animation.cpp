@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <rot3d/platform/ImageFile.h>
 #include <rot3d/platform/SafeSave.h>
@@ -64,16 +65,16 @@ class TFrameDrawer {
     FDrawing.join();
   }
 
-  // The next frame in view order, enlarged by the scale, valid until the next call; raises
-  // what drawing a frame raised.
-  const platform::TPixmap& Next() {
+  // The next frame in view order, enlarged by the scale, the caller's until the next call
+  // (to read, or to take); raises what drawing a frame raised.
+  platform::TPixmap& Next() {
     std::unique_lock lock(FMutex);
     const int frame = FHandedOut++;  // the one handed out before is given back
     FChanged.notify_all();
     TSlot& slot = SlotOf(frame);
-    FChanged.wait(lock, [&] { return slot.Frame == frame || FFailure; });
-    if (slot.Frame != frame) std::rethrow_exception(FFailure);
-    return FScale == 1 ? slot.Bitmap.Pixels() : slot.Scaled;
+    FChanged.wait(lock, [&] { return slot.Drawn == frame || FFailure; });
+    if (slot.Drawn != frame) std::rethrow_exception(FFailure);
+    return slot.Frame;
   }
 
  private:
@@ -81,8 +82,8 @@ class TFrameDrawer {
 
   struct TSlot {
     platform::TBitmap Bitmap;
-    platform::TPixmap Scaled;
-    int Frame = -1;  // drawn into it
+    platform::TPixmap Frame;  // the last drawn, swapped out of the bitmap or enlarged from it
+    int Drawn = -1;           // its number
   };
 
   TSlot& SlotOf(int frame) { return FSlots[static_cast<std::size_t>(frame) % FSlots.size()]; }
@@ -110,9 +111,12 @@ class TFrameDrawer {
       state.SetView(view.AngleX, view.AngleY, view.AngleZ, view.Magnification);
       TSlot& slot = SlotOf(frame);
       DrawPicture(state, slot.Bitmap, layer);
-      if (FScale != 1) slot.Scaled = platform::ScalePixmap(slot.Bitmap.Pixels(), FScale);
+      if (FScale == 1)
+        slot.Bitmap.SwapPixels(slot.Frame);
+      else
+        slot.Frame = platform::ScalePixmap(slot.Bitmap.Pixels(), FScale);
       const std::lock_guard lock(FMutex);
-      slot.Frame = frame;
+      slot.Drawn = frame;
       FChanged.notify_all();
     }
   }
@@ -303,7 +307,7 @@ std::vector<platform::TPixmap> DrawFrames(const TRot3D& chart, const std::vector
   if (views.empty()) return frames;
   frames.reserve(views.size());
   TFrameDrawer drawer(chart, views, scale);
-  for (std::size_t i = 0; i < views.size(); ++i) frames.push_back(drawer.Next());
+  for (std::size_t i = 0; i < views.size(); ++i) frames.push_back(std::exchange(drawer.Next(), platform::TPixmap()));
   return frames;
 }
 

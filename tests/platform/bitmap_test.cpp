@@ -156,6 +156,30 @@ TEST(Bitmap, ResizingKeepsSharedPixelsAndCanvasState) {
   EXPECT_EQ(bitmap.Pixels().At(0, 0), ColorToPixel(clRed));
 }
 
+// Swapping hands the picture on whole and gives the bitmap the other pixels, of their own
+// size, which the canvas then draws on and clips to.
+TEST(Bitmap, SwappedPixelsAreDrawnOnWithTheCanvasKept) {
+  TBitmap bitmap(3, 2);
+  FillPattern(bitmap);
+  TCanvas& canvas = bitmap.Canvas();
+  canvas.Pen.Color = clRed;
+  canvas.MoveTo(1, 1);
+  TPixmap other(5, 4, 0x123456);
+  bitmap.SwapPixels(other);
+  ASSERT_EQ(other.Width(), 3);
+  EXPECT_EQ(other.At(2, 1), PatternPixel(2, 1));
+  EXPECT_EQ(bitmap.Width(), 5);
+  EXPECT_EQ(bitmap.Pixels().At(4, 3), 0x123456u);
+  EXPECT_EQ(canvas.PenPos(), (TPoint{1, 1}));
+  canvas.LineTo(1, 9);
+  EXPECT_EQ(bitmap.Pixels().At(1, 3), ColorToPixel(clRed));
+  TPixmap none;
+  bitmap.SwapPixels(none);
+  EXPECT_EQ(bitmap.Width(), 0);
+  canvas.SetPixel(0, 0, clRed);  // draws nowhere
+  EXPECT_EQ(none.At(1, 3), ColorToPixel(clRed));
+}
+
 TEST(Bitmap, NegativeSizesCountAsZero) {
   TBitmap bitmap(-3, 4);
   EXPECT_EQ(bitmap.Width(), 0);

@@ -3,6 +3,7 @@
 // brush, font, pen position) and the pixels both sizes share; new pixels are white.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include <rot3d/platform/Canvas.h>
 #include <rot3d/platform/ImageFile.h>
@@ -27,6 +28,12 @@ class TBitmap {
   const TCanvas& Canvas() const { return FCanvas; }
   const TPixmap& Pixels() const { return FPixels; }
   std::uint32_t* ScanLine(int y) { return FPixels.Row(y); }
+  // Exchanges the pixels with `other`, of any size, so that a picture is handed on without
+  // a copy; the canvas keeps its state and draws on the pixels it holds now.
+  void SwapPixels(TPixmap& other) {
+    std::swap(FPixels, other);
+    FCanvas.SetView(FPixels.View());
+  }
 
   // Writes a 24-bit Windows BMP (or an 8-bit RGB PNG), enlarged by `scale`, through a
   // temporary file renamed over the target, so that a failed save leaves any earlier file
