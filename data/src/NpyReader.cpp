@@ -209,7 +209,7 @@ class TArrayLoad {
     const std::size_t n = w.Rows();
     FXyz.resize(3 * n);
     const std::size_t axes[] = {FColumns.X, FColumns.Y, FColumns.Z};
-    ForEachRowRange(n, FOptions.Threads, [&](std::size_t begin, std::size_t end) {
+    ForEachRowRange(n, FOptions.ConversionThreads(), [&](std::size_t begin, std::size_t end) {
       for (std::size_t axis = 0; axis < 3; ++axis)
         for (std::size_t row = begin; row < end; ++row) FXyz[axis * n + row] = E::Number(w.Element(axes[axis], row));
     });
