@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -183,6 +184,27 @@ TEST(StreamedPictureTest, GivenExtentScalesAboutTheMiddles) {
   EXPECT_TRUE(testing::SamePixels(stream.Draw(*chart).Pixels(), InMemory(dir / "s.csv", Marked(8), TAspect::asPerAxis)));
   EXPECT_THROW(TStreamedPicture({dir / "s.csv"}, {}, Extent({{{1, 0}, {0, 1}, {0, 1}}})).ScaleChart(*chart),
                std::invalid_argument);
+}
+
+// Progress: each pass told in order, its bytes growing to the file's size.
+TEST(StreamedPictureTest, ProgressTellsBothPassesUpToTheFilesSize) {
+  TempDir dir;
+  WriteText(dir / "p.csv", HelixCsv(3000));
+  const auto size = std::filesystem::file_size(dir / "p.csv");
+  std::vector<std::array<std::uint64_t, 3>> told;
+  TStreamOptions options = Pieces(100);
+  options.Progress = [&](int pass, std::uint64_t done, std::uint64_t total) {
+    told.push_back({static_cast<std::uint64_t>(pass), done, total});
+  };
+  auto chart = Chart();
+  TStreamedPicture stream({dir / "p.csv"}, {}, options);
+  stream.ScaleChart(*chart);
+  stream.Draw(*chart);
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.front()[0], 1u);
+  EXPECT_EQ(told.back(), (std::array<std::uint64_t, 3>{2, size, size}));
+  for (std::size_t k = 1; k < told.size(); ++k)
+    EXPECT_TRUE(told[k][0] > told[k - 1][0] || told[k][1] >= told[k - 1][1]) << k;
 }
 
 }  // namespace
