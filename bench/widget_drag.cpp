@@ -43,6 +43,7 @@ class TDraggedWidget {
   }
 
   std::size_t Points() const { return FPoints; }
+  const rot3d::TRot3D& Chart() const { return FWidget.chart(); }
   void SetThreadCount(int count) { FWidget.chart().SetThreadCount(count); }
 
   // One move of the drag along the widget's diagonal, back and forth.
@@ -82,6 +83,8 @@ void RunDrag(benchmark::State& state, TDraggedWidget& drag) {
   drag.NextMove();
   for (auto _ : state) drag.NextMove();
   state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["points"] = static_cast<double>(drag.Chart().ItemCount());
+  state.counters["thinned"] = drag.Chart().Thinned();
 }
 
 void BM_DragTenMillionPoints(benchmark::State& state) { RunDrag(state, Drag(10'000'000)); }
