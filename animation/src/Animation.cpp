@@ -40,17 +40,18 @@ void CheckOptions(const std::vector<TView>& views, const TAnimationOptions& opti
 // Draws the frames of the views on the pool's threads and hands them out in order. Every
 // frame is drawn from a copy of one picture state of the chart, taken on the caller's thread,
 // set to the frame's view: the chart itself is never touched, and its item arrays are read,
-// not copied. Each thread draws one whole frame at a time with a data layer of its own on
-// that thread alone; at most Window frames are drawn ahead of the one handed out last, so
-// that memory holds a few frames more than there are threads, however many frames there are.
+// not copied. Each thread draws one whole frame at a time with a data layer of its own, which
+// has the threads that are left over when there are fewer frames than threads (else none
+// but its own); at most the threads and ExtraFrames frames are held at a time, however many
+// frames there are.
 class TFrameDrawer {
  public:
   TFrameDrawer(const TRot3D& chart, const std::vector<TView>& views, int scale)
       : FBase(chart.PictureState()),
         FViews(views),
         FScale(scale),
-        FThreads(std::min(chart.ThreadCount() > 0 ? chart.ThreadCount() : platform::TThreadPool::HardwareThreads(),
-                          static_cast<int>(views.size()))),
+        FAllThreads(chart.ThreadCount() > 0 ? chart.ThreadCount() : platform::TThreadPool::HardwareThreads()),
+        FThreads(std::min(FAllThreads, static_cast<int>(views.size()))),
         FSlots(static_cast<std::size_t>(FThreads + ExtraFrames)),
         FDrawing([this] { DrawOnThreads(); }) {}
   TFrameDrawer(const TFrameDrawer&) = delete;
@@ -105,7 +106,7 @@ class TFrameDrawer {
   void DrawFrames() {
     TPictureState state = FBase;
     TDataLayer layer;
-    layer.SetThreadCount(1);
+    layer.SetThreadCount(std::max(FAllThreads / FThreads, 1));
     for (int frame; Claim(frame);) {
       const TView& view = FViews[static_cast<std::size_t>(frame)];
       state.SetView(view.AngleX, view.AngleY, view.AngleZ, view.Magnification);
@@ -133,7 +134,8 @@ class TFrameDrawer {
   const TPictureState FBase;
   const std::vector<TView>& FViews;
   const int FScale;
-  const int FThreads;
+  const int FAllThreads;
+  const int FThreads;  // drawing frames at the same time
   std::vector<TSlot> FSlots;
   std::mutex FMutex;
   std::condition_variable FChanged;

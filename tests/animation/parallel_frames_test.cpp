@@ -90,6 +90,17 @@ TEST_P(ParallelFrames, EachFrameIsTheStillOfItsView) {
   }
 }
 
+// Fewer frames than threads: each frame's data layer draws its items on a share of them.
+TEST_P(ParallelFrames, FewerFramesThanThreadsAreStillsAsWell) {
+  const auto stills = Stills(still, views);
+  chart.SetThreadCount(7);
+  for (const std::size_t count : {1u, 2u}) {
+    const auto frames = DrawFrames(chart, std::vector<TView>(views.begin(), views.begin() + count));
+    ASSERT_EQ(frames.size(), count);
+    for (std::size_t i = 0; i < count; ++i) EXPECT_TRUE(frames[i] == stills[i]) << count << " frames, frame " << i;
+  }
+}
+
 TEST_P(ParallelFrames, EnlargedFramesRepeatEachPixelOfTheStill) {
   const auto stills = Stills(still, views);
   chart.SetThreadCount(4);
