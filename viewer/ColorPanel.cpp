@@ -60,7 +60,7 @@ TColorPanel::TColorPanel(QWidget* parent) : QGroupBox(tr("Colour"), parent) {
   connect(FSource, &QComboBox::currentIndexChanged, this, &TColorPanel::ChooseColumn);
   connect(FAs, &QComboBox::currentIndexChanged, this, &TColorPanel::ChooseSource);
   connect(FLegend, &QCheckBox::toggled, this, &TColorPanel::choiceChanged);
-  ShowLoad({}, false, TColorSource::None, 0, {});
+  ShowLoad({}, false, TColorSource::None, 0, {}, {});
 }
 
 QWidget* TColorPanel::ValueControls() {
@@ -103,12 +103,13 @@ QWidget* TColorPanel::ValueControls() {
 }
 
 void TColorPanel::ShowLoad(const std::vector<TColorColumn>& columns, bool fileColors, TColorSource source, std::size_t column,
-                           const std::vector<data::TClassEntry>& legend) {
+                           const QString& columnName, const std::vector<data::TClassEntry>& legend) {
   const QSignalBlocker sourceBlock(FSource), asBlock(FAs);
   FColumns = columns;
   FFileColors = fileColors;
   FLoadedSource = source;
   FLoadedColumn = column;
+  FLoadedName = columnName;
   FillSources();
   const bool byColumn = source == TColorSource::Classes || source == TColorSource::Values;
   const int item = byColumn ? int(column) : source == TColorSource::File ? FileItem : NoneItem;
@@ -141,7 +142,7 @@ void TColorPanel::FillSources() {
   if (FFileColors) FSource->addItem(tr("The file's colours"), FileItem);
   for (std::size_t c = 1; c <= FColumns.size(); ++c) FSource->addItem(FColumns[c - 1].Name, int(c));
   if (FLoadedColumn && FSource->findData(int(FLoadedColumn)) < 0)
-    FSource->addItem(tr("Column %1").arg(FLoadedColumn), int(FLoadedColumn));
+    FSource->addItem(FLoadedName, int(FLoadedColumn));
 }
 
 void TColorPanel::ShowLegend(const std::vector<data::TClassEntry>& legend) {
@@ -157,19 +158,20 @@ void TColorPanel::ShowLegend(const std::vector<data::TClassEntry>& legend) {
   }
 }
 
-// Each control where it means something; with several files, only the choices that need
-// no reading of the file again.
+// Each control where it means something; with several files, or a file that cannot be
+// read again, only the choices that need no reading of the file again.
 void TColorPanel::Enable() {
   const TColorChoice choice = Choice();
+  const bool fixed = FSeveralFiles || FColumns.empty();
   const bool byColumn = choice.Source == TColorSource::Classes || choice.Source == TColorSource::Values;
   auto* items = qobject_cast<QStandardItemModel*>(FSource->model());
   for (int i = 0; i < FSource->count(); ++i) {
     const int item = FSource->itemData(i).toInt();
     const bool loaded = item == NoneItem || (item == FileItem && FLoadedSource == TColorSource::File) ||
                         (item > 0 && std::size_t(item) == FLoadedColumn);
-    items->item(i)->setEnabled(!FSeveralFiles || loaded);
+    items->item(i)->setEnabled(!fixed || loaded);
   }
-  FAs->setEnabled(byColumn && !FSeveralFiles);
+  FAs->setEnabled(byColumn && !fixed);
   FValueControls->setVisible(choice.Source == TColorSource::Values);
   const bool classes = choice.Source == TColorSource::Classes;
   FLegendView->setVisible(classes);

@@ -54,9 +54,9 @@ class TColorPanel : public QGroupBox {
 
   // What a load shows: the file's columns (empty where the file cannot be read again, a
   // pipe: then only what was read can be chosen), whether it has colours of its own, how
-  // it was coloured, and its classes.
+  // it was coloured (by which column, of which name), and its classes.
   void ShowLoad(const std::vector<TColorColumn>& columns, bool fileColors, TColorSource source, std::size_t column,
-                const std::vector<data::TClassEntry>& legend);
+                const QString& columnName, const std::vector<data::TClassEntry>& legend);
   // The values' own range, shown in the range's empty boxes; and the boxes emptied.
   void ShowRange(double low, double high);
   void ClearRange();
@@ -93,6 +93,7 @@ class TColorPanel : public QGroupBox {
   bool FFileColors = false;
   TColorSource FLoadedSource = TColorSource::None;
   std::size_t FLoadedColumn = 0;
+  QString FLoadedName;
   bool FSeveralFiles = false;
 };
 

@@ -411,11 +411,16 @@ void TViewerWindow::ShowAdded(TLoadJob& job) {
 
 // The panel's colour choice on the points shown. Another column, or another way of
 // showing one, reads the file again; one colour, and another scale of the values read,
-// are given to the points as they are. A scale that cannot be is told and changes nothing.
+// are given to the points as they are. A scale that cannot be, or a reading of what
+// cannot be read again (a pipe, several files), is told and changes nothing.
 void TViewerWindow::ApplyColors() {
   if (FShown.Path.isEmpty()) return;
   const TColorChoice choice = FPanel->Colors().Choice();
-  if (const auto options = RereadOptions(choice)) return Load(FShown.Path, *options);
+  if (const auto options = RereadOptions(choice)) {
+    if (FShown.Stamp) return Load(FShown.Path, *options);
+    statusBar()->showMessage(tr("The points shown cannot be read again to colour them so"), 10000);
+    return ShowColorsOfLoad();
+  }
   Recolor(choice);
   Redraw();
 }
@@ -489,7 +494,8 @@ void TViewerWindow::ShowKeys(const TColorChoice& choice) {
 
 // The panel shows how the points shown were read.
 void TViewerWindow::ShowColorsOfLoad() {
-  FPanel->Colors().ShowLoad(FShown.Columns, FShown.Report.HasColors, LoadedSource(), FShown.Report.Columns.Class,
+  const std::size_t column = FShown.Report.Columns.Class;
+  FPanel->Colors().ShowLoad(FShown.Columns, FShown.Report.HasColors, LoadedSource(), column, ColumnName(column),
                             FShown.Report.Legend);
   FPanel->Colors().SetSeveralFiles(!FShown.Added.empty());
 }

@@ -11,10 +11,14 @@
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTimer>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <thread>
 #include <tuple>
 
 #include "AutoRotation.h"
@@ -226,6 +230,32 @@ TEST_F(Viewing, OnlyWhatCanBeReadAgainIsOfferedToColourBy) {
   const auto* items = qobject_cast<const QStandardItemModel*>(colorBy->model());
   EXPECT_TRUE(items->item(0)->isEnabled());
   for (int i = 1; i < colorBy->count(); ++i) EXPECT_FALSE(items->item(i)->isEnabled()) << i;
+}
+
+// A pipe cannot be read again: only what it was read with, or one colour, is offered,
+// and a choice that would read it again is refused, keeping what is shown.
+TEST_F(Viewing, APipeOffersOnlyWhatItWasReadWith) {
+  const std::string fifo = dir / "feed.csv";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread feeder([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    const std::string rows = Classes;
+    for (std::size_t done = 0; done < rows.size();)
+      done += std::max<ssize_t>(0, ::write(fd, rows.data() + done, rows.size() - done));
+    ::close(fd);
+  });
+  LoadWithClasses(QString::fromStdString(fifo));
+  feeder.join();
+  const std::vector<TColor> classes = ItemColors();
+  auto* colorBy = Named<QComboBox>("colorBy");
+  QStringList offered;
+  for (int i = 0; i < colorBy->count(); ++i) offered << colorBy->itemText(i);
+  EXPECT_EQ(offered, (QStringList{"One colour", "kind"}));
+  EXPECT_FALSE(Named<QComboBox>("colorAs")->isEnabled());
+  Named<QComboBox>("colorAs")->setCurrentText("Values");
+  EXPECT_FALSE(window->Loading());
+  EXPECT_EQ(Named<QComboBox>("colorAs")->currentText(), "Classes");
+  EXPECT_EQ(ItemColors(), classes);
 }
 
 // With files added to the view, the legend in the picture names each file drawn in a
