@@ -42,8 +42,8 @@ void CheckOptions(const std::vector<TView>& views, const TAnimationOptions& opti
 // set to the frame's view: the chart itself is never touched, and its item arrays are read,
 // not copied. Each thread draws one whole frame at a time with a data layer of its own, which
 // has the threads that are left over when there are fewer frames than threads (else none
-// but its own); at most the threads and ExtraFrames frames are held at a time, however many
-// frames there are.
+// but its own). However many frames there are, at most the threads and ExtraFrames frames
+// are in hand at a time, each held beside the bitmap it was drawn in.
 class TFrameDrawer {
  public:
   TFrameDrawer(const TRot3D& chart, const std::vector<TView>& views, int scale)
