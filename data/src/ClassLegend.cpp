@@ -130,6 +130,22 @@ TColor TClassLegend::ColorOf(std::string_view value) {
   return static_cast<TColor>(FLastHit);
 }
 
+std::vector<TColor> TClassLegend::Absorb(TClassLegend&& later) {
+  FValues.insert(FValues.end(), later.FValues.begin(), later.FValues.end());
+  FNotNumbers += later.FNotNumbers;
+  std::vector<TColor> here;
+  for (TClassEntry& entry : later.FEntries) {
+    const auto known = std::find_if(FEntries.begin(), FEntries.end(),
+                                    [&](const TClassEntry& e) { return e.Value == entry.Value; });
+    here.push_back(static_cast<TColor>(known - FEntries.begin()));
+    if (known == FEntries.end())
+      FEntries.push_back(std::move(entry));
+    else
+      known->Count += entry.Count;
+  }
+  return here;
+}
+
 void TClassLegend::Sort() {
   const std::vector<std::size_t> order = SortedOrder(FEntries, FDecimalComma);
   FFinal.assign(FEntries.size(), 0);

@@ -25,6 +25,9 @@ class TClassLegend {
   explicit TClassLegend(const TReadOptions& options);
 
   TColor ColorOf(std::string_view value);
+  // Takes in the values of the rows that follow those read so far, read with a legend of
+  // their own; gives the provisional colour here of each provisional colour there.
+  std::vector<TColor> Absorb(TClassLegend&& later);
   // The points' final colours, through the writer, after its Finish.
   void Recolor(TPointWriter& writer);
 

@@ -18,6 +18,8 @@ class TSkippedRows {
  public:
   explicit TSkippedRows(bool skip) : FSkip(skip) {}
   void Add(const EDataError& error);  // raises the error when rows are not skipped
+  // Rows skipped after those added, whose errors are past the first ones anyway.
+  void AddUnlisted(std::uint64_t rows) { FCount += rows; }
 
   std::uint64_t Count() const { return FCount; }
   const std::vector<std::string>& First() const { return FFirst; }
@@ -36,6 +38,16 @@ class TLineRuns {
     if (line != FNextLine) FRuns.push_back({FPoints, line});
     FNextLine = line + 1;
     ++FPoints;
+  }
+  // The points of `later` next, their lines lineOffset on.
+  void Append(const TLineRuns& later, std::uint64_t lineOffset) {
+    for (std::size_t i = 0; i < later.FRuns.size(); ++i) {
+      const std::uint64_t end = i + 1 < later.FRuns.size() ? later.FRuns[i + 1].First : later.FPoints;
+      const std::uint64_t line = later.FRuns[i].Line + lineOffset;
+      if (line != FNextLine) FRuns.push_back({FPoints, line});
+      FPoints += end - later.FRuns[i].First;
+      FNextLine = line + (end - later.FRuns[i].First);
+    }
   }
   std::vector<TLineRun> Take() { return std::move(FRuns); }
 

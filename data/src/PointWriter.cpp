@@ -42,9 +42,10 @@ void TPointWriter::Flush() {
 }
 
 void TPointWriter::AddDirect(std::size_t count, const double* x, const double* y, const double* z,
-                             std::ptrdiff_t stride, std::span<const TColor> colors) {
+                             std::ptrdiff_t stride, std::span<const TColor> colors,
+                             std::span<const std::uint8_t> marks) {
   if (FCount) Flush();
-  Append({count, {x, stride}, {y, stride}, {z, stride}}, colors, {});
+  Append({count, {x, stride}, {y, stride}, {z, stride}}, colors, marks);
 }
 
 void TPointWriter::Append(const TPointArrays& points, std::span<const TColor> colors,

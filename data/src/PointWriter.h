@@ -44,16 +44,17 @@ class TPointWriter {
     if (++FCount == BatchSize) Flush();
   }
   // Appends count points that lie in memory already (as Stride-spaced values) straight to
-  // the list, in the writer's one mark and in colors (or its one colour), after the points
+  // the list, in colors and marks (or the writer's one colour and mark), after the points
   // added before them.
   void AddDirect(std::size_t count, const double* x, const double* y, const double* z, std::ptrdiff_t stride,
-                 std::span<const TColor> colors = {});
+                 std::span<const TColor> colors = {}, std::span<const std::uint8_t> marks = {});
   void Finish();
   // After Finish: replaces the colour c of every point written by recolor(c), in the order
   // they were written; should that fail, the points are taken back.
   void Recolor(const std::function<TColor(TColor)>& recolor);
 
   std::uint64_t Points() const { return FFlushed + FCount; }
+  bool HandsPieces() const { return FPieces != nullptr; }
   std::uint64_t NonFinite() const { return FNonFinite; }
 
  private:

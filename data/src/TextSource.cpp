@@ -31,12 +31,20 @@ void TTextSource::Refill() {
       throw EDataError(TPlace::AtLine(File(), FLine, 1), "expected a line of at most " + std::to_string(MaxRecordBytes >> 20) + " MiB, found a longer one");
     FBuffer.resize(FBuffer.size() * 2);
   }
+  // A block at a time, so that progress is told and a stop obeyed as often with a larger
+  // buffer.
   const std::size_t wanted = FBuffer.size() - FEnd;
-  const std::size_t got = FFile.Read(FBuffer.data() + FEnd, wanted);
+  std::size_t got = 0;
+  while (got < wanted) {
+    const std::size_t step = std::min(TextBlockBytes, wanted - got);
+    const std::size_t piece = FFile.Read(FBuffer.data() + FEnd + got, step);
+    got += piece;
+    if (FGate) FGate->Pass(FFile.FileOffsetOf(FFile.BytesRead()), FFile.FileSize());
+    if (piece < step) break;
+  }
   FEnd += got;
   FEof = got < wanted;
   EndLoneCarriageReturns();
-  if (FGate) FGate->Pass(FFile.FileOffsetOf(FFile.BytesRead()), FFile.FileSize());
 }
 
 // A carriage return that is the last byte read stays one until the next block shows
@@ -83,9 +91,7 @@ bool TTextSource::Next(TRecord& record) {
       continue;
     }
     FRecordLine = FLine;
-    if (split == TSplit::UnclosedQuote)
-      throw EDataError(PlaceOf(record, record.ProblemAt),
-                       "expected a closing quote for the field that starts here, found the end of the file");
+    if (split == TSplit::UnclosedQuote) throw EDataError(PlaceOf(record, record.ProblemAt), UnclosedQuoteReason);
     FPos = static_cast<std::size_t>(where.Next - FBuffer.data());
     FLine += where.LineBreaks;
     if (split == TSplit::Record) return true;
@@ -96,6 +102,15 @@ void TTextSource::ConsumeLine(const char* next) {
   FRecordLine = FLine;
   FPos = static_cast<std::size_t>(next - FBuffer.data());
   ++FLine;
+}
+
+void TTextSource::Advance(const char* next, std::uint64_t lineBreaks) {
+  FPos = static_cast<std::size_t>(next - FBuffer.data());
+  FLine += lineBreaks;
+}
+
+void TTextSource::GrowBlock(std::size_t bytes) {
+  if (bytes > FBuffer.size()) FBuffer.resize(bytes);
 }
 
 TPlace TTextSource::PlaceOf(const TRecord& record, const char* at) const {

@@ -43,6 +43,15 @@ class TTextSource {
   // after which that line counts as the last record.
   std::string_view Unread() const { return {FBuffer.data() + FPos, FEnd - FPos}; }
   void ConsumeLine(const char* next);
+  // For a reader that splits the bytes itself: whether the file ends at the end of
+  // Unread(); the step to `next`, a record's start lineBreaks lines on; more bytes after
+  // those unread, the buffer growing only when they fill it.
+  bool AtEof() const { return FEof; }
+  void Advance(const char* next, std::uint64_t lineBreaks);
+  void ReadMore() { Refill(); }
+  // Lets later blocks be up to `bytes` long, a power of two from TextBlockBytes to
+  // MaxRecordBytes, so that a record is refused at the same length with any block.
+  void GrowBlock(std::size_t bytes);
   // The place of a byte of the record Next gave last.
   TPlace PlaceOf(const TRecord& record, const char* at) const;
   std::uint64_t RecordLine() const { return FRecordLine; }

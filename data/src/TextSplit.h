@@ -44,6 +44,10 @@ enum class TSplit {
   UnclosedQuote,  // the file ends inside a quoted field; ProblemAt is its opening quote
 };
 
+// What an UnclosedQuote says at the opening quote.
+inline constexpr const char* UnclosedQuoteReason =
+    "expected a closing quote for the field that starts here, found the end of the file";
+
 // Where a split ended: the byte after the record's last line break, and the line breaks
 // it held (0 only for a last line without one).
 struct TSplitEnd {

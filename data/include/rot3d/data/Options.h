@@ -107,12 +107,13 @@ struct TReadOptions {
   // with this set it loads nothing and warns "the file holds no data rows" instead.
   bool AllowEmpty = false;
 
-  // Threads that may convert the points of a binary file (.npy, binary PLY, LAS). 0, the
-  // default, converts on the caller's thread, which measured faster than several on a busy
-  // machine (a load's time is mostly the filling of the list, on the caller's thread either
-  // way), and inflates a compressed file ahead on a thread of its own; 1 does both on the
-  // caller's thread alone; more convert on that many threads of the shared pool. The
-  // points, and the first error, are the same at every count.
+  // Threads that may read delimited text: 0, the default, as many as the machine has,
+  // 1 the caller's alone. Threads that may convert the points of a binary file (.npy,
+  // binary PLY, LAS): 0 converts on the caller's thread, which measured faster than several
+  // on a busy machine (a load's time is mostly the filling of the list, on the caller's
+  // thread either way), and inflates a compressed file ahead on a thread of its own; 1 does
+  // both on the caller's thread alone; more convert on that many threads of the shared
+  // pool. The points, the report and the first error are the same at every count.
   int Threads = 0;
   int ConversionThreads() const { return Threads > 1 ? Threads : 1; }
 
