@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <span>
 #include <istream>
@@ -17,8 +19,12 @@
 #include <rot3d/platform/ValueText.h>
 
 #include "SceneNames.h"
+#include "ScenePlainItems.h"
 
 namespace rot3d::scene {
+
+bool ReadPlainItemsDirectly = true;
+
 namespace {
 
 using nlohmann::json;
@@ -490,6 +496,37 @@ class TBlockReader {
     if (++FPos == FSize) Refill();
   }
 
+  // For a reader of its own beside the parser: the characters not yet taken; more of them
+  // after these (false at the end of the stream, or when they fill the block); the next n
+  // taken, n at least 1.
+  std::string_view Rest() const { return {FBlock.data() + FPos, FSize - FPos}; }
+  bool Fetch() {
+    const std::size_t kept = FSize - FPos;
+    if (kept == FBlock.size()) return false;
+    std::memmove(FBlock.data(), FBlock.data() + FPos, kept);
+    FIn.read(FBlock.data() + kept, static_cast<std::streamsize>(FBlock.size() - kept));
+    const auto got = static_cast<std::size_t>(FIn.gcount());
+    FPos = 0;
+    FSize = kept + got;
+    return got > 0;
+  }
+  void Take(std::size_t n) {
+    const char* const from = FBlock.data() + FPos;
+    const char* const end = from + n;
+    for (const char* q = from; (q = static_cast<const char*>(std::memchr(q, '\n', end - q))); ++q) {
+      ++FLine;
+      FPreviousLineStart = FLineStart;
+      FLineStart = FTaken + static_cast<std::uint64_t>(q - from) + 1;
+    }
+    FTaken += n;
+    FLast = end[-1];
+    FPos += n;
+    if (FPos == FSize) Refill();
+  }
+  // The line of the next character, and the characters taken before it on that line.
+  std::uint64_t Line() const { return FLine; }
+  std::uint64_t LineChars() const { return FTaken - FLineStart; }
+
   // The parser has taken this many characters, the last of them `Last()`.
   std::uint64_t Taken() const { return FTaken; }
   char Last() const { return FLast; }
@@ -541,11 +578,231 @@ class TBlockReader {
 };
 
 
+// An item of the common shape at the start of a text, with the blanks and the comma up to
+// the next item or the blanks up to the list's end: an object of the item's keys, each
+// once, strings of plain ASCII without escapes, numbers as JSON writes them that a double
+// holds, a mark code 0..255, a colour the chart takes, and the checks of TItemReader::End
+// met. Whatever is not so is left to the parser, which reads it as it reads every item.
+class TPlainItemScan {
+ public:
+  enum TResult { Plain, NotPlain, RunsPast };
+
+  explicit TPlainItemScan(std::string_view text) : FBegin(text.data()), FP(text.data()), FEnd(text.data() + text.size()) {}
+
+  TResult Scan(TSceneItem& item) {
+    item = TSceneItem{};
+    std::uint32_t seen = 0;
+    if (!Char('{')) return Failed();
+    do {
+      std::string_view name;
+      if (!Char('"') || !String(name)) return Failed();
+      const auto known = std::find(keys::Item.begin(), keys::Item.end(), name);
+      if (known == keys::Item.end()) return NotPlain;
+      const auto key = static_cast<TItemKey>(known - keys::Item.begin());
+      if (seen & (1u << key)) return NotPlain;
+      seen |= 1u << key;
+      if (!Char(':') || !Value(key, item)) return Failed();
+    } while (Char(','));
+    if (FRunsPast || !Char('}')) return Failed();
+    constexpr std::uint32_t secondPoint = 1u << kyX2 | 1u << kyY2 | 1u << kyZ2;
+    if (!(seen & 1u << kyKind) || (item.Kind != ikLine && (seen & secondPoint)) ||
+        (item.Kind != ikMark && (seen & 1u << kyMark)))
+      return NotPlain;
+    return Follows();
+  }
+  // The characters of the item and what follows it, after Plain.
+  std::size_t Length() const { return static_cast<std::size_t>(FP - FBegin); }
+
+ private:
+  TResult Failed() const { return FRunsPast ? RunsPast : NotPlain; }
+  // The list's end, or another item after a comma; the text up to either is the item's.
+  TResult Follows() {
+    Blanks();
+    if (FP == FEnd) return RunsPast;
+    if (*FP == ']') return Plain;
+    if (*FP != ',') return NotPlain;
+    ++FP;
+    Blanks();
+    if (FP == FEnd) return RunsPast;
+    return *FP == '{' ? Plain : NotPlain;
+  }
+
+  bool Value(TItemKey key, TSceneItem& item) {
+    switch (key) {
+      case kyKind: {
+        std::string_view name;
+        if (!Char('"') || !String(name)) return false;
+        const auto kind = ValueNamed(KindNames, name);
+        if (kind) item.Kind = *kind;
+        return kind.has_value();
+      }
+      case kyMark: return Mark(item.Mark);
+      case kyColor: return Color(item.Color);
+      default: {
+        double* const coordinates[] = {&item.X, &item.Y, &item.Z, &item.X2, &item.Y2, &item.Z2};
+        return Number(*coordinates[key - kyX]);
+      }
+    }
+  }
+
+  void Blanks() {
+    while (FP < FEnd && (*FP == ' ' || *FP == '\n' || *FP == '\r' || *FP == '\t')) ++FP;
+  }
+  bool Past() {
+    FRunsPast = true;
+    return false;
+  }
+  // Each is false where the text is not plain, or ends (FRunsPast).
+  bool Char(char c) {
+    Blanks();
+    if (FP == FEnd) return Past();
+    if (*FP != c) return false;
+    ++FP;
+    return true;
+  }
+  bool String(std::string_view& text) {
+    const char* const start = FP;
+    for (; FP < FEnd && *FP != '"'; ++FP)
+      if (*FP < 0x20 || *FP > 0x7E || *FP == '\\') return false;
+    if (FP == FEnd) return Past();
+    text = {start, static_cast<std::size_t>(FP - start)};
+    ++FP;
+    return true;
+  }
+  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+  // A JSON number's characters from FP: whether it is one that ends before the text does
+  // (at a blank, a comma or a closing bracket), its end, and whether it is an integer.
+  bool NumberToken(const char*& stop, bool& integer) {
+    Blanks();
+    const char* q = FP;
+    const auto digits = [&] {
+      const char* first = q;
+      while (q < FEnd && IsDigit(*q)) ++q;
+      return q > first;
+    };
+    if (q < FEnd && *q == '-') ++q;
+    if (q < FEnd && *q == '0') {
+      ++q;
+    } else if (!digits()) {
+      return q == FEnd ? Past() : false;
+    }
+    integer = true;
+    if (q < FEnd && *q == '.') {
+      integer = false;
+      ++q;
+      if (!digits()) return q == FEnd ? Past() : false;
+    }
+    if (q < FEnd && (*q == 'e' || *q == 'E')) {
+      integer = false;
+      ++q;
+      if (q < FEnd && (*q == '+' || *q == '-')) ++q;
+      if (!digits()) return q == FEnd ? Past() : false;
+    }
+    if (q == FEnd) return Past();
+    stop = q;
+    return *q == ',' || *q == '}' || *q == ']' || *q == ' ' || *q == '\n' || *q == '\r' || *q == '\t';
+  }
+  // As the parser takes a number: an integer as a signed or unsigned 64-bit one, anything
+  // else (or beyond those) as a double, which must be finite.
+  bool Number(double& value) {
+    const char* stop;
+    bool integer;
+    if (!NumberToken(stop, integer)) return false;
+    if (integer) {
+      std::int64_t i;
+      std::uint64_t u;
+      if (*FP == '-' ? std::from_chars(FP, stop, i).ec == std::errc() : false) {
+        value = static_cast<double>(i);
+        FP = stop;
+        return true;
+      }
+      if (*FP != '-' && std::from_chars(FP, stop, u).ec == std::errc()) {
+        value = static_cast<double>(u);
+        FP = stop;
+        return true;
+      }
+    }
+    if (std::from_chars(FP, stop, value).ec != std::errc()) return false;
+    FP = stop;
+    return true;
+  }
+  bool Mark(std::uint8_t& mark) {
+    const char* stop;
+    bool integer;
+    unsigned code;
+    if (!NumberToken(stop, integer) || !integer || *FP == '-' || std::from_chars(FP, stop, code).ec != std::errc() ||
+        code > 255)
+      return false;
+    mark = static_cast<std::uint8_t>(code);
+    FP = stop;
+    return true;
+  }
+  // A colour as the parser's value would give it; one the chart refuses is the parser's
+  // to name.
+  bool Color(std::optional<TColor>& color) {
+    json value;
+    Blanks();
+    if (FP < FEnd && *FP == '"') {
+      std::string_view name;
+      ++FP;
+      if (!String(name)) return false;
+      value = std::string(name);
+    } else {
+      const char* stop;
+      bool integer;
+      std::int64_t i;
+      std::uint64_t u;
+      if (!NumberToken(stop, integer) || !integer) return false;
+      if (*FP == '-' ? std::from_chars(FP, stop, i).ec != std::errc() : std::from_chars(FP, stop, u).ec != std::errc())
+        return false;
+      value = *FP == '-' ? json(i) : json(u);
+      FP = stop;
+    }
+    try {
+      color = ColorValue(value, std::string());
+    } catch (const ESceneError&) {
+      return false;
+    }
+    return true;
+  }
+
+  const char* FBegin;
+  const char* FP;
+  const char* FEnd;
+  bool FRunsPast = false;
+};
+
+// The characters read beside the parser, which counts lines and columns only of what it
+// reads itself: the places in its messages from then on are moved on by them.
+struct TReadBeside {
+  std::uint64_t Chars = 0;
+  std::uint64_t FromLine = 0, FromColumn = 0;  // the parser's place when they began
+  std::uint64_t ToLine = 0, ToColumn = 0;      // the place after them
+
+  // A message's "at line L, column C" as the file has it.
+  std::string Moved(std::string message) const {
+    constexpr std::string_view atLine = "at line ", column = ", column ";
+    const std::size_t at = message.find(atLine);
+    if (!Chars || at == std::string::npos) return message;
+    std::uint64_t line = 0, col = 0;
+    const char* const text = message.data();
+    const char* const end = text + message.size();
+    const auto [afterLine, e1] = std::from_chars(text + at + atLine.size(), end, line);
+    if (e1 != std::errc() || std::string_view(afterLine, end - afterLine).substr(0, column.size()) != column) return message;
+    const auto [afterColumn, e2] = std::from_chars(afterLine + column.size(), end, col);
+    if (e2 != std::errc()) return message;
+    const bool sameLine = line == FromLine;
+    const std::string place = std::string(atLine) + std::to_string(sameLine ? ToLine : line + ToLine - FromLine) +
+                              std::string(column) + std::to_string(sameLine ? ToColumn + col - FromColumn : col);
+    return message.replace(at, static_cast<std::size_t>(afterColumn - (text + at)), place);
+  }
+};
+
 // The parser's events for a whole scene: the top object's settings are built as small
 // values, the items are read one by one and passed on in batches.
 class TSceneHandler : public nlohmann::json_sax<json> {
  public:
-  TSceneHandler(const TSceneItemSink& sink, const TBlockReader& reader) : FSink(sink), FReader(reader) {
+  TSceneHandler(const TSceneItemSink& sink, TBlockReader& reader) : FSink(sink), FReader(reader) {
     FBatch.reserve(ItemBatchSize);
   }
 
@@ -603,6 +860,7 @@ class TSceneHandler : public nlohmann::json_sax<json> {
       FValue.Open(json::array());
     } else if (FAt == TAt::ItemsValue) {
       FAt = TAt::ItemList;
+      if (ReadPlainItemsDirectly) ReadPlainItems();
     } else {
       Unexpected(json::array());
     }
@@ -636,14 +894,15 @@ class TSceneHandler : public nlohmann::json_sax<json> {
     constexpr int NumberOverflow = 406;  // the one fault after a whole value: a number beyond double
     if (e.id == NumberOverflow)
       throw ESceneError(ValuePlace(), "a number within the range of a double expected, not " +
-                                          platform::Abridged(token) + " (at " + FReader.PlaceOf(position - token.size()) +
+                                          platform::Abridged(token) + " (at " +
+                                          FReader.PlaceOf(position + FBeside.Chars - token.size()) +
                                           ")");
     // Drop the library's "[json.exception.parse_error.101] " prefix, and abridge the text
     // it quotes as last read, which may be a whole long string.
     std::string message = e.what();
     const auto start = message.find("] ");
     if (start != std::string::npos) message.erase(0, start + 2);
-    throw ESceneError("JSON", AbridgedLastRead(std::move(message)));
+    throw ESceneError("JSON", AbridgedLastRead(FBeside.Moved(std::move(message))));
   }
 
   // The parser takes a NUL byte for the end of the text: it reports an unexpected end, or
@@ -728,6 +987,25 @@ class TSceneHandler : public nlohmann::json_sax<json> {
     return static_cast<int>(Integer(*v, std::string(key), 1, MaxSceneSize));
   }
 
+  // The parser has just taken the items list's opening bracket, and expects an item or
+  // the list's end: the items of the common shape are read here, up to the first that is
+  // not, which the parser then reads as the list's next element.
+  void ReadPlainItems() {
+    FBeside.FromLine = FReader.Line();
+    FBeside.FromColumn = FReader.LineChars();
+    for (TSceneItem item;;) {
+      TPlainItemScan scan(FReader.Rest());
+      const TPlainItemScan::TResult result = scan.Scan(item);
+      if (result == TPlainItemScan::RunsPast && FReader.Fetch()) continue;
+      if (result != TPlainItemScan::Plain) break;
+      FBeside.Chars += scan.Length();
+      FReader.Take(scan.Length());
+      Push(item);
+    }
+    FBeside.ToLine = FReader.Line();
+    FBeside.ToColumn = FReader.LineChars();
+  }
+
   void Push(const TSceneItem& item) {
     FBatch.push_back(item);
     ++FItemCount;
@@ -740,7 +1018,8 @@ class TSceneHandler : public nlohmann::json_sax<json> {
   }
 
   const TSceneItemSink& FSink;
-  const TBlockReader& FReader;
+  TBlockReader& FReader;
+  TReadBeside FBeside;
   TAt FAt = TAt::Start;
   TValueBuilder FValue;
   std::string FSettingKey;

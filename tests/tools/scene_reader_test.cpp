@@ -10,6 +10,8 @@
 
 #include <rot3d/scene/SceneReader.h>
 
+#include "../../scene/src/ScenePlainItems.h"
+
 #include "../ParamName.h"
 #include "RenderFixture.h"
 
@@ -293,6 +295,73 @@ TEST(ReadScene, IntegersBeyondTheSignedRangeAreNumbers) {
   EXPECT_EQ(items[0].X2, 9223372036854775808.0);
   EXPECT_EQ(std::get<double>(s.Properties[0].Value), 9223372036854775808.0);
 }
+
+// Items of the common shape are read beside the JSON parser; every other item, and what
+// follows it, through the parser's events. Both ways give the same items, or the same
+// error at the same place, also for faults after the items read beside the parser.
+struct ItemsCase {
+  const char* Name;
+  std::string Items;  // the items list's text
+};
+
+void PrintTo(const ItemsCase& c, std::ostream* os) { *os << c.Name; }
+
+// What a read gives: every item, or the error with its place.
+std::string ReadOutcome(const std::string& json, bool direct) {
+  ReadPlainItemsDirectly = direct;
+  std::vector<TSceneItem> items;
+  std::ostringstream out;
+  out.precision(17);
+  try {
+    const TSceneSettings s = Read(json, &items);
+    out << s.Width << "x" << s.Height << "\n";
+  } catch (const ESceneError& e) {
+    out << "error at " << e.Place() << ": " << e.what() << "\n";
+  }
+  ReadPlainItemsDirectly = true;
+  for (const TSceneItem& i : items)
+    out << i.Kind << " " << i.X << " " << i.Y << " " << i.Z << " " << i.X2 << " " << i.Y2 << " " << i.Z2 << " "
+        << (i.Color ? std::to_string(*i.Color) : "-") << " " << int(i.Mark) << (std::signbit(i.X) ? " -0" : "") << "\n";
+  return out.str();
+}
+
+const std::string Mark = R"({"kind": "mark", "x": 1, "y": 2.5, "z": -3e2, "mark": 7})";
+
+const ItemsCase ItemsCases[] = {
+    {"EveryKindAndNumberForm",
+     R"([{"kind":"mark","x":-0,"y":0.1,"z":1E-3,"color":255,"mark":0},
+         {"z": 12345678901234567890, "kind": "line", "x": -9223372036854775809, "y": 1e308, "x2": 1, "y2": 2, "z2": 3},
+         {"kind": "moveto", "x": 5, "y": 6, "z": 7, "color": "clRed"}, {"kind": "drawto", "x": 1e-320, "y": 0, "z": 0}
+        ])"},
+    {"ManyItemsAcrossBlocks", "[" + Repeated(Mark + ",\n ", 4000) + Mark + "]"},
+    {"EscapedKindLaterReadByTheParser", "[" + Mark + ", " + Mark + R"(, {"kind": "m\u0061rk", "x": 1, "y": 2, "z": 3}, )" + Mark + "]"},
+    {"UnknownKeyAfterPlainItems", "[" + Mark + ",\n" + Mark + R"(, {"kind": "mark", "w": 1}])"},
+    {"KeyTwice", "[" + Mark + R"(, {"kind": "mark", "x": 1, "x": 2}])"},
+    {"MarkCodeOutOfRange", "[" + Mark + R"(, {"kind": "mark", "mark": 256}])"},
+    {"MarkOnALine", "[" + Mark + R"(, {"kind": "line", "mark": 2}])"},
+    {"SecondPointOfAMark", "[" + Mark + R"(, {"kind": "mark", "x2": 2}])"},
+    {"CoordinateAsText", "[" + Mark + R"(, {"kind": "mark", "x": "1"}])"},
+    {"ColourNobodyKnows", "[" + Mark + R"(, {"kind": "mark", "color": "clNowhere"}])"},
+    {"NumberBeyondADouble", "[" + Mark + ",\n  " + Mark + R"(, {"kind": "mark", "x": 1e400}])"},
+    {"TrailingCommaOnTheSameLine", "[" + Mark + ", " + Mark + ", ]"},
+    {"TrailingCommaOnALaterLine", "[" + Mark + ",\n" + Mark + ",\n\n   ]"},
+    {"MissingComma", "[" + Mark + "\n" + Mark + "]"},
+    {"NumberWithoutDigitsAfterItsPoint", "[" + Mark + ",\n" + R"({"kind": "mark", "x": 1.})" + "]"},
+    {"NoEndOfTheList", "[" + Mark + ",\n" + Mark},
+    {"NulByteAfterPlainItems", "[" + Mark + ",\n" + Mark + std::string(1, '\0') + "]"},
+    {"EmptyList", "[ \n ]"},
+};
+
+class PlainItemsTest : public ::testing::TestWithParam<ItemsCase> {};
+
+TEST_P(PlainItemsTest, ReadAsTheParserReadsThem) {
+  const std::string json = "{\"width\": 40,\n \"height\": 30, \"items\": " + GetParam().Items + "}";
+  const std::string parsed = ReadOutcome(json, false);
+  EXPECT_EQ(ReadOutcome(json, true), parsed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, PlainItemsTest, ::testing::ValuesIn(ItemsCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace rot3d::render
