@@ -7,8 +7,13 @@
 #   scene   peak memory rendering a JSON scene of 10^6 items; goal: under 150 MiB;
 #   threads the paint phase of --stats for a 10^7-point .npy cloud with --threads 4 against
 #           --threads 1, interleaved; goal: at most a third, with identical pictures
-#           (skipped when NumPy is not installed).
-# usage: bench/render_command.sh [--build DIR] [--points N] [--rounds N] [speed|memory|scene|threads]...
+#           (skipped when NumPy is not installed);
+#   reading the whole command for a 10^7-row CSV with --threads 4 against --threads 1
+#           (goal: at most 0.4 of it, identical pictures) and against gnuplot plotting the
+#           same file (goal: at least 12 times faster), in interleaved rounds. gnuplot is
+#           no dependency of the project: `apt-get install gnuplot-nox` for the speed and
+#           reading parts, which leave it out otherwise.
+# usage: bench/render_command.sh [--build DIR] [--points N] [--rounds N] [speed|memory|scene|threads|reading]...
 # Prints one line a measurement and exits 1 when a goal is missed. Use a Release build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,11 +27,11 @@ while [ $# -gt 0 ]; do
     --build) build=$2; shift 2 ;;
     --points) points=$2; shift 2 ;;
     --rounds) rounds=$2; shift 2 ;;
-    speed|memory|scene|threads) parts+=("$1"); shift ;;
-    *) echo "usage: $0 [--build DIR] [--points N] [--rounds N] [speed|memory|scene|threads]..." >&2; exit 2 ;;
+    speed|memory|scene|threads|reading) parts+=("$1"); shift ;;
+    *) echo "usage: $0 [--build DIR] [--points N] [--rounds N] [speed|memory|scene|threads|reading]..." >&2; exit 2 ;;
   esac
 done
-[ ${#parts[@]} -gt 0 ] || parts=(speed memory scene threads)
+[ ${#parts[@]} -gt 0 ] || parts=(speed memory scene threads reading)
 
 render=$build/tools/rot3d-render/rot3d-render
 [ -x "$render" ] || { echo "no $render: build the project first" >&2; exit 2; }
@@ -44,17 +49,39 @@ cloud() {
 
 now_ns() { date +%s%N; }
 
+# The nanoseconds a command takes.
+elapsed_ns() {
+  local start=$(now_ns)
+  "$@"
+  echo $(($(now_ns) - start))
+}
+
+# gnuplot's picture of the cloud in a CSV file with a header row, of the size ours has.
+gnuplot_png() {
+  gnuplot -e "set terminal png size $size_w,$size_h; set output '$2';
+              set datafile separator ','; set datafile columnheaders;
+              splot '$1' using 1:2:3 with dots notitle"
+}
+
+# a / b to two decimals.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+# Milliseconds from the median of nanosecond counts given as arguments.
+median_ms() { printf '%s\n' "$@" | median | awk '{ printf "%.1f", $1 / 1e6 }'; }
+
 # The median of the numbers on standard input.
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # Peak resident memory of a command in MiB, from the kernel's own count.
 peak_mib() { /usr/bin/time -f "%M" "$@" 2>&1 >/dev/null | tail -1 | awk '{ printf "%.1f", $1 / 1024 }'; }
 
-check() {  # name value goal comparison(lt|ge) unit
-  if awk -v v="$2" -v g="$3" -v c="$4" 'BEGIN { exit !((c == "lt") ? v < g : v >= g) }'; then
-    echo "$1: $2 $5 (goal: $([ "$4" = lt ] && echo under || echo at least) $3) ok"
+check() {  # name value goal comparison(lt|le|ge) unit
+  local goal
+  case "$4" in lt) goal="under $3" ;; le) goal="at most $3" ;; *) goal="at least $3" ;; esac
+  if awk -v v="$2" -v g="$3" -v c="$4" 'BEGIN { exit !((c == "lt") ? v < g : (c == "le") ? v <= g : v >= g) }'; then
+    echo "$1: $2 $5 (goal: $goal) ok"
   else
-    echo "$1: $2 $5 (goal: $([ "$4" = lt ] && echo under || echo at least) $3) MISSED"
+    echo "$1: $2 $5 (goal: $goal) MISSED"
     missed=1
   fi
 }
@@ -67,20 +94,14 @@ speed() {
   cloud "$points" "$work/cloud.csv"
   local ours=() theirs=()
   for ((round = 0; round < rounds; round++)); do
-    local start=$(now_ns)
-    "$render" --data "$work/cloud.csv" "$work/ours.png" --size ${size_w}x${size_h}
-    ours+=($(($(now_ns) - start)))
-    start=$(now_ns)
-    gnuplot -e "set terminal png size $size_w,$size_h; set output '$work/theirs.png';
-                set datafile separator ','; set datafile columnheaders;
-                splot '$work/cloud.csv' using 1:2:3 with dots notitle"
-    theirs+=($(($(now_ns) - start)))
+    ours+=($(elapsed_ns "$render" --data "$work/cloud.csv" "$work/ours.png" --size ${size_w}x${size_h}))
+    theirs+=($(elapsed_ns gnuplot_png "$work/cloud.csv" "$work/theirs.png"))
   done
   local ours_ms theirs_ms
-  ours_ms=$(printf '%s\n' "${ours[@]}" | median | awk '{ printf "%.1f", $1 / 1e6 }')
-  theirs_ms=$(printf '%s\n' "${theirs[@]}" | median | awk '{ printf "%.1f", $1 / 1e6 }')
+  ours_ms=$(median_ms "${ours[@]}")
+  theirs_ms=$(median_ms "${theirs[@]}")
   echo "speed: $points points, median of $rounds interleaved rounds: rot3d-render $ours_ms ms, gnuplot $theirs_ms ms"
-  check "speed: gnuplot / rot3d-render" "$(awk -v a="$theirs_ms" -v b="$ours_ms" 'BEGIN { printf "%.2f", a / b }')" 3 ge "times"
+  check "speed: gnuplot / rot3d-render" "$(ratio "$theirs_ms" "$ours_ms")" 3 ge "times"
 }
 
 memory() {
@@ -113,9 +134,34 @@ threads() {
   one_ms=$(printf '%s\n' "${one[@]}" | median)
   four_ms=$(printf '%s\n' "${four[@]}" | median)
   echo "threads: paint of 10^7 points, median of 3 interleaved rounds: --threads 1 $one_ms ms, --threads 4 $four_ms ms"
-  check "threads: paint time with 1 thread / with 4" "$(awk -v a="$one_ms" -v b="$four_ms" 'BEGIN { printf "%.2f", a / b }')" 3 ge "times"
+  check "threads: paint time with 1 thread / with 4" "$(ratio "$one_ms" "$four_ms")" 3 ge "times"
   if cmp -s "$work/one.png" "$work/four.png"; then echo "threads: the pictures are identical ok"; else echo "threads: the pictures differ MISSED"; missed=1; fi
   rm -f "$work/big.npy"
+}
+
+reading() {
+  cloud 10000000 "$work/rows.csv"
+  local one=() four=() theirs=()
+  for ((round = 0; round < 3; round++)); do
+    one+=($(elapsed_ns "$render" --data "$work/rows.csv" "$work/one.png" --size ${size_w}x${size_h} --threads 1))
+    four+=($(elapsed_ns "$render" --data "$work/rows.csv" "$work/four.png" --size ${size_w}x${size_h} --threads 4))
+    if command -v gnuplot >/dev/null; then theirs+=($(elapsed_ns gnuplot_png "$work/rows.csv" "$work/theirs.png")); fi
+  done
+  local one_ms four_ms
+  one_ms=$(median_ms "${one[@]}")
+  four_ms=$(median_ms "${four[@]}")
+  echo "reading: 10^7 CSV rows to PNG, median of 3 interleaved rounds: --threads 1 $one_ms ms, --threads 4 $four_ms ms"
+  check "reading: time with 4 threads / with 1" "$(ratio "$four_ms" "$one_ms")" 0.4 le "of it"
+  if cmp -s "$work/one.png" "$work/four.png"; then echo "reading: the pictures are identical ok"; else echo "reading: the pictures differ MISSED"; missed=1; fi
+  if [ ${#theirs[@]} -eq 0 ]; then
+    echo "reading: gnuplot is not installed (apt-get install gnuplot-nox); its comparison skipped"
+  else
+    local theirs_ms
+    theirs_ms=$(median_ms "${theirs[@]}")
+    echo "reading: gnuplot $theirs_ms ms"
+    check "reading: gnuplot / rot3d-render --threads 4" "$(ratio "$theirs_ms" "$four_ms")" 12 ge "times"
+  fi
+  rm -f "$work/rows.csv"
 }
 
 echo "load: $(uptime)"
