@@ -10,6 +10,7 @@
 
 #include <rot3d/data/ClassColors.h>
 #include <rot3d/platform/ColorText.h>
+#include <rot3d/platform/Text.h>
 
 #include "Numbers.h"
 
@@ -174,7 +175,9 @@ void TClassLegend::Recolor(TPointWriter& writer) {
 
 std::optional<std::string> TClassLegend::Warning() const {
   if (!FNotNumbers) return std::nullopt;
-  return std::to_string(FNotNumbers) + " values of the colour column are no numbers: those points are drawn light grey";
+  return platform::CountText(FNotNumbers, "value of the colour column is no number: that point is",
+                             "values of the colour column are no numbers: those points are") +
+         " drawn light grey";
 }
 
 }  // namespace rot3d::data

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <rot3d/platform/Text.h>
+
 namespace rot3d::data {
 
 std::uint64_t TLoadReport::LineOf(std::uint64_t point) const {
@@ -33,11 +35,13 @@ void Complete(TLoadReport& report, TPointWriter& writer, const TSkippedRows& ski
   report.FirstSkipped = skipped.First();
   report.Legend = legend.Entries();
   if (report.RowsSkipped)
-    report.Warnings.push_back(std::to_string(report.RowsSkipped) + " bad rows skipped, the first: " +
+    report.Warnings.push_back(platform::CountText(report.RowsSkipped, "bad row", "bad rows") + " skipped, the first: " +
                               report.FirstSkipped.front());
   if (report.NonFinite)
-    report.Warnings.push_back(std::to_string(report.NonFinite) +
-                              " points have a coordinate that is NaN or infinite: they are kept but not drawn");
+    report.Warnings.push_back(platform::CountText(report.NonFinite,
+                                                  "point has a coordinate that is NaN or infinite: it is",
+                                                  "points have a coordinate that is NaN or infinite: they are") +
+                              " kept but not drawn");
   if (auto warning = legend.Warning()) report.Warnings.push_back(*warning);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <rot3d/data/Errors.h>
+#include <rot3d/platform/Text.h>
 
 #include "ClassLegend.h"
 #include "ColumnChoice.h"
@@ -266,7 +267,8 @@ TLoadReport ReadNpy(TFileReader& file, const TReadOptions& options, const TLoadG
 
   const std::uint64_t end = header.DataOffset + header.Rows * header.Columns * header.ItemSize;
   const std::uint64_t trailing = file.Size() > end ? file.Size() - end : 0;
-  if (trailing) report.Warnings.push_back(std::to_string(trailing) + " bytes after the array's data are ignored");
+  if (trailing) report.Warnings.push_back(platform::CountText(trailing, "byte", "bytes") + " after the array's data " +
+                                           (trailing == 1 ? "is" : "are") + " ignored");
   return report;
 }
 

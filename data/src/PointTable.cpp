@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <rot3d/platform/Text.h>
+
 #include "ClassLegend.h"
 #include "ColumnChoice.h"
 #include "LoadReport.h"
@@ -278,7 +280,7 @@ void DecodeField(const char* records, std::size_t recordBytes, std::size_t n, co
   }
 }
 
-std::string Points(std::uint64_t n) { return std::to_string(n) + (n == 1 ? " point" : " points"); }
+std::string Points(std::uint64_t n) { return platform::CountText(n, "point", "points"); }
 
 constexpr std::size_t ReadAheadBytes = std::size_t{1} << 20;
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <rot3d/data/Options.h>
+#include <rot3d/platform/Text.h>
 
 #include "ClassLegend.h"
 #include "ColumnChoice.h"
@@ -90,8 +91,8 @@ class TRowReader {
   static const TField* Field(const TRecord& record, std::size_t column, const std::string& role, TRowFault& fault) {
     if (column <= record.Fields.size()) return &record.Fields[column - 1];
     const std::size_t n = record.Fields.size();
-    fault = {record.End, "expected a value for " + role + ", found the end of the row after " + std::to_string(n) +
-                             (n == 1 ? " field" : " fields")};
+    fault = {record.End, "expected a value for " + role + ", found the end of the row after " +
+                             platform::CountText(n, "field", "fields")};
     return nullptr;
   }
 

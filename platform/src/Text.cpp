@@ -180,4 +180,8 @@ std::string ShortestText(double value) {
 
 std::string RangeText(std::int64_t min, std::int64_t max) { return std::to_string(min) + ".." + std::to_string(max); }
 
+std::string CountText(std::uint64_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
+}
+
 }  // namespace rot3d::platform

@@ -153,7 +153,7 @@ TEST_F(ClassAndMarkTest, ValueColoursMapTheColumnThroughTheScale) {
   EXPECT_EQ(report.ColorScale->High(), 20);
   EXPECT_TRUE(report.Legend.empty());
   EXPECT_EQ(report.Warnings, (std::vector<std::string>{
-                                 "1 values of the colour column are no numbers: those points are drawn light grey"}));
+                                 "1 value of the colour column is no number: that point is drawn light grey"}));
 
   List.Clear();
   options.ValueColors = data::TValueColors{"greys_r", std::array<double, 2>{1, 100}, true};
@@ -239,6 +239,14 @@ TEST_F(SkipBadRowsTest, LeavesThemOutAndReportsHowManyAndTheFirst) {
   EXPECT_EQ(Relative(report.Warnings[0].substr(report.Warnings[0].find(": ") + 2)),
             R"(data.txt:3:1: expected a number for x (column 1, "x"), found "bad")");
   EXPECT_EQ(report.Warnings[0].substr(0, report.Warnings[0].find(": ")), "3 bad rows skipped, the first");
+}
+
+// A count of one is said in the singular, with its verb.
+TEST_F(SkipBadRowsTest, OneBadRowAndOneNonFinitePointAreSaidInTheSingular) {
+  const data::TLoadReport report = Load("x,y,z\n1,2,3\nbad,2,3\nnan,5,6\n", Skipping());
+  ASSERT_EQ(report.Warnings.size(), 2u);
+  EXPECT_EQ(report.Warnings[0].substr(0, report.Warnings[0].find(": ")), "1 bad row skipped, the first");
+  EXPECT_EQ(report.Warnings[1], "1 point has a coordinate that is NaN or infinite: it is kept but not drawn");
 }
 
 // The line of each point is where the user finds it in the file: after the comment, the

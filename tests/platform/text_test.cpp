@@ -134,6 +134,13 @@ TEST(ShortestTextTest, ReadsBackAsTheSameNumber) {
   EXPECT_EQ(RangeText(-32768, 32767), "-32768..32767");
 }
 
+TEST(CountTextTest, OneIsSingularAndEveryOtherCountPlural) {
+  EXPECT_EQ(CountText(0, "point", "points"), "0 points");
+  EXPECT_EQ(CountText(1, "point", "points"), "1 point");
+  EXPECT_EQ(CountText(2, "point", "points"), "2 points");
+  EXPECT_EQ(CountText(18446744073709551615u, "byte", "bytes"), "18446744073709551615 bytes");
+}
+
 // Only a text that is the number and nothing else reads as one; the rest is refused, not cut.
 TEST(NumberOfTextTest, ReadsOnlyTheWholeText) {
   EXPECT_EQ(NumberOfText<std::int64_t>("-42"), -42);

@@ -113,7 +113,7 @@ TEST_F(RenderDataTest, SeveralFilesShareTheirClassesAndTheirScale) {
   WriteText(dir / "both.csv",
             "x,y,z,kind,depth\n0,0,0,b,4\n1,0,0,a10,12\n0,1,0,c,2\n1,1,0,a2,7\n2,1,0,b,nan\n");
   const std::string north = dir / "north.csv", south = dir / "south.csv", both = dir / "both.csv";
-  for (const std::vector<std::string> colouring : {std::vector<std::string>{"--class", "kind"},
+  for (const std::vector<std::string>& colouring : {std::vector<std::string>{"--class", "kind"},
                                                    std::vector<std::string>{"--color-by", "depth"},
                                                    std::vector<std::string>{"--color-by", "depth", "--log-color"}}) {
     SCOPED_TRACE(colouring.back());

@@ -277,7 +277,7 @@ TAxisNames AppendDataFiles(TRot3D& chart, const TDataOptions& options, TPhaseSta
     if (colourEach) read.DefaultColor = data::ClassColor(i);
     const data::TLoadReport& report = loads.emplace_back(ReadDataFile(file, read, stats, err)).Report;
     if (!colourEach) continue;
-    err << "rot3d-render: " << file << ": " << report.RowsRead << (report.RowsRead == 1 ? " point" : " points")
+    err << "rot3d-render: " << file << ": " << platform::CountText(report.RowsRead, "point", "points")
         << (report.HasColors ? " in the file's own colours" : " in " + platform::ColorText(read.DefaultColor)) << "\n";
     if (!report.HasColors) legend.push_back({std::filesystem::path(file).filename().string(), read.DefaultColor});
   }

@@ -47,6 +47,9 @@ std::string ShortestText(double value);
 // An integer range as every message and listing shows it: "-32768..32767".
 std::string RangeText(std::int64_t min, std::int64_t max);
 
+// A count and what it counts, as messages say it: "1 point", "2 points", "0 points".
+std::string CountText(std::uint64_t count, std::string_view one, std::string_view many);
+
 // The number that the whole of `text` spells, read as std::from_chars reads it (no blanks,
 // no '+', integers in `base`); nullopt for an empty text or one that is more or other.
 template <class T>
