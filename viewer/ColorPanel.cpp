@@ -134,6 +134,23 @@ void TColorPanel::SetSeveralFiles(bool on) {
   Enable();
 }
 
+void TColorPanel::ChooseScale(const data::TValueColors& colors) {
+  const QSignalBlocker mapBlock(FMap), reversedBlock(FReversed), logBlock(FLog);
+  const bool reversed = colors.Map.ends_with(Reversed);
+  const std::string map = reversed ? colors.Map.substr(0, colors.Map.size() - 2) : colors.Map;
+  FMap->setCurrentIndex(std::max(0, FMap->findText(QString::fromStdString(map))));
+  FReversed->setChecked(reversed);
+  FLow->setText(colors.Range ? Number((*colors.Range)[0]) : QString());
+  FHigh->setText(colors.Range ? Number((*colors.Range)[1]) : QString());
+  FLog->setChecked(colors.Log);
+}
+
+void TColorPanel::ChooseKeys(std::optional<bool> colorBar, std::optional<bool> legend) {
+  const QSignalBlocker barBlock(FColorBar), legendBlock(FLegend);
+  if (colorBar) FColorBar->setChecked(*colorBar);
+  if (legend) FLegend->setChecked(*legend);
+}
+
 // One colour, the file's colours, then every column; where the file cannot be read again,
 // only the column it was read with.
 void TColorPanel::FillSources() {

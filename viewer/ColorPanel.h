@@ -2,6 +2,7 @@
 // The panel's colour group: what the points are coloured by (one colour, the file's own
 // colours, or a column of the file as classes or as values), the colour map, range and
 // scale of values, the class legend, and which key the picture draws.
+#include <rot3d/data/Options.h>
 #include <rot3d/data/Report.h>
 
 #include <QGroupBox>
@@ -63,6 +64,11 @@ class TColorPanel : public QGroupBox {
   // Whether the view holds several files: then no other column can be chosen, since it
   // would be read from the first file alone, and the legend names the files.
   void SetSeveralFiles(bool on);
+
+  // The choices of a scale and of the keys, made before a load (the command line's); the
+  // keys left unset stay as they are.
+  void ChooseScale(const data::TValueColors& colors);
+  void ChooseKeys(std::optional<bool> colorBar, std::optional<bool> legend);
 
   TColorChoice Choice() const;
 

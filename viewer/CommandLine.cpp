@@ -10,7 +10,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "ColorPanel.h"
 #include "TimedChart.h"
+#include "ViewPanel.h"
 #include "ViewerSettings.h"
 #include "ViewerWindow.h"
 
@@ -41,6 +43,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, TCommandL
       cli.add_option("--z", reading.Z, "the column of z")->type_name("COL"),
       cli.add_option("--class", reading.Class, "a column whose values colour the points")
           ->type_name("COL"),
+      cli.add_option("--color-by", reading.ColorBy, data::color_help::ColorBy)->type_name("COL"),
       cli.add_option("--delimiter", reading.Delimiter, "how fields are separated")
           ->check(CLI::IsMember(data::DelimiterNames()))
           ->type_name("NAME"),
@@ -56,6 +59,13 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, TCommandL
       cli.add_flag("--decimal-comma", reading.DecimalComma, "numbers are written with a decimal comma (1,5)"),
       cli.add_flag("--skip-bad-rows", reading.SkipBadRows, "leave out rows that cannot be read, and count them"),
   };
+  cli.add_option("--colormap", reading.ColorMap, data::color_help::ColorMap)->type_name("NAME");
+  cli.add_option("--color-range", reading.ColorRange, data::color_help::ColorRange)->type_name("LO,HI");
+  cli.add_flag("--log-color", reading.LogColor, data::color_help::LogColor);
+  bool colorBar = false, legend = false, noLegend = false;
+  cli.add_flag("--colorbar", colorBar, data::color_help::ColorBar);
+  cli.add_flag("--legend", legend, data::color_help::Legend);
+  cli.add_flag("--no-legend", noLegend, data::color_help::NoLegend);
   cli.add_flag("--timings", result.Timings, "write the time of each load and, at the end, of the pictures to stderr");
   cli.add_option("--drag-point-budget", result.DragPointBudget,
                  "show at most about N points of a larger cloud while it is dragged, every point once the "
@@ -69,6 +79,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, TCommandL
     // Help and version end well; any fault of the command line with status 2.
     return cli.exit(error) == 0 ? 0 : 2;
   }
+  if (colorBar || noLegend || !reading.ColorBy.empty()) result.ColorBar = colorBar || (!noLegend && !reading.ColorBy.empty());
+  if (legend || noLegend || !reading.Class.empty()) result.Legend = legend || (!noLegend && !reading.Class.empty());
   if (std::none_of(readingOptions.begin(), readingOptions.end(), [](const CLI::Option* o) { return o->count() > 0; }))
     return std::nullopt;
   try {
@@ -82,6 +94,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, TCommandL
 
 void OpenFromCommandLine(const TCommandLine& command, TViewerWindow& window) {
   if (command.DragPointBudget) window.View().setDragPointBudget(*command.DragPointBudget);
+  TColorPanel& colors = window.Panel().Colors();
+  if (command.Options && command.Options->ValueColors) colors.ChooseScale(*command.Options->ValueColors);
+  colors.ChooseKeys(command.ColorBar, command.Legend);
   if (command.File.empty()) return;
   const QString path = QString::fromLocal8Bit(command.File.c_str());
   if (command.Options)

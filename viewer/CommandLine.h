@@ -13,6 +13,9 @@ class TViewerWindow;
 struct TCommandLine {
   std::string File;
   std::optional<data::TReadOptions> Options;  // set by any of the reading options
+  // The keys in the picture, where the command line says something of them: as the render
+  // command draws them, on with --class or --color-by unless --no-legend.
+  std::optional<bool> ColorBar, Legend;
   bool Timings = false;
   std::optional<int> DragPointBudget;  // for this run, instead of the settings' one
 };
@@ -21,8 +24,8 @@ struct TCommandLine {
 // prints what CLI11 prints and returns the status to end the program with.
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, TCommandLine& result);
 
-// Sets the window up as the command line asks and opens its file, as File > Open does
-// unless the options are given.
+// Sets the window up as the command line asks (the colour panel's choices as if the user
+// had made them) and opens its file, as File > Open does unless the options are given.
 void OpenFromCommandLine(const TCommandLine& command, TViewerWindow& window);
 
 }  // namespace rot3d::viewer

@@ -348,11 +348,14 @@ void TViewerWindow::LoadFinished() {
 
 void TViewerWindow::ShowLoaded(TLoadJob& job) {
   const bool otherFile = job.Path() != FShown.Path;
+  // A range typed for the file shown is not another's; one chosen before anything was
+  // shown (on the command line) is the first file's.
+  const bool otherRange = otherFile && !FShown.Path.isEmpty();
   FShown = {job.Path(), job.Report(), {}, job.Seconds(), job.Options(), job.Stamp(), {}, {}, {}};
   FShown.Columns = ColumnsOfShown();
   TRot3D& chart = FView->chart();
   chart.SetDataList(job.TakeList());
-  if (otherFile) FPanel->Colors().ClearRange();
+  if (otherRange) FPanel->Colors().ClearRange();
   ShowColorsOfLoad();
   Recolor(FPanel->Colors().Choice());
   FView->setAxisTitles(AxisNames(FShown.Report));

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
+#include <rot3d/platform/ColorMap.h>
 #include <rot3d/platform/Text.h>
 
 #include "Messages.h"
@@ -69,6 +71,36 @@ T NamedOption(std::string_view option, const std::array<std::pair<T, std::string
                               " expected, not " + Quoted(text));
 }
 
+// "LO,HI": two finite numbers.
+std::array<double, 2> ColorRangeOption(const std::string& text) {
+  const auto comma = text.find(',');
+  const std::string_view all(text);
+  const auto lo = platform::NumberOfText<double>(all.substr(0, comma));
+  const auto hi = comma == std::string::npos ? std::nullopt : platform::NumberOfText<double>(all.substr(comma + 1));
+  if (!lo || !hi || !std::isfinite(*lo) || !std::isfinite(*hi))
+    throw std::invalid_argument("--color-range: two numbers LO,HI expected, not \"" + text + "\"");
+  return {*lo, *hi};
+}
+
+std::optional<TValueColors> ValueColorsOption(const TReadOptionTexts& t) {
+  if (t.ColorBy.empty()) return std::nullopt;
+  TValueColors colors;
+  colors.Log = t.LogColor;
+  try {
+    colors.Map = platform::TColorMap(t.ColorMap).Name();
+  } catch (const platform::EColorMapName& e) {
+    throw std::invalid_argument(std::string("--colormap: ") + e.what());
+  }
+  if (t.ColorRange.empty()) return colors;
+  colors.Range = ColorRangeOption(t.ColorRange);
+  try {
+    platform::TColorScale(platform::TColorMap(colors.Map), (*colors.Range)[0], (*colors.Range)[1], colors.Log);
+  } catch (const std::invalid_argument& e) {
+    throw std::invalid_argument(std::string("--color-range: ") + e.what());
+  }
+  return colors;
+}
+
 }  // namespace
 
 TColumn TColumn::AtIndex(std::size_t index) {
@@ -103,11 +135,12 @@ std::vector<std::string> DelimiterNames() { return AllNames(DelimiterTable); }
 std::vector<std::string> HeaderNames() { return AllNames(HeaderTable); }
 
 TReadOptions TReadOptionTexts::Options() const {
+  if (!ColorBy.empty() && !Class.empty()) throw std::invalid_argument("--class and --color-by: give one of them, not both");
   TReadOptions options;
   options.X = ColumnOption("--x", X);
   options.Y = ColumnOption("--y", Y);
   options.Z = ColumnOption("--z", Z);
-  options.Class = ColumnOption("--class", Class);
+  options.Class = ColorBy.empty() ? ColumnOption("--class", Class) : ColumnOption("--color-by", ColorBy);
   options.Delimiter = NamedOption("--delimiter", DelimiterTable, Delimiter);
   options.Header = NamedOption("--header", HeaderTable, Header);
   options.HeaderLine = HeaderLine;
@@ -116,6 +149,7 @@ TReadOptions TReadOptionTexts::Options() const {
   options.DecimalComma = DecimalComma;
   options.SkipBadRows = SkipBadRows;
   options.AllowEmpty = AllowEmpty;
+  options.ValueColors = ValueColorsOption(*this);
   return options;
 }
 

@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <atomic>
+#include <iostream>
+#include <sstream>
 #include <thread>
 
 #include <rot3d/data/ClassColors.h>
@@ -116,6 +118,87 @@ TEST(CommandLine, EndsWithStatus2OnABadCommandLineAnd0ForHelpAndVersion) {
     argv.insert(argv.end(), c.Arguments.begin(), c.Arguments.end());
     TCommandLine command;
     EXPECT_EQ(ParseCommandLine(int(argv.size()), argv.data(), command), c.Status) << c.Arguments.front();
+  }
+}
+
+// The command line's colour options are the panel's choices, as if the user had made
+// them; the keys follow the render command's rule: on with --class or --color-by unless
+// --no-legend. The ends of a scale are the published ends of its map.
+TEST_F(Opening, TheCommandLineColoursAsThePanelWouldChoose) {
+  const std::string path = dir / "heights.csv";
+  WriteText(path, "x,y,z,h,kind\n0,0,0,1,a\n1,0,0,2,b\n0,1,0,4,a\n0,0,1,8,c\n");
+  struct Case {
+    std::vector<const char*> Arguments;
+    TColorSource Source;
+    std::string Map;
+    std::optional<double> Low, High;
+    bool Log, ColorBar, Legend;
+    TColor LowestColor;  // of the point with h = 1
+  };
+  const TColor black = platform::clBlack;
+  const Case cases[] = {
+      {{"--color-by", "h", "--colormap", "plasma"}, TColorSource::Values, "plasma", {}, {}, false, true, false, 0x87080D},
+      {{"--color-by", "4", "--colormap", "Magma_R", "--color-range", "1,10", "--log-color"},
+       TColorSource::Values, "magma_r", 1.0, 10.0, true, true, false, 0xBFFDFC},
+      {{"--color-by", "h", "--no-legend"}, TColorSource::Values, "viridis", {}, {}, false, false, false, 0x540144},
+      {{"--class", "kind"}, TColorSource::Classes, "viridis", {}, {}, false, true, true, data::ClassPalette[0]},
+      {{"--class", "kind", "--no-legend"}, TColorSource::Classes, "viridis", {}, {}, false, false, false,
+       data::ClassPalette[0]},
+      {{"--delimiter", "comma", "--legend"}, TColorSource::None, "viridis", {}, {}, false, true, true, black},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Arguments.front() + std::string(" ") + c.Arguments[1] + " " + c.Arguments.back());
+    TViewerWindow shown;
+    std::vector<const char*> argv = {"rot3d-view"};
+    argv.insert(argv.end(), c.Arguments.begin(), c.Arguments.end());
+    argv.push_back(path.c_str());
+    TCommandLine command;
+    ASSERT_EQ(ParseCommandLine(int(argv.size()), argv.data(), command), std::nullopt);
+    OpenFromCommandLine(command, shown);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.Loading(); }, 20000));
+    const TColorChoice choice = shown.Panel().Colors().Choice();
+    EXPECT_EQ(choice.Source, c.Source);
+    EXPECT_EQ(choice.Map, c.Map);
+    EXPECT_EQ(choice.Low, c.Low);
+    EXPECT_EQ(choice.High, c.High);
+    EXPECT_EQ(choice.Log, c.Log);
+    EXPECT_EQ(choice.ColorBar, c.ColorBar);
+    EXPECT_EQ(choice.Legend, c.Legend);
+    const TRot3D& chart = shown.View().chart();
+    EXPECT_EQ(chart.DataList()[0].Color, c.LowestColor);
+    const bool bar = c.Source == TColorSource::Values && c.ColorBar;
+    ASSERT_EQ(chart.ColorBar().has_value(), bar);
+    if (bar) {
+      EXPECT_EQ(chart.ColorBar()->Name, "h");
+      EXPECT_EQ(chart.ColorBar()->Scale.Map().Name(), c.Map);
+      EXPECT_EQ(chart.ColorBar()->Scale.Low(), c.Low.value_or(1));
+      EXPECT_EQ(chart.ColorBar()->Scale.High(), c.High.value_or(8));
+    }
+    EXPECT_EQ(chart.Legend().size(), c.Source == TColorSource::Classes && c.Legend ? 3u : 0u);
+  }
+}
+
+// Bad colour options are refused with the render command's messages, and nothing opens.
+TEST(CommandLine, RefusesBadColourOptionsAsTheRenderCommandDoes) {
+  const std::pair<std::vector<const char*>, std::string> cases[] = {
+      {{"--color-by", "z", "--colormap", "virdis"}, "--colormap: unknown colour map \"virdis\"; did you mean viridis?"},
+      {{"--color-by", "z", "--color-range", "5"}, "--color-range: two numbers LO,HI expected, not \"5\""},
+      {{"--color-by", "z", "--color-range", "0,5", "--log-color"},
+       "--color-range: colour range: a logarithmic scale needs values above 0, not 0..5"},
+      {{"--class", "4", "--color-by", "z"}, "--class and --color-by: give one of them, not both"},
+      {{"--color-by", "0"}, "--color-by: column numbers start at 1"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    std::vector<const char*> argv = {"rot3d-view"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    argv.push_back("a.csv");
+    std::ostringstream err;
+    std::streambuf* const was = std::cerr.rdbuf(err.rdbuf());
+    TCommandLine command;
+    const std::optional<int> status = ParseCommandLine(int(argv.size()), argv.data(), command);
+    std::cerr.rdbuf(was);
+    EXPECT_EQ(status, 2) << message;
+    EXPECT_EQ(err.str(), "rot3d-view: " + message + "\n");
   }
 }
 

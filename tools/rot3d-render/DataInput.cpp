@@ -28,57 +28,20 @@
 namespace rot3d::render {
 namespace {
 
-// "LO,HI": two finite numbers.
-std::array<double, 2> ColorRange(const std::string& text) {
-  const auto comma = text.find(',');
-  const std::string_view all(text);
-  const auto lo = platform::NumberOfText<double>(all.substr(0, comma));
-  const auto hi = comma == std::string::npos ? std::nullopt : platform::NumberOfText<double>(all.substr(comma + 1));
-  if (!lo || !hi || !std::isfinite(*lo) || !std::isfinite(*hi))
-    throw EUsageError("--color-range: two numbers LO,HI expected, not \"" + text + "\"");
-  return {*lo, *hi};
-}
-
-std::optional<data::TValueColors> ValueColors(const TDataOptions& o) {
-  if (o.ColorBy.empty()) return std::nullopt;
-  data::TValueColors colors;
-  colors.Log = o.LogColor;
-  try {
-    colors.Map = platform::TColorMap(o.ColorMap).Name();
-    if (!o.ColorRange.empty()) {
-      colors.Range = ColorRange(o.ColorRange);
-      platform::TColorScale(platform::TColorMap(colors.Map), (*colors.Range)[0], (*colors.Range)[1], colors.Log);
-    }
-  } catch (const platform::EColorMapName& e) {
-    throw EUsageError(std::string("--colormap: ") + e.what());
-  } catch (const std::invalid_argument& e) {
-    throw EUsageError(std::string("--color-range: ") + e.what());
-  }
-  return colors;
-}
-
 // The name of the column a colour bar stands for: its header name, else as given.
 std::string ColumnName(const std::string& given, const data::TLoadReport& report) {
   const std::size_t column = report.Columns.Class;
   return column >= 1 && column <= report.ColumnNames.size() ? report.ColumnNames[column - 1] : given;
 }
 
-// --color-by takes the place of --class, its column read as numbers.
 data::TReadOptions ReadOptions(const TDataOptions& o) {
-  if (!o.ColorBy.empty() && !o.Reading.Class.empty())
-    throw EUsageError("--class and --color-by: give one of them, not both");
-  data::TReadOptionTexts texts = o.Reading;
-  if (!o.ColorBy.empty()) texts.Class = o.ColorBy;
   try {
-    data::TReadOptions read = texts.Options();
+    data::TReadOptions read = o.Reading.Options();
     read.DefaultMark = static_cast<std::uint8_t>(o.Mark);
     read.Threads = std::max(o.Threads, 0);
-    read.ValueColors = ValueColors(o);
     return read;
   } catch (const std::invalid_argument& e) {
-    std::string message = e.what();
-    if (!o.ColorBy.empty() && message.starts_with("--class")) message.replace(0, 7, "--color-by");
-    throw EUsageError(message);
+    throw EUsageError(e.what());
   }
 }
 
@@ -233,18 +196,13 @@ void DescribeDataOptions(CLI::App& app, TDataOptions& o) {
       ->type_name("NAME");
   app.add_flag("--decimal-comma", r.DecimalComma, "numbers are written 1,5");
   app.add_flag("--skip-bad-rows", r.SkipBadRows, "leave bad rows out and count them, instead of stopping");
-  app.add_option("--color-by", o.ColorBy, "a numeric column that colours each point through the colour map")
-      ->type_name("COL");
-  app.add_option("--colormap", o.ColorMap,
-                 "the colour map of --color-by: viridis (default), plasma, inferno, magma, cividis, turbo, greys, "
-                 "coolwarm, rdbu, each reversed with _r")
-      ->type_name("NAME");
-  app.add_option("--color-range", o.ColorRange, "the values at the map's ends (default: the finite minimum and maximum)")
-      ->type_name("LO,HI");
-  app.add_flag("--log-color", o.LogColor, "colour by the logarithm of the values");
-  app.add_flag("--colorbar", o.ColorBar, "draw the colour bar of --color-by (on by default with it)");
-  app.add_flag("--legend", o.Legend, "draw the legend of --class or of several files (on by default with them)");
-  app.add_flag("--no-legend", o.NoLegend, "draw neither legend nor colour bar");
+  app.add_option("--color-by", r.ColorBy, data::color_help::ColorBy)->type_name("COL");
+  app.add_option("--colormap", r.ColorMap, data::color_help::ColorMap)->type_name("NAME");
+  app.add_option("--color-range", r.ColorRange, data::color_help::ColorRange)->type_name("LO,HI");
+  app.add_flag("--log-color", r.LogColor, data::color_help::LogColor);
+  app.add_flag("--colorbar", o.ColorBar, data::color_help::ColorBar);
+  app.add_flag("--legend", o.Legend, data::color_help::Legend);
+  app.add_flag("--no-legend", o.NoLegend, data::color_help::NoLegend);
   app.add_flag("--allow-empty", r.AllowEmpty, "take a file without data rows as no points, instead of an error");
   app.add_flag("--stream", o.Stream,
                "draw the --data file in pieces, in bounded memory whatever its size: one pass for its extent, one to "
@@ -287,19 +245,19 @@ TAxisNames AppendDataFiles(TRot3D& chart, const TDataOptions& options, TPhaseSta
   std::optional<TColorBar> bar;
   if (read.ValueColors)
     bar = TColorBar{shareScale ? ShareScale(loads, *read.ValueColors) : *loads.front().Report.ColorScale,
-                    ColumnName(options.ColorBy, loads.front().Report)};
+                    ColumnName(options.Reading.ColorBy, loads.front().Report)};
   stats.Time("append", [&] {
     for (TLoaded& loaded : loads) Append(chart, std::move(loaded.List));
   });
   const bool keys = !options.NoLegend;
   if ((keys && (!options.Reading.Class.empty() || colourEach)) || options.Legend) chart.SetLegend(std::move(legend));
-  if ((keys && !options.ColorBy.empty()) || options.ColorBar) chart.SetColorBar(std::move(bar));
+  if ((keys && !options.Reading.ColorBy.empty()) || options.ColorBar) chart.SetColorBar(std::move(bar));
   return names;
 }
 
 TStreamedData StreamDataFile(TRot3D& chart, const TDataOptions& options, TPhaseStats& stats, std::ostream& err) {
   if (options.Files.size() != 1) throw EUsageError("--stream: one --data file, not " + std::to_string(options.Files.size()));
-  if (!options.Reading.Class.empty() || !options.ColorBy.empty())
+  if (!options.Reading.Class.empty() || !options.Reading.ColorBy.empty())
     throw EUsageError("--stream: --class and --color-by colour points once the whole file is read; draw without "
                       "--stream");
   const data::TReadOptions read = ReadOptions(options);

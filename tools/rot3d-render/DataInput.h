@@ -24,11 +24,7 @@ struct TDataOptions {
   std::vector<std::string> Files;
   data::TReadOptionTexts Reading;
   int Mark = 0;
-  // Colouring by value, and the keys drawn into the picture.
-  std::string ColorBy;  // a numeric column
-  std::string ColorMap = "viridis";
-  std::string ColorRange;  // "LO,HI"; empty: the values' own
-  bool LogColor = false;
+  // The keys drawn into the picture.
   bool ColorBar = false;
   bool Legend = false, NoLegend = false;
   // --stream: the file drawn in pieces of StreamPoints points, in bounded memory; Extent

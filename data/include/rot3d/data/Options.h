@@ -124,10 +124,16 @@ struct TReadOptions {
 
 // The reading options as a command line gives them, in text: what every front end with
 // the options --x, --y, --z, --class, --delimiter, --header, --header-line, --keep-index,
-// --array, --decimal-comma, --skip-bad-rows and --allow-empty reads into TReadOptions the
-// same way.
+// --array, --decimal-comma, --skip-bad-rows, --allow-empty, --color-by, --colormap,
+// --color-range and --log-color reads into TReadOptions the same way.
 struct TReadOptionTexts {
   std::string X, Y, Z, Class;  // a 1-based column number or a header name; empty: the reader's choice
+  // A numeric column in place of Class, coloured by value; the map, the range "LO,HI"
+  // (empty: the values' own) and the scale are read only with it.
+  std::string ColorBy;
+  std::string ColorMap = "viridis";
+  std::string ColorRange;
+  bool LogColor = false;
   std::string Delimiter = "auto";
   std::string Header = "auto";
   std::uint64_t HeaderLine = 0;
@@ -138,8 +144,22 @@ struct TReadOptionTexts {
   bool AllowEmpty = false;
 
   // Raises std::invalid_argument naming the option: "--x: column numbers start at 1",
-  // "--delimiter: auto, comma, semicolon, tab or blanks expected, not pipe".
+  // "--delimiter: auto, comma, semicolon, tab or blanks expected, not pipe",
+  // "--class and --color-by: give one of them, not both".
   TReadOptions Options() const;
 };
+
+// What the command lines' help says of the colour options, the same in every front end.
+namespace color_help {
+inline constexpr const char* ColorBy = "a numeric column that colours each point through the colour map";
+inline constexpr const char* ColorMap =
+    "the colour map of --color-by: viridis (default), plasma, inferno, magma, cividis, turbo, greys, coolwarm, rdbu, "
+    "each reversed with _r";
+inline constexpr const char* ColorRange = "the values at the map's ends (default: the finite minimum and maximum)";
+inline constexpr const char* LogColor = "colour by the logarithm of the values";
+inline constexpr const char* ColorBar = "draw the colour bar of --color-by (on by default with it)";
+inline constexpr const char* Legend = "draw the legend of --class or of several files (on by default with them)";
+inline constexpr const char* NoLegend = "draw neither legend nor colour bar";
+}  // namespace color_help
 
 }  // namespace rot3d::data
