@@ -28,8 +28,8 @@ bool EndsWith(std::string_view text, std::string_view end) {
                     [](char a, char b) { return std::tolower(static_cast<unsigned char>(b)) == a; });
 }
 
-void CheckOptions(const std::vector<TView>& views, const TAnimationOptions& options) {
-  if (views.empty()) throw EAnimationError("an animation needs at least one frame");
+void CheckOptions(std::size_t frames, const TAnimationOptions& options) {
+  if (frames == 0) throw EAnimationError("an animation needs at least one frame");
   if (!(options.FramesPerSecond > 0 && options.FramesPerSecond <= 120))
     throw EAnimationError("the frame rate is more than 0 and at most 120 frames a second");
   if (options.Loop < 0) throw EAnimationError("the loop count is 0 (for ever) or more");
@@ -146,23 +146,43 @@ class TFrameDrawer {
   std::thread FDrawing;  // the caller of the pool's Run, which draws as well
 };
 
-// Runs the frames through an encoder on the caller's thread while the next ones are drawn.
+// Frames given in order, handed out one pass at a time as TFrameDrawer hands out its own.
+class TGivenFrames {
+ public:
+  TGivenFrames(const std::vector<platform::TPixmap>& frames, int scale) : FFrames(frames), FScale(scale) {}
+
+  const platform::TPixmap& Next() {
+    const platform::TPixmap& frame = FFrames[FNext++];
+    if (FScale == 1) return frame;
+    FScaled = platform::ScalePixmap(frame, FScale);
+    return FScaled;
+  }
+
+ private:
+  const std::vector<platform::TPixmap>& FFrames;
+  const int FScale;
+  std::size_t FNext = 0;
+  platform::TPixmap FScaled;
+};
+
+// Runs the frames through an encoder on the caller's thread, pass after pass; makePass()
+// gives a pass's frames (a TFrameDrawer or TGivenFrames), whose Next() may draw the next
+// ones meanwhile.
 class TFramePump {
  public:
-  TFramePump(const TRot3D& chart, const std::vector<TView>& views, const TAnimationOptions& options,
-             const TProgress& progress)
-      : FChart(chart), FViews(views), FScale(options.Scale), FProgress(progress) {}
+  TFramePump(std::size_t frames, const TProgress& progress) : FFrames(frames), FProgress(progress) {}
 
-  void Run(TFrameEncoder& encoder) {
+  template <class TMakePass>
+  void Run(TFrameEncoder& encoder, const TMakePass& makePass) {
     int passes = 1;
     for (int pass = 0; pass < passes; ++pass) {
-      TFrameDrawer drawer(FChart, FViews, FScale);
-      for (std::size_t i = 0; i < FViews.size(); ++i) {
+      auto source = makePass();
+      for (std::size_t i = 0; i < FFrames; ++i) {
         auto start = Clock::now();
-        const platform::TPixmap& frame = drawer.Next();
+        const platform::TPixmap& frame = source.Next();
         Stats.Drawing += Clock::now() - start;
         ++Stats.FramesDrawn;
-        const int total = passes * static_cast<int>(FViews.size());
+        const int total = passes * static_cast<int>(FFrames);
         if (FProgress && !FProgress(Stats.FramesDrawn, std::max(total, Stats.FramesDrawn))) throw ECancelled();
         start = Clock::now();
         encoder.Add(frame);
@@ -177,9 +197,7 @@ class TFramePump {
   TAnimationStats Stats;
 
  private:
-  const TRot3D& FChart;
-  const std::vector<TView>& FViews;
-  int FScale;
+  const std::size_t FFrames;
   const TProgress& FProgress;
 };
 
@@ -248,8 +266,47 @@ std::filesystem::path FolderOf(const std::string& path) {
   return folder;
 }
 
-TFrameSize FrameSizeOf(const TRot3D& chart, const TAnimationOptions& options) {
-  return {chart.Width() * options.Scale, chart.Height() * options.Scale};
+TFrameSize FrameSizeOf(int width, int height, const TAnimationOptions& options) {
+  return {width * options.Scale, height * options.Scale};
+}
+
+// Frames given to encode: one size for all.
+TFrameSize FrameSizeOf(const std::vector<platform::TPixmap>& frames, const TAnimationOptions& options) {
+  for (const platform::TPixmap& frame : frames)
+    if (frame.Width() != frames.front().Width() || frame.Height() != frames.front().Height())
+      throw EAnimationError("the frames of an animation are all of one size");
+  return FrameSizeOf(frames.front().Width(), frames.front().Height(), options);
+}
+
+// The one way frames become a file's bytes (GIF, WebP or MP4), whatever gives them.
+template <class TMakePass>
+std::vector<std::uint8_t> Encode(std::size_t frames, TFrameSize size, TAnimationFormat format,
+                                 const TAnimationOptions& options, const TProgress& progress, TAnimationStats* stats,
+                                 const TMakePass& makePass) {
+  const auto encoder = MakeEncoder(format, size, static_cast<int>(frames), options);
+  TFramePump pump(frames, progress);
+  pump.Run(*encoder, makePass);
+  const auto start = Clock::now();
+  std::vector<std::uint8_t> bytes = encoder->Finish();
+  pump.Stats.Encoding += Clock::now() - start;
+  if (stats) *stats = pump.Stats;
+  return bytes;
+}
+
+// The one way frames become a file or a folder of PNG frames, through the safe save.
+template <class TMakePass>
+TAnimationStats Write(std::size_t frames, TFrameSize size, const std::string& path, TAnimationFormat format,
+                      const TAnimationOptions& options, const TProgress& progress, const TMakePass& makePass) {
+  TAnimationStats stats;
+  if (format != TAnimationFormat::PngFrames) {
+    platform::SaveFileSafely(path, Encode(frames, size, format, options, progress, &stats, makePass));
+    return stats;
+  }
+  TPngFolderEncoder encoder(FolderOf(path));
+  TFramePump pump(frames, progress);
+  pump.Run(encoder, makePass);
+  encoder.Finish();
+  return pump.Stats;
 }
 
 }  // namespace
@@ -277,31 +334,31 @@ TView ViewOf(const TRot3D& chart) {
 std::vector<std::uint8_t> EncodeAnimation(const TRot3D& chart, const std::vector<TView>& views, TAnimationFormat format,
                                           const TAnimationOptions& options, const TProgress& progress,
                                           TAnimationStats* stats) {
-  CheckOptions(views, options);
-  const auto encoder = MakeEncoder(format, FrameSizeOf(chart, options), static_cast<int>(views.size()), options);
-  TFramePump pump(chart, views, options, progress);
-  pump.Run(*encoder);
-  const auto start = Clock::now();
-  std::vector<std::uint8_t> bytes = encoder->Finish();
-  pump.Stats.Encoding += Clock::now() - start;
-  if (stats) *stats = pump.Stats;
-  return bytes;
+  CheckOptions(views.size(), options);
+  return Encode(views.size(), FrameSizeOf(chart.Width(), chart.Height(), options), format, options, progress, stats,
+                [&] { return TFrameDrawer(chart, views, options.Scale); });
 }
 
 TAnimationStats WriteAnimation(const TRot3D& chart, const std::vector<TView>& views, const std::string& path,
                                TAnimationFormat format, const TAnimationOptions& options, const TProgress& progress) {
-  TAnimationStats stats;
-  if (format != TAnimationFormat::PngFrames) {
-    const std::vector<std::uint8_t> bytes = EncodeAnimation(chart, views, format, options, progress, &stats);
-    platform::SaveFileSafely(path, bytes);
-    return stats;
-  }
-  CheckOptions(views, options);
-  TPngFolderEncoder encoder(FolderOf(path));
-  TFramePump pump(chart, views, options, progress);
-  pump.Run(encoder);
-  encoder.Finish();
-  return pump.Stats;
+  CheckOptions(views.size(), options);
+  return Write(views.size(), FrameSizeOf(chart.Width(), chart.Height(), options), path, format, options, progress,
+               [&] { return TFrameDrawer(chart, views, options.Scale); });
+}
+
+std::vector<std::uint8_t> EncodeAnimation(const std::vector<platform::TPixmap>& frames, TAnimationFormat format,
+                                          const TAnimationOptions& options, const TProgress& progress,
+                                          TAnimationStats* stats) {
+  CheckOptions(frames.size(), options);
+  return Encode(frames.size(), FrameSizeOf(frames, options), format, options, progress, stats,
+                [&] { return TGivenFrames(frames, options.Scale); });
+}
+
+TAnimationStats WriteAnimation(const std::vector<platform::TPixmap>& frames, const std::string& path,
+                               TAnimationFormat format, const TAnimationOptions& options, const TProgress& progress) {
+  CheckOptions(frames.size(), options);
+  return Write(frames.size(), FrameSizeOf(frames, options), path, format, options, progress,
+               [&] { return TGivenFrames(frames, options.Scale); });
 }
 
 std::vector<platform::TPixmap> DrawFrames(const TRot3D& chart, const std::vector<TView>& views, int scale) {

@@ -23,10 +23,13 @@ def _format_of(path, format):
 class Animation:
     """A sequence of views of a chart, each frame drawn exactly as the chart's still picture
     of that view. The views are fixed when the animation is made; the frames are drawn from
-    the chart's data as it is when they are saved or asked for. Made by Chart.animate()."""
+    the chart's data as it is when they are saved or asked for. Made by Chart.animate(), or
+    by rot3d.dask.animate(), whose frames lay layers drawn on the workers (a list a frame)
+    over the chart's pictures."""
 
-    def __init__(self, chart, views, fps, loop, scale):
+    def __init__(self, chart, views, fps, loop, scale, layers=None):
         self._chart, self.views, self.fps, self.loop, self.scale = chart, list(views), fps, loop, scale
+        self._layers = layers
 
     def __len__(self):
         return len(self.views)
@@ -41,15 +44,16 @@ class Animation:
         empty). `quality` 0..100: the MP4's (default 75), or lossy WebP (lossless without it).
         Nothing is left behind when it fails or Ctrl+C interrupts it."""
         _rot3d._save_animation(self._chart, self.views, _os.fsdecode(path), _format_of(path, format), self.fps,
-                               self.loop, self.scale, quality)
+                               self.loop, self.scale, quality, self._layers)
 
     def to_bytes(self, format="gif", *, quality=None):
         """The animation as the bytes of a GIF, WebP or MP4 file."""
-        return _rot3d._encode_animation(self._chart, self.views, format, self.fps, self.loop, self.scale, quality)
+        return _rot3d._encode_animation(self._chart, self.views, format, self.fps, self.loop, self.scale, quality,
+                                       self._layers)
 
     def frames(self):
         """Every frame as one array of shape (frames, height, width, 3), RGB bytes."""
-        return _rot3d._animation_frames(self._chart, self.views, self.scale)
+        return _rot3d._animation_frames(self._chart, self.views, self.scale, self._layers)
 
     def _repr_html_(self):
         """An animated GIF in an <img>, for notebooks."""
@@ -69,13 +73,15 @@ def animate(self, turn=("screen", 360), frames=120, fps=30, *, path=None, auto_r
 
         chart.animate(turn=("y", 360), frames=120, fps=30).save("spin.gif")
     """
+    return Animation(self, _views(self, turn, frames, path, auto_rotation), fps, loop, scale)
+
+
+def _views(chart, turn, frames, path, auto_rotation):
     if path is not None and auto_rotation:
         raise TypeError("animate: give path or auto_rotation, not both")
     if path is not None:
-        views = _rot3d._key_path([tuple(float(v) for v in key) for key in path], frames)
-    elif auto_rotation:
-        views = _rot3d._auto_rotation(self, frames)
-    else:
-        axis, degrees = turn
-        views = _rot3d._turntable(self, axis, degrees, frames)
-    return Animation(self, views, fps, loop, scale)
+        return _rot3d._key_path([tuple(float(v) for v in key) for key in path], frames)
+    if auto_rotation:
+        return _rot3d._auto_rotation(chart, frames)
+    axis, degrees = turn
+    return _rot3d._turntable(chart, axis, degrees, frames)

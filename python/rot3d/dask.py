@@ -11,6 +11,10 @@ pixels), and the layers are laid over the picture in partition order on the clie
 picture is that of rot3d.Chart(width, height) after add_points and make_visible with the
 same keywords, pixel for pixel. It runs on the client given, else on the Dask scheduler in
 use (a distributed.Client made before, or Dask's own threads).
+
+animate() spreads an animation's frames over the workers the same way: each partition's
+task draws its layer for every frame's view, and the client lays each frame's layers over
+that frame's picture in partition order; the frames are Chart.animate()'s, pixel for pixel.
 """
 
 import pickle as _pickle
@@ -19,9 +23,10 @@ import zlib as _zlib
 import numpy as _np
 
 import rot3d as _rot3d
+from rot3d import _animation
 from rot3d import _rot3d as _native
 
-__all__ = ["render", "scatter", "Picture"]
+__all__ = ["render", "scatter", "animate", "Picture"]
 
 
 class Picture:
@@ -78,6 +83,28 @@ def render(points, width=457, height=345, *, columns=None, mark=None, color=None
     keywords = dict(mark=mark, color=color, values=values, cmap=cmap, vmin=vmin, vmax=vmax, log=log, c=c, s=s,
                     marker=marker, classes=classes)
     return _draw(chart, points, columns, keywords, extent, client, fit=False).render()
+
+
+def animate(points, width=457, height=345, turn=("screen", 360), frames=120, fps=30, *, path=None,
+            auto_rotation=False, loop=0, scale=1, columns=None, mark=None, color=None, values=None, cmap=None,
+            vmin=None, vmax=None, log=False, c=None, s=None, marker=None, classes=None, extent=None, client=None,
+            **properties):
+    """An animation of a Dask collection of points: the rot3d.Animation of
+    rot3d.Chart(width, height) after add_points(xyz, ...), make_visible() and
+    animate(turn, frames, fps, path=..., auto_rotation=..., loop=..., scale=...). It saves,
+    gives its frames and shows in a notebook as that one does, with the same frames. The
+    points and the other keywords are those of render(). One task a partition draws that
+    partition's layer for every frame, so a worker holds one partition at a time; the
+    client keeps every frame's layers until the animation is dropped."""
+    chart = _rot3d.Chart(width, height)
+    for name, value in _rot3d._property_writes(properties, "animate()"):
+        chart.set(name, value)
+    keywords = dict(mark=mark, color=color, values=values, cmap=cmap, vmin=vmin, vmax=vmax, log=log, c=c, s=s,
+                    marker=marker, classes=classes)
+    views, layers = _drawn_layers(chart, points, columns, keywords, extent, client, fit=False,
+                                  views_of=lambda chart: _animation._views(chart, turn, frames, path, auto_rotation))
+    per_frame = [[_zlib.decompress(partition[frame]) for partition in layers] for frame in range(len(views))]
+    return _animation.Animation(chart, views, fps, loop, scale, per_frame)
 
 
 def scatter(x, y=None, z=None, *, c=None, cmap=None, vmin=None, vmax=None, s=None, marker=None, classes=None,
@@ -207,9 +234,9 @@ def _resolve_colouring(keywords, per_point, parts, client):
 
 # ---- The layers ----
 
-def _partition_layer(chart, xyz, extra, keywords, extent):
+def _partition_layer(chart, xyz, extra, keywords, extent, views):
     """The layer of one partition, drawn by the chart pickled in `chart` (a chart of its
-    own for every task, whichever thread runs it)."""
+    own for every task, whichever thread runs it); for views, a list of its layer at each."""
     chart = _pickle.loads(chart)
     keywords = dict(keywords)
     if "classes" in keywords:
@@ -217,35 +244,38 @@ def _partition_layer(chart, xyz, extra, keywords, extent):
     keywords.update(extra)
     chart.add_points(xyz, **keywords)
     chart._make_visible_with(extent)
-    return _zlib.compress(chart._data_layer(), 1)
+    if views is None:
+        return _zlib.compress(chart._data_layer(), 1)
+    return [_zlib.compress(layer, 1) for layer in _native._data_layers(chart, views)]
 
 
-def _block_layer(block, *columns, chart, names, keywords, extent):
+def _block_layer(block, *columns, chart, names, keywords, extent, views):
     extra = {name: _np.asarray(column)[:, 0] for name, column in zip(names, columns)}
     layer = _np.empty(1, dtype=object)
-    layer[0] = _partition_layer(chart, _np.asarray(block), extra, keywords, extent)
+    layer[0] = _partition_layer(chart, _np.asarray(block), extra, keywords, extent, views)
     return layer
 
 
-def _frame_layer(frame, chart, names, extra, keywords, extent):
+def _frame_layer(frame, chart, names, extra, keywords, extent, views):
     import pandas as pd
     xyz, values = _frame_bundle(frame, names, extra)
-    return pd.Series([_partition_layer(chart, xyz, values, keywords, extent)], dtype=object)
+    return pd.Series([_partition_layer(chart, xyz, values, keywords, extent, views)], dtype=object)
 
 
-def _layers(points, columns, per_point, chart, keywords, extent, client):
+def _layers(points, columns, per_point, chart, keywords, extent, views, client):
     """Each partition's layer, in partition order. A partition is made and drawn in one task,
     so that a worker holds no more partitions than it draws at a time."""
     import dask.array as da
     if _is_dataframe(points):
         names = list(points.columns[:3]) if columns is None else list(columns)
-        layers = points.map_partitions(_frame_layer, chart, names, per_point, keywords, extent, meta=(None, object))
+        layers = points.map_partitions(_frame_layer, chart, names, per_point, keywords, extent, views,
+                                      meta=(None, object))
         return list(_compute([layers], client)[0])
     points = points.rechunk({1: 3})
     names = sorted(per_point)
     extras = [_as_dask_array(per_point[name], name).rechunk((points.chunks[0],))[:, None] for name in names]
     layers = da.map_blocks(_block_layer, points, *extras, chart=chart, names=names, keywords=keywords, extent=extent,
-                           drop_axis=1, chunks=((1,) * len(points.chunks[0]),), dtype=object)
+                           views=views, drop_axis=1, chunks=((1,) * len(points.chunks[0]),), dtype=object)
     return list(_compute([layers], client)[0])
 
 
@@ -267,6 +297,15 @@ def _is_collection(value):
 
 
 def _draw(chart, points, columns, keywords, extent, client, fit):
+    _, layers = _drawn_layers(chart, points, columns, keywords, extent, client, fit)
+    chart._set_layers([_zlib.decompress(layer) for layer in layers])
+    return Picture(chart)
+
+
+def _drawn_layers(chart, points, columns, keywords, extent, client, fit, views_of=None):
+    """The chart made visible by the points' extent, and each partition's layer in partition
+    order; with views_of, the views it gives of the chart so made and, for each partition,
+    its layers at those views."""
     import dask
     if chart.draw_order != _rot3d.DrawOrder.doList:
         raise ValueError("draw_order: a picture of partitions is drawn in list order, not %s" % chart.draw_order)
@@ -283,6 +322,5 @@ def _draw(chart, points, columns, keywords, extent, client, fit):
     chart._make_visible_with(extent)
     if fit:
         chart.fit_view()
-    layers = _layers(points, columns, per_point, _pickle.dumps(chart), keywords, extent, client)
-    chart._set_layers([_zlib.decompress(layer) for layer in layers])
-    return Picture(chart)
+    views = None if views_of is None else views_of(chart)
+    return views, _layers(points, columns, per_point, _pickle.dumps(chart), keywords, extent, views, client)

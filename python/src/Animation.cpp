@@ -10,7 +10,10 @@
 #include <pybind11/stl.h>
 
 #include <rot3d/animation/Animation.h>
+#include <rot3d/platform/ImageFile.h>
 #include <rot3d/platform/Pixmap.h>
+
+#include "Layers.h"
 
 
 namespace rot3d::python {
@@ -68,6 +71,20 @@ animation::TAnimationOptions Options(double fps, int loop, int scale, std::optio
   return {fps, loop, scale, quality};
 }
 
+// The frames of the views: drawn from the chart's own data, or for layers (a list of
+// layers a frame, drawn elsewhere) the chart's pictures with them laid over its data.
+std::vector<platform::TPixmap> FramesOf(THeadlessChart& chart, const std::vector<TView>& views, int scale,
+                                        py::handle layers) {
+  if (layers.is_none()) {
+    const py::gil_scoped_release unlocked;
+    return animation::DrawFrames(chart.Control(), views, scale);
+  }
+  std::vector<platform::TPixmap> frames = ComposedFrames(chart, views, layers);
+  if (scale != 1)
+    for (platform::TPixmap& frame : frames) frame = platform::ScalePixmap(frame, scale);
+  return frames;
+}
+
 }  // namespace
 
 void DefineAnimation(py::module_& m, THeadlessChart& (*chartOf)(py::handle)) {
@@ -106,46 +123,65 @@ void DefineAnimation(py::module_& m, THeadlessChart& (*chartOf)(py::handle)) {
   m.def(
       "_encode_animation",
       [chartOf](py::handle self, const std::vector<TViewTuple>& views, const std::string& format, double fps, int loop,
-         int scale, std::optional<int> quality) {
+         int scale, std::optional<int> quality, py::handle layers) {
         THeadlessChart& chart = chartOf(self);
         const auto f = FormatOf(format);
         if (f == animation::TAnimationFormat::PngFrames) throw py::value_error("format: a folder of frames is no bytes");
-        const auto bytes = Interruptible(chart, [&](const animation::TProgress& progress) {
-          return animation::EncodeAnimation(chart.Control(), Views(views), f, Options(fps, loop, scale, quality), progress);
-        });
+        const auto options = Options(fps, loop, scale, quality);
+        const auto bytes = layers.is_none()
+            ? Interruptible(chart, [&](const animation::TProgress& progress) {
+                return animation::EncodeAnimation(chart.Control(), Views(views), f, options, progress);
+              })
+            : Interruptible(chart, [&, frames = ComposedFrames(chart, Views(views), layers)](
+                                       const animation::TProgress& progress) {
+                return animation::EncodeAnimation(frames, f, options, progress);
+              });
         return py::bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size());
       },
       py::arg("chart"), py::arg("views"), py::arg("format"), py::arg("fps"), py::arg("loop"), py::arg("scale"),
-      py::arg("quality"));
+      py::arg("quality"), py::arg("layers") = py::none());
   m.def(
       "_save_animation",
       [chartOf](py::handle self, const std::vector<TViewTuple>& views, const std::string& path,
-                const std::string& format, double fps, int loop, int scale, std::optional<int> quality) {
+                const std::string& format, double fps, int loop, int scale, std::optional<int> quality,
+                py::handle layers) {
         THeadlessChart& chart = chartOf(self);
-        Interruptible(chart, [&](const animation::TProgress& progress) {
-          return animation::WriteAnimation(chart.Control(), Views(views), path, FormatOf(format),
-                                           Options(fps, loop, scale, quality), progress);
-        });
+        const auto f = FormatOf(format);
+        const auto options = Options(fps, loop, scale, quality);
+        if (layers.is_none())
+          Interruptible(chart, [&](const animation::TProgress& progress) {
+            return animation::WriteAnimation(chart.Control(), Views(views), path, f, options, progress);
+          });
+        else
+          Interruptible(chart, [&, frames = ComposedFrames(chart, Views(views), layers)](
+                                   const animation::TProgress& progress) {
+            return animation::WriteAnimation(frames, path, f, options, progress);
+          });
       },
       py::arg("chart"), py::arg("views"), py::arg("path"), py::arg("format"), py::arg("fps"), py::arg("loop"),
-      py::arg("scale"), py::arg("quality"));
+      py::arg("scale"), py::arg("quality"), py::arg("layers") = py::none());
   m.def(
       "_animation_frames",
-      [chartOf](py::handle self, const std::vector<TViewTuple>& tuples, int scale) {
+      [chartOf](py::handle self, const std::vector<TViewTuple>& tuples, int scale, py::handle layers) {
         THeadlessChart& chart = chartOf(self);
         const std::vector<TView> views = Views(tuples);
         const TOneThread::Use use(chart.Users());
+        const std::vector<platform::TPixmap> drawn = FramesOf(chart, views, scale, layers);
         const int width = chart.Control().Width() * scale, height = chart.Control().Height() * scale;
         py::array_t<std::uint8_t> frames({static_cast<py::ssize_t>(views.size()), static_cast<py::ssize_t>(height),
                                           static_cast<py::ssize_t>(width), py::ssize_t{3}});
         std::uint8_t* out = frames.mutable_data();
         const py::gil_scoped_release unlocked;
-        for (const platform::TPixmap& frame : animation::DrawFrames(chart.Control(), views, scale))
+        for (const platform::TPixmap& frame : drawn)
           for (int y = 0; y < frame.Height(); ++y, out += 3 * static_cast<std::size_t>(width))
             platform::PixelsToRgb(frame.Row(y), static_cast<std::size_t>(width), out);
         return frames;
       },
-      py::arg("chart"), py::arg("views"), py::arg("scale"));
+      py::arg("chart"), py::arg("views"), py::arg("scale"), py::arg("layers") = py::none());
+  m.def(
+      "_data_layers",
+      [chartOf](py::handle self, const std::vector<TViewTuple>& views) { return DataLayers(chartOf(self), Views(views)); },
+      py::arg("chart"), py::arg("views"));
 }
 
 }  // namespace rot3d::python

@@ -83,25 +83,22 @@ void MakeVisibleWith(THeadlessChart& chart, py::handle extent) {
   chart.Control().MakeVisible(gathered.AxisMaps(chart.Control().Aspect()));
 }
 
-py::bytes DataLayer(THeadlessChart& chart) {
-  const TOneThread::Use use(chart.Users());
-  std::vector<std::uint8_t> bytes;
-  {
-    py::gil_scoped_release unlocked;
-    TRot3D& control = chart.Control();
-    TItemLayer layer;
-    control.DrawPicture([&](platform::TBitmap& bitmap) {
-      layer = TItemLayer::Draw(control.DataLayerState(), bitmap.Width(), bitmap.Height(), bitmap.Canvas().Save(),
-                               false);
-    });
-    bytes = layer.Bytes();
-  }
+namespace {
+
+TItemLayer LayerOf(const TPictureState& state) {
+  TItemLayer layer;
+  platform::TBitmap bitmap;
+  DrawPicture(state, bitmap, [&](platform::TBitmap& drawn) {
+    layer = TItemLayer::Draw(state.Data, drawn.Width(), drawn.Height(), drawn.Canvas().Save(), false);
+  });
+  return layer;
+}
+
+py::bytes AsBytes(const std::vector<std::uint8_t>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-void SetLayers(THeadlessChart& chart, py::handle layers) {
-  const TOneThread::Use use(chart.Users());
-  if (layers.is_none()) return chart.SetLayers(std::nullopt);
+std::vector<TItemLayer> ReadLayers(const TRot3D& chart, py::handle layers) {
   std::vector<TItemLayer> read;
   for (const py::handle layer : layers) {
     if (!py::isinstance<py::bytes>(layer)) throw py::type_error("layers: bytes expected, not " + TypeName(layer));
@@ -112,12 +109,69 @@ void SetLayers(THeadlessChart& chart, py::handle layers) {
     } catch (const std::invalid_argument& e) {
       throw py::value_error(e.what());
     }
-    if (read.back().Width() != chart.Control().Width() || read.back().Height() != chart.Control().Height())
+    if (read.back().Width() != chart.Width() || read.back().Height() != chart.Height())
       throw py::value_error("layers: a layer of " + std::to_string(read.back().Width()) + " x " +
                             std::to_string(read.back().Height()) + " pixels for a chart of " +
-                            std::to_string(chart.Control().Width()) + " x " + std::to_string(chart.Control().Height()));
+                            std::to_string(chart.Width()) + " x " + std::to_string(chart.Height()));
   }
-  chart.SetLayers(std::move(read));
+  return read;
+}
+
+}  // namespace
+
+py::bytes DataLayer(THeadlessChart& chart) {
+  const TOneThread::Use use(chart.Users());
+  std::vector<std::uint8_t> bytes;
+  {
+    py::gil_scoped_release unlocked;
+    bytes = LayerOf(chart.Control().PictureState()).Bytes();
+  }
+  return AsBytes(bytes);
+}
+
+py::list DataLayers(THeadlessChart& chart, const std::vector<animation::TView>& views) {
+  const TOneThread::Use use(chart.Users());
+  std::vector<std::vector<std::uint8_t>> layers;
+  {
+    py::gil_scoped_release unlocked;
+    TPictureState state = chart.Control().PictureState();
+    for (const animation::TView& view : views) {
+      state.SetView(view.AngleX, view.AngleY, view.AngleZ, view.Magnification);
+      layers.push_back(LayerOf(state).Bytes());
+    }
+  }
+  py::list list;
+  for (const auto& bytes : layers) list.append(AsBytes(bytes));
+  return list;
+}
+
+void SetLayers(THeadlessChart& chart, py::handle layers) {
+  const TOneThread::Use use(chart.Users());
+  if (layers.is_none()) return chart.SetLayers(std::nullopt);
+  chart.SetLayers(ReadLayers(chart.Control(), layers));
+}
+
+std::vector<platform::TPixmap> ComposedFrames(THeadlessChart& chart, const std::vector<animation::TView>& views,
+                                              py::handle layers) {
+  const TOneThread::Use use(chart.Users());
+  std::vector<std::vector<TItemLayer>> read;
+  for (const py::handle frame : layers) read.push_back(ReadLayers(chart.Control(), frame));
+  if (read.size() != views.size())
+    throw py::value_error("layers: one list of layers a frame (" + std::to_string(views.size()) + ") expected, not " +
+                          std::to_string(read.size()));
+  std::vector<platform::TPixmap> frames;
+  py::gil_scoped_release unlocked;
+  TPictureState state = chart.Control().PictureState();
+  platform::TBitmap bitmap;
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    state.SetView(views[i].AngleX, views[i].AngleY, views[i].AngleZ, views[i].Magnification);
+    DrawPicture(state, bitmap, [&](platform::TBitmap& drawn) {
+      for (const TItemLayer& layer : read[i]) layer.ComposeOnto(drawn);
+    });
+    frames.emplace_back();
+    bitmap.SwapPixels(frames.back());
+  }
+  return frames;
 }
 
 }  // namespace rot3d::python

@@ -2,7 +2,12 @@
 // A chart's picture drawn in partitions elsewhere (rot3d.dask): the extent of the points
 // gathered partition after partition, a partition's chart scaled by the whole extent and
 // drawn into a compact layer, and a chart whose picture lays such layers over its own.
+#include <vector>
+
 #include <pybind11/pybind11.h>
+
+#include <rot3d/animation/ViewPath.h>
+#include <rot3d/platform/Pixmap.h>
 
 #include "HeadlessChart.h"
 
@@ -24,8 +29,16 @@ void MakeVisibleWith(THeadlessChart& chart, py::handle extent);
 // data layer starts with.
 py::bytes DataLayer(THeadlessChart& chart);
 
+// The chart's items drawn into a layer for each view, as DataLayer draws them at that view.
+py::list DataLayers(THeadlessChart& chart, const std::vector<animation::TView>& views);
+
 // Layers (bytes of DataLayer) that the chart's pictures lay over their own data, in order;
 // None for none.
 void SetLayers(THeadlessChart& chart, py::handle layers);
+
+// The chart's picture at each view with that frame's layers (a list of DataLayers' bytes a
+// view) laid over its own data in order: the frames of an animation drawn elsewhere.
+std::vector<platform::TPixmap> ComposedFrames(THeadlessChart& chart, const std::vector<animation::TView>& views,
+                                              py::handle layers);
 
 }  // namespace rot3d::python

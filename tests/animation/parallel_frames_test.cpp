@@ -140,6 +140,38 @@ TEST_P(ParallelFrames, AFolderOfFramesHoldsTheStillsAsPngAtEveryThreadCount) {
   }
 }
 
+// Frames drawn elsewhere go through the same encoding: enlarged by the scale, in as many
+// passes as the encoder asks, into the file or the folder the chart's own frames make.
+TEST_P(ParallelFrames, GivenFramesMakeTheFileOfTheStillsEnlargedByTheScale) {
+  const auto stills = Stills(still, views);
+  std::vector<platform::TPixmap> enlarged;
+  for (const platform::TPixmap& still : stills) enlarged.push_back(platform::ScalePixmap(still, 2));
+  for (const auto format : {TAnimationFormat::Gif, TAnimationFormat::WebP, TAnimationFormat::Mp4})
+    EXPECT_TRUE(EncodeAnimation(stills, format, {}) == EncodedInTurn(format, stills)) << static_cast<int>(format);
+  // Not MP4: at this size its encoder's threads do not give the same bytes every time.
+  for (const auto format : {TAnimationFormat::Gif, TAnimationFormat::WebP})
+    EXPECT_TRUE(EncodeAnimation(stills, format, {.Scale = 2}) == EncodedInTurn(format, enlarged))
+        << static_cast<int>(format);
+  TempDir dir;
+  WriteAnimation(stills, dir / "frames/", TAnimationFormat::PngFrames, {});
+  for (std::size_t i = 0; i < stills.size(); ++i) {
+    char name[40];
+    std::snprintf(name, sizeof name, "frames/frame%04zu.png", i + 1);
+    EXPECT_TRUE(testing::ReadBytes(dir / name) == platform::EncodeImage(stills[i], platform::TImageFormat::ifPng))
+        << name;
+  }
+}
+
+TEST(GivenFrames, NoneOrOfTwoSizesAreRefusedAndNothingIsWritten) {
+  TempDir dir;
+  const std::vector<platform::TPixmap> twoSizes{platform::TPixmap(8, 6), platform::TPixmap(8, 7)};
+  for (const auto& frames : {std::vector<platform::TPixmap>{}, twoSizes}) {
+    EXPECT_THROW(WriteAnimation(frames, dir / "a.gif", TAnimationFormat::Gif, {}), EAnimationError);
+    EXPECT_THROW(WriteAnimation(frames, dir / "frames/", TAnimationFormat::PngFrames, {}), EAnimationError);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Colours, ParallelFrames, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "OwnByValue" : "FewInTheTable"; });
 

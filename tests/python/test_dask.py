@@ -140,3 +140,64 @@ def test_dasks_own_threads_draw_the_same_picture(cloud):
         got = rot3d.dask.render(da.from_array(xyz, chunks=(chunks, 3)), WIDTH, HEIGHT, mark=9,
                                 values=da.from_array(values, chunks=(chunks,)))
     np.testing.assert_array_equal(got, local_picture(xyz, mark=9, values=values))
+
+
+def local_animation(xyz, properties=None, animation=None, **points):
+    chart = rot3d.Chart(WIDTH, HEIGHT)
+    for name, value in (properties or {}).items():
+        chart.set(name, value)
+    chart.add_points(xyz, **points)
+    chart.make_visible()
+    return chart.animate(**animation)
+
+
+ANIMATIONS = [
+    ({"values": "values", "cmap": "plasma"}, {}, {"turn": ("y", 360), "frames": 5, "fps": 10}),
+    ({"classes": "classes", "mark": 14}, {"view_angle_x": 20, "show_ticks": True},
+     {"path": [(0, 0, 0, 1), (40, 30, 10, 1.6)], "frames": 4, "fps": 25, "scale": 2, "loop": 3}),
+]
+
+
+@pytest.mark.parametrize("points, properties, animation", ANIMATIONS)
+def test_animation_frames_and_files_are_the_local_ones(client, cloud, tmp_path, points, properties, animation):
+    xyz, values, classes, chunks = cloud
+    per_point = {"values": values, "classes": classes}
+    expected = local_animation(xyz, properties, animation, **{k: per_point.get(v, v) for k, v in points.items()})
+    got = rot3d.dask.animate(da.from_array(xyz, chunks=(chunks, 3)), WIDTH, HEIGHT, client=client,
+                             **{k: da.from_array(per_point[v], chunks=(chunks,)) for k, v in points.items()
+                                if k in per_point},
+                             **{k: v for k, v in points.items() if k not in per_point}, **properties, **animation)
+    assert isinstance(got, rot3d.Animation) and got.views == expected.views
+    frames = got.frames()
+    local_frames = expected.frames()
+    assert frames.shape == local_frames.shape == (animation["frames"], HEIGHT * got.scale, WIDTH * got.scale, 3)
+    assert all((local_frames[i] != local_frames[0]).any() for i in range(1, len(local_frames)))
+    np.testing.assert_array_equal(frames, local_frames)
+    got.save(tmp_path / "dask.gif")
+    expected.save(tmp_path / "local.gif")
+    assert (tmp_path / "dask.gif").read_bytes() == (tmp_path / "local.gif").read_bytes()
+    assert got.to_bytes("webp") == expected.to_bytes("webp")
+    assert 'src="data:image/gif;base64,' in got._repr_html_()
+
+
+def test_animation_of_dataframe_columns_in_a_folder_of_frames(client, cloud, tmp_path):
+    xyz, values, classes, chunks = cloud
+    frame = pd.DataFrame({"east": xyz[:, 0], "north": xyz[:, 1], "up": xyz[:, 2], "v": values})
+    got = rot3d.dask.animate(dd.from_pandas(frame, npartitions=5), WIDTH, HEIGHT, frames=3, c="v", mark=2,
+                             client=client)
+    got.save(str(tmp_path / "dask") + "/")
+    local_animation(xyz, animation={"frames": 3}, values=values, mark=2).save(str(tmp_path / "local") + "/")
+    names = sorted(p.name for p in (tmp_path / "local").iterdir())
+    assert names == sorted(p.name for p in (tmp_path / "dask").iterdir()) and len(names) == 3
+    for name in names:
+        assert (tmp_path / "dask" / name).read_bytes() == (tmp_path / "local" / name).read_bytes()
+
+
+def test_animation_refuses_what_the_local_one_refuses(client, cloud):
+    points = da.from_array(cloud[0], chunks=(cloud[3], 3))
+    with pytest.raises(TypeError, match="give path or auto_rotation, not both"):
+        rot3d.dask.animate(points, path=[(0, 0, 0, 1)], auto_rotation=True, client=client)
+    with pytest.raises(ValueError, match="draw_order: a picture of partitions is drawn in list order"):
+        rot3d.dask.animate(points, draw_order="doNearestInFront", client=client)
+    with pytest.raises(ValueError, match="the frame rate is more than 0"):
+        rot3d.dask.animate(points, frames=2, fps=0, client=client).to_bytes()

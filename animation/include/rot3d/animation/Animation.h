@@ -77,6 +77,15 @@ std::vector<std::uint8_t> EncodeAnimation(const TRot3D& chart, const std::vector
                                           const TAnimationOptions& options, const TProgress& progress = {},
                                           TAnimationStats* stats = nullptr);
 
+// The same, of frames drawn elsewhere (all of one size), in order, each enlarged by the
+// options' Scale: what the chart's animation would write of the same frames, byte for byte.
+TAnimationStats WriteAnimation(const std::vector<platform::TPixmap>& frames, const std::string& path,
+                               TAnimationFormat format, const TAnimationOptions& options,
+                               const TProgress& progress = {});
+std::vector<std::uint8_t> EncodeAnimation(const std::vector<platform::TPixmap>& frames, TAnimationFormat format,
+                                          const TAnimationOptions& options, const TProgress& progress = {},
+                                          TAnimationStats* stats = nullptr);
+
 // The frames themselves, enlarged by `scale`, drawn as WriteAnimation draws them.
 std::vector<platform::TPixmap> DrawFrames(const TRot3D& chart, const std::vector<TView>& views, int scale = 1);
 
