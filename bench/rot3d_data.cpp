@@ -119,6 +119,26 @@ void BM_AddMarkedPointsInBulk(benchmark::State& state) {
 }
 BENCHMARK(BM_AddMarkedPointsInBulk)->Unit(benchmark::kMillisecond);
 
+// The same bulk append into a new list on 1 and on 4 threads, in turn in every iteration.
+// The lists are kept to the end, so that each append fills memory fresh from the system,
+// as a program's first load does, instead of the blocks the last one gave back: first
+// touching them is most of a lone append's time.
+void BM_BulkAppendOnThreads(benchmark::State& state) {
+  const auto points = rot3d::TPointArrays::Interleaved(Interleaved());
+  std::vector<rot3d::TDataList> kept;
+  double seconds[2] = {0, 0};
+  for (auto _ : state) {
+    for (const int threads : {1, 4}) {
+      rot3d::TDataList& list = kept.emplace_back();
+      const auto start = std::chrono::steady_clock::now();
+      list.AddMarkedPoints(points, 9, rot3d::platform::clRed, threads);
+      seconds[threads == 4] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+  }
+  state.counters["ratio_4"] = seconds[1] / seconds[0];
+}
+BENCHMARK(BM_BulkAppendOnThreads)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 // The points' distances from the centre as their values, a smooth ramp as real data has.
 const std::vector<double>& Values() {
   static const std::vector<double> values = [] {

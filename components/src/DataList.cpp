@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include <rot3d/platform/ThreadPool.h>
+
 namespace rot3d {
 
 // ---- Point arrays --------------------------------------------------------------------
@@ -142,46 +144,71 @@ void CopyValues(T* to, const TPointValues<T>& from, std::size_t first, std::size
 
 }  // namespace
 
-// Block by block, one column at a time: each loop is a plain strided copy, and
-// fill(colours, first, n) writes the colours of points first..first + n - 1.
+// The points of an append, from item FSize on, that fall in `block`, one column at a
+// time: each loop is a plain strided copy, and fill(colours, first, n) writes the colours
+// of points first..first + n - 1.
 template <class FillColors>
-void TDataList::AppendMarks(const TPointArrays& points, const TPointValues<std::uint8_t>& marks, FillColors fill) {
+void TDataList::FillMarks(std::size_t block, const TPointArrays& points, const TPointValues<std::uint8_t>& marks,
+                          const FillColors& fill) {
+  const std::size_t begin = std::max(FSize, block * BlockSize);
+  const std::size_t end = std::min(FSize + points.Count, (block + 1) * BlockSize);
+  const std::size_t at = begin % BlockSize, done = begin - FSize, n = end - begin;
+  TBlock& b = *FBlocks[block];
+  CopyColumn(&b.X[at], points.X, done, n);
+  CopyColumn(&b.Y[at], points.Y, done, n);
+  CopyColumn(&b.Z[at], points.Z, done, n);
+  fill(Colors(b) + at, done, n);
+  CopyValues(&b.Mark[at], marks, done, n);
+  std::fill_n(&b.Kind[at], n, std::uint8_t{ikMark | ikOwnColor});
+}
+
+// With several threads, runs of consecutive blocks are filled at the same time, so that
+// the fresh blocks are first touched (and their pages faulted in) on several threads
+// instead of the caller's alone. Each block is filled by one thread, as it would be serially.
+template <class FillColors>
+void TDataList::AppendMarks(const TPointArrays& points, const TPointValues<std::uint8_t>& marks, FillColors fill,
+                            int threads) {
   // Only the partly filled last block may have a shared column: it is copied before
   // anything else changes, so that a failure leaves the list as it was.
   if (FSize % BlockSize) Colors(*FBlocks[FSize / BlockSize]);
   Grow(points.Count);
-  for (std::size_t done = 0; done < points.Count;) {
-    TBlock& block = *FBlocks[FSize / BlockSize];
-    const std::size_t at = FSize % BlockSize;
-    const std::size_t n = std::min(BlockSize - at, points.Count - done);
-    CopyColumn(&block.X[at], points.X, done, n);
-    CopyColumn(&block.Y[at], points.Y, done, n);
-    CopyColumn(&block.Z[at], points.Z, done, n);
-    fill(Colors(block) + at, done, n);
-    CopyValues(&block.Mark[at], marks, done, n);
-    std::fill_n(&block.Kind[at], n, std::uint8_t{ikMark | ikOwnColor});
-    FSize += n;
-    done += n;
+  if (points.Count == 0) return;
+  const std::size_t first = FSize / BlockSize, blocks = (FSize + points.Count - 1) / BlockSize + 1 - first;
+  const auto fillRun = [&](std::size_t from, std::size_t to) {
+    for (std::size_t block = first + from; block < first + to; ++block) FillMarks(block, points, marks, fill);
+  };
+  // Runs of two blocks at least: a batch of one block's points, which may straddle a border,
+  // stays on the caller's thread.
+  constexpr std::size_t MinRunBlocks = 2;
+  const auto runs = static_cast<int>(
+      std::clamp<std::size_t>(blocks / MinRunBlocks, 1, static_cast<std::size_t>(std::max(threads, 1))));
+  if (runs == 1) {
+    fillRun(0, blocks);
+  } else {
+    const auto at = [&](int run) { return blocks * static_cast<std::size_t>(run) / static_cast<std::size_t>(runs); };
+    platform::TThreadPool::Shared().Run(runs, [&](int run) { fillRun(at(run), at(run + 1)); });
   }
+  FSize += points.Count;
 }
 
 void TDataList::AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8_t> marks,
-                                TPointValues<TColor> colors) {
+                                TPointValues<TColor> colors, int threads) {
   CheckCount(marks, points.Count, "marks");
   CheckCount(colors, points.Count, "colours");
-  AppendMarks(points, marks, [&](TColor* to, std::size_t first, std::size_t n) { CopyValues(to, colors, first, n); });
+  AppendMarks(
+      points, marks, [&](TColor* to, std::size_t first, std::size_t n) { CopyValues(to, colors, first, n); }, threads);
 }
 
 void TDataList::AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8_t> marks,
-                                TPointValues<double> values, const platform::TColorScale& scale) {
+                                TPointValues<double> values, const platform::TColorScale& scale, int threads) {
   CheckCount(marks, points.Count, "marks");
   if (!values.PerPoint() || values.Count() != points.Count)
     throw std::invalid_argument("marked points: " + std::to_string(values.PerPoint() ? values.Count() : 1) +
                                 " values for " + std::to_string(points.Count) + " points");
   const TStrided<double> each = values.Each();
-  AppendMarks(points, marks, [&](TColor* to, std::size_t first, std::size_t n) {
-    scale.Colors(&each[first], each.Stride, n, to);
-  });
+  AppendMarks(
+      points, marks,
+      [&](TColor* to, std::size_t first, std::size_t n) { scale.Colors(&each[first], each.Stride, n, to); }, threads);
 }
 
 void TDataList::Recolor(std::size_t first, const std::function<TColor(TColor)>& recolor) {

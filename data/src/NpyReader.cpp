@@ -258,7 +258,7 @@ TLoadReport ReadNpy(TFileReader& file, const TReadOptions& options, const TLoadG
                "expected an array of at least one row, found one of no rows");
 
   TPointWriter writer(list, report.Columns.Class != 0, options.DefaultColor, report.Columns.Mark != 0,
-                      options.DefaultMark, gate.Pieces());
+                      options.DefaultMark, gate.Pieces(), options.ConversionThreads());
   TClassLegend legend(options);
   TSkippedRows skipped(options.SkipBadRows);
   TArrayLoad(file, header, report.Columns, options, gate).Run(writer, legend, skipped);

@@ -193,7 +193,7 @@ TLoadReport ReadTable(const TTableSchema& schema, TTableRows& rows, TFileReader&
   TTableLoad load(schema, report.Columns, options);
   rows.SetThreads(options.ConversionThreads());
   TPointWriter writer(list, report.Columns.Class != 0 || load.UsesRgb(), options.DefaultColor,
-                      report.Columns.Mark != 0, options.DefaultMark, gate.Pieces());
+                      report.Columns.Mark != 0, options.DefaultMark, gate.Pieces(), options.ConversionThreads());
   TClassLegend legend(options);
   TSkippedRows skipped(options.SkipBadRows);
   TLineRuns lines;

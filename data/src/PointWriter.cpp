@@ -6,7 +6,7 @@
 namespace rot3d::data {
 
 TPointWriter::TPointWriter(TDataList& list, bool perPointColors, TColor color, bool perPointMarks,
-                           std::uint8_t mark, const TPieces* pieces)
+                           std::uint8_t mark, const TPieces* pieces, int threads)
     : FList(list),
       FPieces(pieces),
       FStart(list.Size()),
@@ -14,6 +14,7 @@ TPointWriter::TPointWriter(TDataList& list, bool perPointColors, TColor color, b
       FPerPointMarks(perPointMarks),
       FColor(color),
       FMark(mark),
+      FThreads(threads),
       FX(BatchSize),
       FY(BatchSize),
       FZ(BatchSize),
@@ -54,7 +55,7 @@ void TPointWriter::Append(const TPointArrays& points, std::span<const TColor> co
     FNonFinite += !(std::isfinite(points.X[i]) && std::isfinite(points.Y[i]) && std::isfinite(points.Z[i]));
   if (FPieces) return AppendInPieces(points, colors, marks);
   FList.AddMarkedPoints(points, marks.empty() ? TPointValues<std::uint8_t>(FMark) : TPointValues<std::uint8_t>(marks),
-                        colors.empty() ? TPointValues<TColor>(FColor) : TPointValues<TColor>(colors));
+                        colors.empty() ? TPointValues<TColor>(FColor) : TPointValues<TColor>(colors), FThreads);
   FFlushed += points.Count;
 }
 
@@ -68,7 +69,8 @@ void TPointWriter::AppendInPieces(const TPointArrays& points, std::span<const TC
     FList.AddMarkedPoints({count, from(points.X), from(points.Y), from(points.Z)},
                           marks.empty() ? TPointValues<std::uint8_t>(FMark)
                                         : TPointValues<std::uint8_t>(marks.subspan(first, count)),
-                          colors.empty() ? TPointValues<TColor>(FColor) : TPointValues<TColor>(colors.subspan(first, count)));
+                          colors.empty() ? TPointValues<TColor>(FColor) : TPointValues<TColor>(colors.subspan(first, count)),
+                          FThreads);
     FFlushed += count;
     first += count;
     if (FList.Size() == FPieces->Items) {

@@ -28,9 +28,10 @@ class TPointWriter {
 
   // Colours (marks) are stored per point only when perPointColors (perPointMarks) is set;
   // otherwise every point gets color (mark) and Add's argument is ignored. With pieces, the
-  // list is handed on piece by piece as it fills.
+  // list is handed on piece by piece as it fills. Up to `threads` threads fill the list
+  // (TDataList::AddMarkedPoints).
   TPointWriter(TDataList& list, bool perPointColors, TColor color, bool perPointMarks, std::uint8_t mark,
-               const TPieces* pieces = nullptr);
+               const TPieces* pieces, int threads);
   ~TPointWriter();  // cuts the list back to its size before the load unless Finish was called
   TPointWriter(const TPointWriter&) = delete;
   TPointWriter& operator=(const TPointWriter&) = delete;
@@ -68,6 +69,7 @@ class TPointWriter {
   bool FPerPointColors, FPerPointMarks;
   TColor FColor;
   std::uint8_t FMark;
+  int FThreads;
   std::vector<double> FX, FY, FZ;
   std::vector<TColor> FColors;
   std::vector<std::uint8_t> FMarks;

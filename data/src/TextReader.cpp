@@ -104,8 +104,9 @@ TLoadReport ReadText(TFileReader& file, const TReadOptions& options, const TLoad
   if (report.IndexColumn) report.Warnings.push_back(IndexColumnNote);
 
   const TRowReader rows(report.Columns, report.ColumnNames, options, layout);
+  const int threads = ReadThreads(options);
   TPointWriter writer(list, report.Columns.Class != 0, options.DefaultColor, report.Columns.Mark != 0,
-                      options.DefaultMark, gate.Pieces());
+                      options.DefaultMark, gate.Pieces(), threads);
   TClassLegend legend(options);
   TSkippedRows skipped(options.SkipBadRows);
   const std::optional<TPlainRows> plain = TPlainRows::For(report.Columns, layout, options);
@@ -117,7 +118,6 @@ TLoadReport ReadText(TFileReader& file, const TReadOptions& options, const TLoad
     writer.Add(point.X, point.Y, point.Z, point.Color, point.Mark);
     lines.Add(source.RecordLine());
   };
-  const int threads = ReadThreads(options);
   if (threads > 1) {
     take(record);
     const TTextRules rules{options, layout.Delimiter, rows, plain, report.Columns.Class != 0, report.Columns.Mark != 0};

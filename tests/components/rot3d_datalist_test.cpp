@@ -202,6 +202,57 @@ INSTANTIATE_TEST_SUITE_P(Layouts, BulkAppend,
                                            LayoutCase{"ReversedEverySecondRow", ReversedEverySecondRow}),
                          rot3d::testing::CaseName);
 
+// A bulk append filled on several threads gives the items of the per-point calls, in
+// their own colours, at every thread count: appends that start at a block border or inside
+// a block, that end one short of, at and one past a border, and that span several blocks,
+// with the last block's colours held by a picture while the list grows.
+TEST(DataList, BulkAppendOnThreadsGivesTheItemsOfThePerPointCalls) {
+  constexpr std::size_t B = TDataList::BlockSize;
+  const platform::TColorScale scale(platform::TColorMap("plasma"), -50, 50);
+  enum class TColouring { One, PerPoint, ByValue };
+  for (const std::size_t before : {std::size_t{0}, std::size_t{5}, B - 1})
+    for (const std::size_t n : {std::size_t{0}, std::size_t{1}, B - 1, B, B + 1, 5 * B + 17}) {
+      const auto cloud = Cloud(n);
+      const Layout layout = Columns(cloud);
+      const auto marks = Marks(n);
+      const auto colors = Colors(n);
+      std::vector<double> values(n);
+      for (std::size_t i = 0; i < n; ++i) values[i] = cloud[i].X;
+      for (const TColouring colouring : {TColouring::One, TColouring::PerPoint, TColouring::ByValue}) {
+        TDataList expected;
+        for (std::size_t i = 0; i < before; ++i) expected.AddMoveTo(double(i), 1, 2, clBlue);
+        for (std::size_t i = 0; i < n; ++i) {
+          const TColor color = colouring == TColouring::One        ? clGreen
+                               : colouring == TColouring::PerPoint ? colors[i]
+                                                                   : scale(values[i]);
+          expected.AddMarkedPoint(cloud[i].X, cloud[i].Y, cloud[i].Z, color,
+                                  colouring == TColouring::One ? std::uint8_t{9} : marks[i]);
+        }
+        for (const int threads : {1, 2, 4, 7}) {
+          TDataList list;
+          for (std::size_t i = 0; i < before; ++i) list.AddMoveTo(double(i), 1, 2, clBlue);
+          const auto held = before ? list.SharedColors(list.BlockCount() - 1) : nullptr;
+          const std::span<const std::uint8_t> perPointMarks(marks);
+          if (colouring == TColouring::One)
+            list.AddMarkedPoints(layout.Points, 9, clGreen, threads);
+          else if (colouring == TColouring::PerPoint)
+            list.AddMarkedPoints(layout.Points, perPointMarks, std::span<const TColor>(colors), threads);
+          else
+            list.AddMarkedPoints(layout.Points, perPointMarks, std::span<const double>(values), scale, threads);
+          const std::string where = std::to_string(before) + " items, then " + std::to_string(n) + " on " +
+                                    std::to_string(threads) + " threads, colouring " +
+                                    std::to_string(static_cast<int>(colouring));
+          EXPECT_TRUE(SameList(list, expected)) << where;
+          for (std::size_t i = before; i < list.Size(); i += 997) EXPECT_TRUE(list[i].OwnColor) << where << ", item " << i;
+          if (held && n) {
+            EXPECT_NE(list.SharedColors((before - 1) / B), held) << where;
+            EXPECT_TRUE(std::all_of(held->begin(), held->begin() + before, [](TColor c) { return c == clBlue; })) << where;
+          }
+        }
+      }
+    }
+}
+
 // Strided marks and colours (a column of a record array) are read where they lie.
 TEST(DataList, StridedMarksAndColoursAreReadInPlace) {
   struct Record {

@@ -106,12 +106,14 @@ class TDataList {
   // Throws std::invalid_argument, appending nothing, when marks or colours are given per
   // point but not exactly one for each point. Out of memory (std::bad_alloc, or
   // std::length_error for a count beyond any memory), it appends nothing and keeps none
-  // of the memory it took.
-  void AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8_t> marks, TPointValues<TColor> colors);
+  // of the memory it took. Up to `threads` threads of the shared pool fill the blocks of
+  // an append that spans several (1: the caller's alone); the list is the same at every count.
+  void AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8_t> marks, TPointValues<TColor> colors,
+                       int threads = 1);
   // The same, coloured by value: point i takes scale(values[i]). Errors as above, and when
   // values are not exactly one for each point.
   void AddMarkedPoints(const TPointArrays& points, TPointValues<std::uint8_t> marks, TPointValues<double> values,
-                       const platform::TColorScale& scale);
+                       const platform::TColorScale& scale, int threads = 1);
   // Replaces the colour c of every item from index `first` on by recolor(c).
   void Recolor(std::size_t first, const std::function<TColor(TColor)>& recolor);
 
@@ -160,7 +162,10 @@ class TDataList {
   // The colours of a block to write into, a column of its own.
   static TColor* Colors(TBlock& block);
   template <class FillColors>
-  void AppendMarks(const TPointArrays& points, const TPointValues<std::uint8_t>& marks, FillColors fill);
+  void AppendMarks(const TPointArrays& points, const TPointValues<std::uint8_t>& marks, FillColors fill, int threads);
+  template <class FillColors>
+  void FillMarks(std::size_t block, const TPointArrays& points, const TPointValues<std::uint8_t>& marks,
+                 const FillColors& fill);
 
   std::vector<std::unique_ptr<TBlock>> FBlocks;
   std::size_t FSize = 0;

@@ -112,8 +112,9 @@ struct TReadOptions {
   // binary PLY, LAS): 0 converts on the caller's thread, which measured faster than several
   // on a busy machine (a load's time is mostly the filling of the list, on the caller's
   // thread either way), and inflates a compressed file ahead on a thread of its own; 1 does
-  // both on the caller's thread alone; more convert on that many threads of the shared
-  // pool. The points, the report and the first error are the same at every count.
+  // both on the caller's thread alone; more convert, and fill the list, on that many
+  // threads of the shared pool (as delimited text does on its threads). The points, the
+  // report and the first error are the same at every count.
   int Threads = 0;
   int ConversionThreads() const { return Threads > 1 ? Threads : 1; }
 
