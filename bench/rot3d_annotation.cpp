@@ -13,6 +13,7 @@
 #include <rot3d/components/Rot3D.h>
 
 #include "Floor.h"
+#include "../tests/Heap.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
 
-std::unique_ptr<TRot3D> Cloud(int points) {
+std::unique_ptr<TRot3D> Cloud(int points, int width = rot3d::bench::FloorWidth, int height = rot3d::bench::FloorHeight) {
   auto chart = std::make_unique<TRot3D>(nullptr);
-  chart->SetBounds(0, 0, rot3d::bench::FloorWidth, rot3d::bench::FloorHeight);
+  chart->SetBounds(0, 0, width, height);
   std::mt19937 engine(7);
   std::normal_distribution<double> normal;
   for (int i = 0; i < points; ++i) chart->AddMarkedPoint(normal(engine), 10 * normal(engine), normal(engine), 10);
@@ -83,5 +84,26 @@ void BM_NearestInFront(benchmark::State& state) {
   state.counters["threads"] = static_cast<double>(chart->ThreadCount());
 }
 BENCHMARK(BM_NearestInFront)->ArgNames({"threads"})->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Counter "bytes_per_point": what a chart of 10^7 points of range(0) x range(1) pixels
+// holds after its first picture nearest in front on the machine's threads: the data list,
+// the items, the picture, the layers of its parts and the plane of depths. The time is
+// that of the picture.
+void BM_NearestInFrontHeldBytes(benchmark::State& state) {
+  constexpr int Points = 10'000'000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::size_t before = rot3d::testing::HeapInUse();
+    auto chart = Cloud(Points, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    chart->SetDrawOrder(rot3d::TDrawOrder::doNearestInFront);
+    state.ResumeTiming();
+    chart->DrawPicture();
+    state.PauseTiming();
+    state.counters["bytes_per_point"] = static_cast<double>(rot3d::testing::HeapInUse() - before) / Points;
+    chart.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_NearestInFrontHeldBytes)->ArgNames({"width", "height"})->Args({800, 600})->Args({1600, 1200})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

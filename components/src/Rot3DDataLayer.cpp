@@ -57,7 +57,7 @@ void TDataLayer::Draw(const TDataLayerState& state, TBitmap& bitmap, bool monoch
 
 void TDataLayer::Draw(const TDataLayerState& state, TBitmap& bitmap, bool monochrome, int parts) {
   FDepthOrder.Release();
-  FDepths.clear();
+  FDepths = std::vector<std::int32_t>();
   DrawInOrder(state, bitmap, monochrome, parts);
 }
 
@@ -113,26 +113,31 @@ void TDataLayer::DrawNearestInFront(const TDataLayerState& state, TBitmap& bitma
     DrawInOrder(arranged, bitmap, monochrome, parts);
     return;
   }
+  if (parts > 1) parts = std::max(parts, static_cast<int>(count >> 31) + 1);  // a later part numbers its items in 31 bits
   TCanvas& canvas = bitmap.Canvas();
   const std::size_t planeSize = static_cast<std::size_t>(canvas.View().Stride) * static_cast<std::size_t>(bitmap.Height());
-  FDepths.resize(static_cast<std::size_t>(parts));
-  for (auto& depths : FDepths)
-    if (depths.size() != planeSize) depths.assign(planeSize, TDepthView::Farthest);
+  if (FDepths.size() != planeSize) FDepths.assign(planeSize, TDepthView::Farthest);
   PrepareLayers(static_cast<std::size_t>(parts - 1), bitmap);
+  std::vector<TItemView> items(static_cast<std::size_t>(parts - 1));
   std::vector<TNearestMark> nearest(static_cast<std::size_t>(parts));
   try {
     platform::TThreadPool::Shared().Run(parts, [&](int part) {
-      TPixelView view = canvas.View();
-      if (part > 0) view.Bits = FLayers[static_cast<std::size_t>(part - 1)].Row(0);
-      nearest[static_cast<std::size_t>(part)] = DrawNearestRun(
-          state, view, {FDepths[static_cast<std::size_t>(part)].data()}, monochrome, PartRun(count, part, parts));
+      const TItemRun run = PartRun(count, part, parts);
+      TNearestMark& mark = nearest[static_cast<std::size_t>(part)];
+      if (part == 0) {
+        mark = DrawNearestRun(state, canvas.View(), {FDepths.data()}, monochrome, run);
+        return;
+      }
+      TItemView& plane = items[static_cast<std::size_t>(part - 1)];
+      plane = NearestItems(state, FLayers[static_cast<std::size_t>(part - 1)].Row(0), run);
+      mark = DrawNearestRun(state, canvas.View(), plane, monochrome, run);
     });
   } catch (...) {
     ClearLayers();
     FDepths.clear();
     throw;
   }
-  ComposeNearest(bitmap, parts);
+  ComposeNearest(state, bitmap, monochrome, items);
   // The pen takes the colour of the mark drawn last in depth order: the nearest.
   std::optional<TNearestMark> last;
   for (const TNearestMark& mark : nearest)
@@ -140,25 +145,17 @@ void TDataLayer::DrawNearestInFront(const TDataLayerState& state, TBitmap& bitma
   if (last) canvas.Pen.Color = last->Color;
 }
 
-// Row bands at the same time; within a row, each later part's pixel wins where it is no
-// farther than what the parts before it left. Every layer and depth is left untouched.
-void TDataLayer::ComposeNearest(TBitmap& bitmap, int parts) {
+// Row bands at the same time; within a row, each later part's item wins where it is no
+// farther than what the parts before it left. Every plane is left untouched.
+void TDataLayer::ComposeNearest(const TDataLayerState& state, TBitmap& bitmap, bool monochrome,
+                                const std::vector<TItemView>& items) {
   const int width = bitmap.Width(), height = bitmap.Height();
   const std::ptrdiff_t stride = bitmap.Canvas().View().Stride;
-  platform::TThreadPool::Shared().Run(std::min(parts, std::max(height, 1)), [&](int band) {
-    const int bands = std::min(parts, std::max(height, 1));
+  const int bands = std::min(static_cast<int>(items.size()) + 1, std::max(height, 1));
+  platform::TThreadPool::Shared().Run(bands, [&](int band) {
     for (int y = height * band / bands; y < height * (band + 1) / bands; ++y) {
-      std::int32_t* front = FDepths[0].data() + y * stride;
-      std::uint32_t* picture = bitmap.ScanLine(y);
-      for (std::size_t part = 1; part < FDepths.size(); ++part) {
-        std::int32_t* depths = FDepths[part].data() + y * stride;
-        std::uint32_t* layer = FLayers[part - 1].Row(y);
-        for (int x = 0; x < width; ++x) {
-          if (depths[x] <= front[x] && depths[x] != TDepthView::Farthest) front[x] = depths[x], picture[x] = layer[x];
-          depths[x] = TDepthView::Farthest;
-          layer[x] = Untouched;
-        }
-      }
+      std::int32_t* front = FDepths.data() + y * stride;
+      for (const TItemView& part : items) LayNearestRow(state, monochrome, part, y * stride, front, bitmap.ScanLine(y), width);
       std::fill_n(front, width, TDepthView::Farthest);
     }
   });

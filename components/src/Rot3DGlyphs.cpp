@@ -46,6 +46,17 @@ struct TNearestPlot {
   }
 };
 
+struct TNearestItemPlot {
+  const TItemView& Items;
+  std::ptrdiff_t Centre;
+  std::uint32_t Key;
+  std::int32_t Depth;
+  void operator()(std::ptrdiff_t offset) const {
+    std::uint32_t& there = Items.Items[Centre + offset];
+    if (Items.Wins(there, Key, Depth)) there = Key;
+  }
+};
+
 // The writer of a glyph wholly inside the clip: row i covers centre + (i - 3) rows, bit b
 // covers centre + 3 - b.
 template <class Plot>
@@ -96,6 +107,18 @@ void PutGlyph(const platform::TPixelView& view, TDepthView depths, int glyph, TP
     const TGlyphShape& shape = GlyphShapes[glyph];
     for (int j = 0; j < shape.Count; ++j)
       PutPixel(view, depths, b.X + shape.Pixels[j].X, b.Y + shape.Pixels[j].Y, pixel, depth);
+  }
+}
+
+void PutGlyph(const platform::TPixelView& view, const TItemView& items, int glyph, TPoint b, std::uint32_t key,
+              std::int32_t depth) {
+  if (WhollyInside(view.Clip, b)) {
+    GlyphWriters<TNearestItemPlot>[glyph]({items, static_cast<std::ptrdiff_t>(b.Y) * view.Stride + b.X, key, depth},
+                                          view.Stride);
+  } else {
+    const TGlyphShape& shape = GlyphShapes[glyph];
+    for (int j = 0; j < shape.Count; ++j)
+      PutPixel(view, items, b.X + shape.Pixels[j].X, b.Y + shape.Pixels[j].Y, key, depth);
   }
 }
 

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <climits>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include <rot3d/components/Rot3D.h>
 #include <rot3d/platform/Avx2Clones.h>
@@ -78,6 +81,21 @@ ROT3D_AVX2_CLONES void ItemDepths(const TDataLayerState& state, std::size_t firs
   for (std::size_t i = 0; i < count; ++i) depths[i] = a * xs[i] + b * ys[i] + c * zs[i];
 }
 
+// The nearest and the farthest depth of items [first, end), for end > first.
+ROT3D_AVX2_CLONES std::pair<std::int32_t, std::int32_t> DepthRange(const TDataLayerState& state, std::size_t first,
+                                                                   std::size_t end) {
+  const std::int32_t a = state.RotMatrix[6], b = state.RotMatrix[7], c = state.RotMatrix[8];
+  const std::int16_t* xs = state.ItemX.data();
+  const std::int16_t* ys = state.ItemY.data();
+  const std::int16_t* zs = state.ItemZ.data();
+  std::int32_t nearest = INT32_MAX, farthest = INT32_MIN;
+  for (std::size_t k = first; k < end; ++k) {
+    const std::int32_t depth = a * xs[k] + b * ys[k] + c * zs[k];
+    nearest = std::min(nearest, depth), farthest = std::max(farthest, depth);
+  }
+  return {nearest, farthest};
+}
+
 // Draws the marks of the data layer on one canvas. Pixels and glyphs are written straight
 // into the canvas's pixels with the canvas's SetPixel rule (inside the clip, else nothing).
 class TMarkPainter {
@@ -123,6 +141,17 @@ class TMarkPainter {
       PutGlyph(FView, depths, code - FirstGlyph, b, pixel, depth);
     } else {
       PutPixel(FView, depths, b.X, b.Y, pixel, depth);
+    }
+  }
+
+  // The same into a plane of nearest items: item k's number in the plane.
+  void Shape(std::uint8_t code, TPoint p, const TItemView& items, std::size_t k, std::int32_t depth) {
+    const TPoint b{p.X + FView.Origin.X, p.Y + FView.Origin.Y};
+    const std::uint32_t key = items.Key(static_cast<std::uint32_t>(k - items.First), depth);
+    if (code >= FirstGlyph && code <= LastGlyph) {
+      PutGlyph(FView, items, code - FirstGlyph, b, key, depth);
+    } else {
+      PutPixel(FView, items, b.X, b.Y, key, depth);
     }
   }
 
@@ -243,10 +272,12 @@ bool OnlyShapeMarks(const TDataLayerState& state, TItemRun run) {
   return true;
 }
 
-TNearestMark DrawNearestRun(const TDataLayerState& state, const TPixelView& view, TDepthView depths, bool monochrome,
-                            TItemRun run) {
+namespace {
+
+// The marks of a run drawn by depth: put(code, point, item, flags, depth) for each.
+template <class Put>
+TNearestMark DrawNearest(const TDataLayerState& state, const TMarkPainter& painter, TItemRun run, Put put) {
   const TItemProjection project(state);
-  TMarkPainter painter(state, view, monochrome);
   TNearestMark nearest;
   std::size_t nearestItem = 0;
   std::array<TPoint, ProjectionBlock> points;
@@ -259,12 +290,59 @@ TNearestMark DrawNearestRun(const TDataLayerState& state, const TPixelView& view
       const std::size_t k = first + i;
       const std::uint8_t f = state.ItemFlags[k];
       if ((f & DrawKindMask) != dkMark) continue;
-      painter.Shape(state.ItemMark[k], points[i], painter.Pixel(f, painter.Color(f, k)), depths, itemDepths[i]);
+      put(state.ItemMark[k], points[i], k, f, itemDepths[i]);
       if (!nearest.Found || itemDepths[i] <= nearest.Depth) nearest = {true, itemDepths[i], {}}, nearestItem = k;
     }
   }
   if (nearest.Found) nearest.Color = painter.Color(state.ItemFlags[nearestItem], nearestItem);
   return nearest;
+}
+
+}  // namespace
+
+TNearestMark DrawNearestRun(const TDataLayerState& state, const TPixelView& view, TDepthView depths, bool monochrome,
+                            TItemRun run) {
+  TMarkPainter painter(state, view, monochrome);
+  return DrawNearest(state, painter, run, [&](std::uint8_t code, TPoint p, std::size_t k, std::uint8_t f, std::int32_t depth) {
+    painter.Shape(code, p, painter.Pixel(f, painter.Color(f, k)), depths, depth);
+  });
+}
+
+TNearestMark DrawNearestRun(const TDataLayerState& state, const TPixelView& view, const TItemView& items,
+                            bool monochrome, TItemRun run) {
+  TMarkPainter painter(state, view, monochrome);
+  return DrawNearest(state, painter, run, [&](std::uint8_t code, TPoint p, std::size_t k, std::uint8_t, std::int32_t depth) {
+    painter.Shape(code, p, items, k, depth);
+  });
+}
+
+TItemView NearestItems(const TDataLayerState& state, std::uint32_t* plane, TItemRun run) {
+  const auto& m = state.RotMatrix;
+  TItemView items{plane, run.First, state.ItemX.data(), state.ItemY.data(), state.ItemZ.data(), m[6], m[7], m[8]};
+  if (run.First == run.End) return items;
+  const auto [nearest, farthest] = DepthRange(state, run.First, run.End);
+  items.Nearest = nearest;
+  items.IndexBits = std::bit_width(run.End - run.First - 1);
+  // The largest cut depth below None's, None >> IndexBits.
+  const auto range = static_cast<std::uint32_t>(farthest - nearest);
+  while ((range >> items.Shift) >= (TItemView::None >> items.IndexBits)) ++items.Shift;
+  return items;
+}
+
+void LayNearestRow(const TDataLayerState& state, bool monochrome, const TItemView& items, std::ptrdiff_t row,
+                   std::int32_t* front, std::uint32_t* picture, int width) {
+  const TMarkPainter painter(state, TPixelView{}, monochrome);
+  std::uint32_t* plane = items.Items + row;
+  for (int x = 0; x < width; ++x) {
+    if (plane[x] == TItemView::None) continue;
+    const std::int32_t depth = items.Depth(plane[x]);
+    if (depth <= front[x]) {
+      const std::size_t k = items.Item(plane[x]);
+      const std::uint8_t f = state.ItemFlags[k];
+      front[x] = depth, picture[x] = painter.Pixel(f, painter.Color(f, k));
+    }
+    plane[x] = TItemView::None;
+  }
 }
 
 void TakeOver(TCanvas& canvas, const TRunEffects& effects, const platform::TCanvasState& end) {

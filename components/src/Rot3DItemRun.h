@@ -68,5 +68,18 @@ struct TNearestMark {
 // `depths` holds there.
 TNearestMark DrawNearestRun(const TDataLayerState& state, const platform::TPixelView& view, TDepthView depths,
                             bool monochrome, TItemRun run);
+// The same into a plane of nearest items, for a part that does not draw into the picture
+// (see NearestItems); the view gives the clip and the layout of the plane.
+TNearestMark DrawNearestRun(const TDataLayerState& state, const platform::TPixelView& view, const TItemView& items,
+                            bool monochrome, TItemRun run);
+
+// The plane `plane` of the nearest items of a run of the state, all None to begin with.
+TItemView NearestItems(const TDataLayerState& state, std::uint32_t* plane, TItemRun run);
+
+// Lays the pixels of a row of a plane of nearest items (the row starting at `row` in the
+// plane) over the picture's row where they are no farther than `front`, which takes their
+// depths, in the colours the items are drawn in; the row of the plane is left all None.
+void LayNearestRow(const TDataLayerState& state, bool monochrome, const TItemView& items, std::ptrdiff_t row,
+                   std::int32_t* front, std::uint32_t* picture, int width);
 
 }  // namespace rot3d

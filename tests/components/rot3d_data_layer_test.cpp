@@ -538,6 +538,56 @@ TEST(DataLayer, NearestInFrontTheNearerOfTwoMarksOnOnePlaceWins) {
     }
 }
 
+// Thousands of pixel marks on one place, at depths a few units apart and often equal, in
+// a part whose depths reach across all 16 bits: every number of parts shows the nearest,
+// of equally near ones the later, as the rule picks it out of the items.
+TEST(DataLayer, NearestInFrontTellsApartMarksOfAlmostTheSameDepth) {
+  constexpr std::size_t Count = 3000;
+  std::vector<std::int16_t> xs(Count), ys(Count, 0), zs(Count, 0);
+  std::vector<std::uint8_t> flags(Count), marks(Count, 0);
+  std::mt19937 engine(5);
+  std::uniform_int_distribution<int> near(-20, 20);
+  for (std::size_t k = 0; k < Count; ++k) {
+    xs[k] = static_cast<std::int16_t>(near(engine));
+    flags[k] = static_cast<std::uint8_t>(dkMark | (k % 32));
+    if (k % 700 == 0) zs[k] = 32767;                   // far behind, on the same place
+    if (k % 700 == 1) zs[k] = -32768, ys[k] = 2;       // nearest of all, two pixels off
+  }
+  TDataLayerState state;
+  state.ItemX = xs, state.ItemY = ys, state.ItemZ = zs, state.ItemFlags = flags, state.ItemMark = marks;
+  for (std::size_t i = 0; i < state.ColorTable.size(); ++i) state.ColorTable[i] = static_cast<TColor>(0x102030 + 0x030507 * i);
+  state.RotMatrix = {0, 1, 0, 0, 0, 0, 1, 0, 500};  // the screen's x is CentX + y; the depth x + 500 z
+  state.CentX = state.CentY = 3;
+  std::size_t nearest = 0;
+  const auto depth = [&](std::size_t k) { return xs[k] + 500 * zs[k]; };
+  for (std::size_t k = 0; k < Count; ++k)
+    if (ys[k] == 0 && depth(k) <= depth(nearest)) nearest = k;
+  for (const int parts : {1, 2, 3, 4, 7}) {
+    TDataLayer layer;
+    TBitmap bitmap(8, 8);
+    layer.DrawNearestInFront(state, bitmap, false, parts);
+    EXPECT_EQ(bitmap.Canvas().Pixel(3, 3), state.ColorTable[nearest % 32]) << parts << " parts";
+  }
+}
+
+// A layer kept from a picture in list order serves the next one nearest in front, and back.
+TEST(DataLayer, PicturesInListOrderAndNearestInFrontShowNothingOfEachOther) {
+  auto chart = OverlappingGlyphs();
+  chart->MakeVisible();
+  const TDataLayerState state = chart->DataLayerState();
+  auto inOrder = LayersBefore(*chart);
+  DrawDataLayer(state, *inOrder, false);
+  auto byDepth = LayersBefore(*chart);
+  DrawDataLayer(TNearestReference(state).State, *byDepth, false);
+  TDataLayer layer;
+  for (int picture = 0; picture < 4; ++picture) {
+    auto drawn = LayersBefore(*chart);
+    if (picture % 2) layer.DrawNearestInFront(state, *drawn, false, 4);
+    else layer.Draw(state, *drawn, false, 4);
+    EXPECT_TRUE(SamePixels(drawn->Pixels(), (picture % 2 ? byDepth : inOrder)->Pixels())) << "picture " << picture;
+  }
+}
+
 // A chart nearest in front paints the same whole picture with 1, 2, 4 and 7 threads.
 TEST(DataLayer, NearestInFrontPaintsTheSamePictureOnEveryNumberOfThreads) {
   TRot3D chart(nullptr);

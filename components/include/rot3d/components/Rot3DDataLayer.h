@@ -17,6 +17,8 @@
 
 namespace rot3d {
 
+struct TItemView;
+
 // Draw kinds in bits 5..6 of ItemFlags; bits 0..4 hold the ColorTable index, unless bit 7
 // (OwnColorFlag) is set: such an item is drawn in its own colour, the list's (items that
 // AddMarkedPoints appended), and its bits 0..4 are 0.
@@ -178,15 +180,18 @@ class TDataLayer {
 
  private:
   void DrawInOrder(const TDataLayerState& state, platform::TBitmap& bitmap, bool monochrome, int parts);
-  void ComposeNearest(platform::TBitmap& bitmap, int parts);
+  void ComposeNearest(const TDataLayerState& state, platform::TBitmap& bitmap, bool monochrome,
+                      const std::vector<TItemView>& items);
   void PrepareLayers(std::size_t count, const platform::TBitmap& bitmap);
   void Compose(platform::TBitmap& bitmap, int bands);
   void ClearLayers();
 
   int FThreadCount = 0;
-  std::vector<platform::TPixmap> FLayers;  // untouched pixels between pictures
+  // Each later part's pixels in list order, its nearest items nearest in front; untouched
+  // between pictures.
+  std::vector<platform::TPixmap> FLayers;
   TDepthOrder FDepthOrder;
-  std::vector<std::vector<std::int32_t>> FDepths;  // one a part nearest in front, all farthest between pictures
+  std::vector<std::int32_t> FDepths;  // the first part's nearest in front, all farthest between pictures
 };
 
 }  // namespace rot3d
