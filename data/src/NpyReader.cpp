@@ -210,7 +210,7 @@ class TArrayLoad {
     const std::size_t n = w.Rows();
     FXyz.resize(3 * n);
     const std::size_t axes[] = {FColumns.X, FColumns.Y, FColumns.Z};
-    ForEachRowRange(n, FOptions.ConversionThreads(), [&](std::size_t begin, std::size_t end) {
+    ForEachRowRange(n, FOptions.ReadThreads(), [&](std::size_t begin, std::size_t end) {
       for (std::size_t axis = 0; axis < 3; ++axis)
         for (std::size_t row = begin; row < end; ++row) FXyz[axis * n + row] = E::Number(w.Element(axes[axis], row));
     });
@@ -258,7 +258,7 @@ TLoadReport ReadNpy(TFileReader& file, const TReadOptions& options, const TLoadG
                "expected an array of at least one row, found one of no rows");
 
   TPointWriter writer(list, report.Columns.Class != 0, options.DefaultColor, report.Columns.Mark != 0,
-                      options.DefaultMark, gate.Pieces(), options.ConversionThreads());
+                      options.DefaultMark, gate.Pieces(), options.ReadThreads());
   TClassLegend legend(options);
   TSkippedRows skipped(options.SkipBadRows);
   TArrayLoad(file, header, report.Columns, options, gate).Run(writer, legend, skipped);

@@ -9,6 +9,7 @@
 
 #include <rot3d/platform/ColorMap.h>
 #include <rot3d/platform/Text.h>
+#include <rot3d/platform/ThreadPool.h>
 
 #include "Messages.h"
 
@@ -102,6 +103,11 @@ std::optional<TValueColors> ValueColorsOption(const TReadOptionTexts& t) {
 }
 
 }  // namespace
+
+int TReadOptions::ReadThreads() const {
+  const int machine = platform::TThreadPool::HardwareThreads();
+  return Threads <= 0 ? machine : std::min(Threads, machine);
+}
 
 TColumn TColumn::AtIndex(std::size_t index) {
   if (index == 0) throw std::invalid_argument("column numbers start at 1");

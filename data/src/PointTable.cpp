@@ -158,7 +158,7 @@ class TTableLoad {
       for (std::size_t r = 0; r < n; ++r) colors[r] = ColorOf(r, legend);
       return;
     }
-    ForEachRowRange(n, FOptions.ConversionThreads(), [&](std::size_t begin, std::size_t end) {
+    ForEachRowRange(n, FOptions.ReadThreads(), [&](std::size_t begin, std::size_t end) {
       for (std::size_t r = begin; r < end; ++r) colors[r] = RgbColor(r);
     });
   }
@@ -191,9 +191,9 @@ TLoadReport ReadTable(const TTableSchema& schema, TTableRows& rows, TFileReader&
   report.ColumnNames = Names(schema);
   report.Columns = ChooseTableColumns(schema, file, options);
   TTableLoad load(schema, report.Columns, options);
-  rows.SetThreads(options.ConversionThreads());
+  rows.SetThreads(options.ReadThreads());
   TPointWriter writer(list, report.Columns.Class != 0 || load.UsesRgb(), options.DefaultColor,
-                      report.Columns.Mark != 0, options.DefaultMark, gate.Pieces(), options.ConversionThreads());
+                      report.Columns.Mark != 0, options.DefaultMark, gate.Pieces(), options.ReadThreads());
   TClassLegend legend(options);
   TSkippedRows skipped(options.SkipBadRows);
   TLineRuns lines;

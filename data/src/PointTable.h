@@ -53,7 +53,7 @@ class TTableRows {
   virtual TPlace PlaceOf(std::uint64_t row, std::size_t column) const = 0;
   // The line of the text file that row `row` comes from; 0 for binary data.
   virtual std::uint64_t LineOf(std::uint64_t row) const { (void)row; return 0; }
-  // Threads that Read may decode binary rows with, as TReadOptions::ConversionThreads.
+  // Threads that Read may decode binary rows with, as TReadOptions::ReadThreads.
   void SetThreads(int threads) { FThreads = threads; }
 
  protected:

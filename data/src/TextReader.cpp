@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <rot3d/data/Errors.h>
-#include <rot3d/platform/ThreadPool.h>
 
 #include "ClassLegend.h"
 #include "ColumnChoice.h"
@@ -69,11 +68,6 @@ TTextStart Start(TTextSource& source, const TReadOptions& options, TRecord& reco
   return start;
 }
 
-int ReadThreads(const TReadOptions& options) {
-  const int machine = platform::TThreadPool::HardwareThreads();
-  return options.Threads <= 0 ? machine : std::min(options.Threads, machine);
-}
-
 constexpr const char* IndexColumnNote =
     "column 1, without a name over the numbers 0, 1, 2, ..., is the rows' index: it is not taken for x, y or z "
     "unless chosen";
@@ -104,7 +98,7 @@ TLoadReport ReadText(TFileReader& file, const TReadOptions& options, const TLoad
   if (report.IndexColumn) report.Warnings.push_back(IndexColumnNote);
 
   const TRowReader rows(report.Columns, report.ColumnNames, options, layout);
-  const int threads = ReadThreads(options);
+  const int threads = options.ReadThreads();
   TPointWriter writer(list, report.Columns.Class != 0, options.DefaultColor, report.Columns.Mark != 0,
                       options.DefaultMark, gate.Pieces(), threads);
   TClassLegend legend(options);

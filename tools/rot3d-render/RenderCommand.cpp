@@ -218,9 +218,7 @@ void Describe(CLI::App& app, TOptions& o) {
   DescribeAnimationOptions(app, o.Animation);
   app.add_flag("--stats", o.Stats, "print the time and peak memory of each phase to stderr");
   app.add_option("--threads", o.Data.Threads,
-                 "threads a picture may draw with and a text file be read with (0 or more than the machine has: "
-                 "all) and a binary file be converted with (0 or unset: one, with a compressed file inflated on a "
-                 "second)")
+                 "threads a picture may draw with and a file be read with (0 or more than the machine has: all)")
       ->check(CLI::Range(0, std::numeric_limits<int>::max()).description(""))
       ->type_name("N");
 

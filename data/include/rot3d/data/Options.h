@@ -107,16 +107,13 @@ struct TReadOptions {
   // with this set it loads nothing and warns "the file holds no data rows" instead.
   bool AllowEmpty = false;
 
-  // Threads that may read delimited text: 0, the default, as many as the machine has,
-  // 1 the caller's alone. Threads that may convert the points of a binary file (.npy,
-  // binary PLY, LAS): 0 converts on the caller's thread, which measured faster than several
-  // on a busy machine (a load's time is mostly the filling of the list, on the caller's
-  // thread either way), and inflates a compressed file ahead on a thread of its own; 1 does
-  // both on the caller's thread alone; more convert, and fill the list, on that many
-  // threads of the shared pool (as delimited text does on its threads). The points, the
-  // report and the first error are the same at every count.
+  // Threads of the shared pool that may read a file: split and convert delimited text,
+  // decode a binary file's records (.npy, binary PLY, LAS) and fill the list. 0, the
+  // default, or more than the machine has: as many as it has; 1 the caller's alone, which
+  // also inflates a compressed file on the caller's thread instead of ahead on one of its
+  // own. The points, the report and the first error are the same at every count.
   int Threads = 0;
-  int ConversionThreads() const { return Threads > 1 ? Threads : 1; }
+  int ReadThreads() const;
 
   TProgress Progress;
   // A stop requested while the file is read cancels the load: ELoadCancelled, nothing appended.
