@@ -3,8 +3,9 @@
 // bulk append within 8 ms, MakeVisible within 10 ms, at most 40 bytes an item, the points
 // coloured by value within 1.5 times the points in one colour. Floors in the same run: a
 // plain copy of the bulk input (counter "copies"), a plain read of the list's coordinates
-// (counter "reads"), for line appends as many marked points (counter "marks"), and for
-// colour by value the bulk append in one colour (counter "one_colour").
+// (counter "reads"), for MakeVisible on 4 threads the same on 1 (counter "ratio_4"), for
+// line appends as many marked points (counter "marks"), and for colour by value the bulk
+// append in one colour (counter "one_colour").
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -211,6 +212,29 @@ void BM_MakeVisible(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Items));
 }
 BENCHMARK(BM_MakeVisible)->Unit(benchmark::kMillisecond);
+
+// The same rescaling with 1 thread and with 4 in every iteration; counter "ratio_4": the
+// time of 4 over that of 1.
+void BM_MakeVisibleOnThreads(benchmark::State& state) {
+  Points();
+  QuietChart chart;
+  Fill(chart);
+  const auto seconds = [&](int threads) {
+    chart.SetThreadCount(threads);
+    const auto start = std::chrono::steady_clock::now();
+    chart.MakeVisible();
+    benchmark::DoNotOptimize(chart.ItemX().data());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  double one = 0, four = 0;
+  for (auto _ : state) {
+    one += seconds(1);
+    four += seconds(4);
+  }
+  state.counters["ratio_4"] = four / one;
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Items));
+}
+BENCHMARK(BM_MakeVisibleOnThreads)->Unit(benchmark::kMillisecond);
 
 // Counter "bytes_per_point": what the chart holds for each of 10^7 points appended in
 // bulk once they are drawable, with the data list (itemsOnly:0, MakeVisible) and with

@@ -10,10 +10,12 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <rot3d/components/Rot3D.h>
 #include <rot3d/components/Rot3DPieces.h>
 #include <rot3d/platform/Avx2Clones.h>
+#include <rot3d/platform/ThreadPool.h>
 
 namespace rot3d {
 
@@ -39,10 +41,8 @@ bool IsFinite(double x, double y, double z) {
   return finite(x) & finite(y) & finite(z);
 }
 
-// Adds v to an axis's statistics when it takes part, without a branch. Adding +0 in its
-// place leaves the sum as it is: a sum that starts at +0 can never become -0.
+// Widens an axis's range by v when it takes part, without a branch.
 void Add(TAxisStats& axis, double v, bool takesPart) {
-  axis.Sum += takesPart ? v : 0.0;
   axis.Min = takesPart && v < axis.Min ? v : axis.Min;
   axis.Max = takesPart && v > axis.Max ? v : axis.Max;
 }
@@ -118,11 +118,15 @@ struct TBlockScan {
   std::span<const TDataList::TLineEnd> Lines;
 };
 
-// Calls visit(scan) for each block of the list in order.
+// Calls visit(scan) for blocks first..stop-1 of the list in order.
 template <class Visit>
-void ForEachBlock(const TDataList& data, Visit visit) {
+void ForEachBlockIn(const TDataList& data, std::size_t first, std::size_t stop, Visit visit) {
   auto lines = data.LineEnds();
-  for (std::size_t b = 0; b < data.BlockCount(); ++b) {
+  const auto before = std::partition_point(lines.begin(), lines.end(), [&](const TDataList::TLineEnd& line) {
+    return line.Index < first * TDataList::BlockSize;
+  });
+  lines = lines.subspan(static_cast<std::size_t>(before - lines.begin()));
+  for (std::size_t b = first; b < stop; ++b) {
     TBlockScan scan{b * TDataList::BlockSize, data.Block(b), {}};
     const std::size_t end = scan.First + scan.Items.X.size();
     std::size_t blockLines = 0;
@@ -131,6 +135,32 @@ void ForEachBlock(const TDataList& data, Visit visit) {
     lines = lines.subspan(blockLines);
     visit(std::as_const(scan));
   }
+}
+
+// Calls visit(scan) for each block of the list in order.
+template <class Visit>
+void ForEachBlock(const TDataList& data, Visit visit) {
+  ForEachBlockIn(data, 0, data.BlockCount(), visit);
+}
+
+// The runs a pass over the list is split into with `threads` threads (0: the machine's),
+// as the data layer splits a picture: a list too short for two runs is one.
+int PartsOf(const TDataList& data, int threads) { return TDataLayer::PartsFor(data.Size(), 0, threads); }
+
+// Calls visit(part, scan) for each block of the list, the blocks split into `parts` runs
+// of consecutive blocks that run at the same time; each run visits its blocks in order.
+template <class Visit>
+void ForEachBlockOnThreads(const TDataList& data, int parts, Visit visit) {
+  const std::size_t blocks = data.BlockCount();
+  const std::size_t perPart = (blocks + static_cast<std::size_t>(parts) - 1) / static_cast<std::size_t>(parts);
+  const auto run = [&](int part) {
+    const std::size_t first = std::min(blocks, static_cast<std::size_t>(part) * perPart);
+    ForEachBlockIn(data, first, std::min(blocks, first + perPart), [&](const TBlockScan& scan) { visit(part, scan); });
+  };
+  if (parts == 1)
+    run(0);
+  else
+    platform::TThreadPool::Shared().Run(parts, run);
 }
 
 constexpr std::array<std::uint8_t, 5> DrawKinds = {0, dkMark, dkLineTo, 0, dkMoveTo};  // by TItemKind
@@ -174,34 +204,63 @@ struct TListStats {
   std::size_t Scalable = 0;
 };
 
-// Adds the list's scalable items to the statistics and sets scalable[i] to 1 for each item
-// that takes part in scaling (finite coordinates, and for a line a finite second end as
-// well), else 0.
-void AddStatistics(const TDataList& data, std::span<std::uint8_t> scalable, TListStats& stats) {
-  ForEachBlock(data, [&](const TBlockScan& scan) {
+// Sets scalable[i] to 1 for each item that takes part in scaling (finite coordinates, and
+// for a line a finite second end as well), else 0, and widens the statistics' ranges by
+// them. The runs of blocks are widened apart and then in list order; the order of
+// widening does not matter: equal values differ at most in the sign of a zero, which
+// changes no scaled coordinate.
+void AddRanges(const TDataList& data, std::span<std::uint8_t> scalable, std::array<TAxisStats, 3>& axes,
+               int threads) {
+  const int parts = PartsOf(data, threads);
+  std::vector<std::array<TAxisStats, 3>> ranges(static_cast<std::size_t>(parts));
+  ForEachBlockOnThreads(data, parts, [&](int part, const TBlockScan& scan) {
     const TDataList::TBlockView& items = scan.Items;
     std::uint8_t* const takesPart = scalable.data() + scan.First;
     for (std::size_t i = 0; i < items.X.size(); ++i) takesPart[i] = IsFinite(items.X[i], items.Y[i], items.Z[i]);
     for (const auto& line : scan.Lines) takesPart[line.Index - scan.First] &= IsFinite(line.X2, line.Y2, line.Z2);
 
-    TListStats block = stats;  // a local copy the compiler keeps in registers
+    std::array<TAxisStats, 3> block = ranges[static_cast<std::size_t>(part)];  // kept in registers
     for (std::size_t i = 0; i < items.X.size(); ++i) {
-      const bool part = takesPart[i];
-      block.Scalable += part;
-      Add(block.X, items.X[i], part);
-      Add(block.Y, items.Y[i], part);
-      Add(block.Z, items.Z[i], part);
+      const bool takes = takesPart[i];
+      Add(block[0], items.X[i], takes);
+      Add(block[1], items.Y[i], takes);
+      Add(block[2], items.Z[i], takes);
     }
-    stats = block;
-    // The order of widening does not matter: equal values differ at most in the sign of
-    // a zero, which changes no scaled coordinate.
     for (const auto& line : scan.Lines) {
       if (!takesPart[line.Index - scan.First]) continue;
-      Widen(stats.X, line.X2);
-      Widen(stats.Y, line.Y2);
-      Widen(stats.Z, line.Z2);
+      Widen(block[0], line.X2);
+      Widen(block[1], line.Y2);
+      Widen(block[2], line.Z2);
+    }
+    ranges[static_cast<std::size_t>(part)] = block;
+  });
+  for (const auto& range : ranges)
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      if (range[axis].Min < axes[axis].Min) axes[axis].Min = range[axis].Min;
+      if (range[axis].Max > axes[axis].Max) axes[axis].Max = range[axis].Max;
+    }
+}
+
+// Adds the scalable items to the statistics: their ranges on up to `threads` threads, and
+// their sums on the caller's thread in list order, so that every count of threads gives
+// the same doubles.
+void AddStatistics(const TDataList& data, std::span<std::uint8_t> scalable, TListStats& stats, int threads) {
+  std::array<TAxisStats, 3> axes = {stats.X, stats.Y, stats.Z};
+  AddRanges(data, scalable, axes, threads);
+  TListStats sums = stats;  // a local copy the compiler keeps in registers
+  ForEachBlock(data, [&](const TBlockScan& scan) {
+    const TDataList::TBlockView& items = scan.Items;
+    const std::uint8_t* const takesPart = scalable.data() + scan.First;
+    for (std::size_t i = 0; i < items.X.size(); ++i) {
+      const bool part = takesPart[i];
+      sums.Scalable += part;
+      sums.X.Sum += part ? items.X[i] : 0.0;  // adding +0 leaves a sum that starts at +0 as it is
+      sums.Y.Sum += part ? items.Y[i] : 0.0;
+      sums.Z.Sum += part ? items.Z[i] : 0.0;
     }
   });
+  stats = {{axes[0].Min, axes[0].Max, sums.X.Sum}, {axes[1].Min, axes[1].Max, sums.Y.Sum},
+           {axes[2].Min, axes[2].Max, sums.Z.Sum}, sums.Scalable};
 }
 
 using TAxisValues = std::span<const double> TDataList::TBlockView::*;
@@ -245,34 +304,40 @@ struct TItemOutput {
   std::uint8_t *Flags, *Mark;  // Flags holds pass one's scalable marks on the way in
 };
 
-// Pass two: conversion, block by block. An item that cannot be scaled stays at the origin
-// with no draw kind and no colour, so it is kept but never drawn. Returns whether an item
-// has its own colour.
+// Pass two: conversion, block by block: the coordinates and marks on up to `threads`
+// threads, the colours on the caller's thread in item order, as TColorIndex asks. An item
+// that cannot be scaled stays at the origin with no draw kind and no colour, so it is kept
+// but never drawn. Returns whether an item has its own colour.
 bool ConvertItems(const TDataList& data, const std::array<TAxisMap, 3>& maps, TColorIndex& colorIndex,
-                  TItemOutput out) {
+                  TItemOutput out, int threads) {
   const TAxisScale scaleX(maps[0]), scaleY(maps[1]), scaleZ(maps[2]);
-  bool ownColors = false;
-  ForEachBlock(data, [&](const TBlockScan& scan) {
+  // The rounding mode is each thread's own: a caller's other mode keeps the work on its thread.
+  const int parts = std::fegetround() == FE_TONEAREST ? PartsOf(data, threads) : 1;
+  ForEachBlockOnThreads(data, parts, [&](int, const TBlockScan& scan) {
     const TDataList::TBlockView& items = scan.Items;
     std::int16_t* const x = out.X + scan.First;
     std::int16_t* const y = out.Y + scan.First;
     std::int16_t* const z = out.Z + scan.First;
-    std::uint8_t* const flags = out.Flags + scan.First;
+    const std::uint8_t* const flags = out.Flags + scan.First;
     std::uint8_t* const marks = out.Mark + scan.First;
     scaleX.Convert(items.X, x);
     scaleY.Convert(items.Y, y);
     scaleZ.Convert(items.Z, z);
     for (std::size_t i = 0; i < items.X.size(); ++i) {
-      const std::uint8_t kind = items.Kind[i] & ItemKindMask;
-      if (!flags[i]) {
-        x[i] = y[i] = z[i] = 0;
-        marks[i] = 0;
-        continue;
-      }
+      if (!flags[i]) x[i] = y[i] = z[i] = 0;
+      marks[i] = flags[i] && (items.Kind[i] & ItemKindMask) == ikMark ? items.Mark[i] : std::uint8_t{0};
+    }
+  });
+  bool ownColors = false;
+  ForEachBlock(data, [&](const TBlockScan& scan) {
+    const TDataList::TBlockView& items = scan.Items;
+    std::uint8_t* const flags = out.Flags + scan.First;
+    for (std::size_t i = 0; i < items.X.size(); ++i) {
+      if (!flags[i]) continue;
       const bool own = items.Kind[i] & ikOwnColor;
       ownColors |= own;
-      flags[i] = static_cast<std::uint8_t>((own ? OwnColorFlag : colorIndex(items.Color[i])) | DrawKinds[kind]);
-      marks[i] = kind == ikMark ? items.Mark[i] : std::uint8_t{0};
+      flags[i] = static_cast<std::uint8_t>((own ? OwnColorFlag : colorIndex(items.Color[i])) |
+                                           DrawKinds[items.Kind[i] & ItemKindMask]);
     }
   });
   return ownColors;
@@ -294,7 +359,7 @@ void TRot3D::MakeVisible() {
   RefuseItemsOnly("MakeVisible");
   PrepareItemArrays();
   TListStats stats;
-  AddStatistics(FData, FItemFlags, stats);
+  AddStatistics(FData, FItemFlags, stats, ThreadCount());
   const std::array<TAxisStats, 3> axes = {stats.X, stats.Y, stats.Z};
   std::array<double, 3> means{};
   for (std::size_t axis = 0; axis < 3; ++axis) {
@@ -310,7 +375,7 @@ void TRot3D::MakeVisible(const std::array<TAxisMap, 3>& maps) {
   RefuseItemsOnly("MakeVisible");
   PrepareItemArrays();
   TListStats ignored;
-  AddStatistics(FData, FItemFlags, ignored);
+  AddStatistics(FData, FItemFlags, ignored, ThreadCount());
   ConvertItemArrays(maps);
 }
 
@@ -344,7 +409,7 @@ void TRot3D::ConvertItemArrays(const std::array<TAxisMap, 3>& maps) {
   CalcBoxCorners();
   TColorIndex colorIndex(FColorTable);
   TItemOutput out{FItemX.data(), FItemY.data(), FItemZ.data(), FItemFlags.data(), FItemMark.data()};
-  if (ConvertItems(FData, maps, colorIndex, out)) HoldOwnColors(FData, FOwnColorColumns, FOwnColors);
+  if (ConvertItems(FData, maps, colorIndex, out, ThreadCount())) HoldOwnColors(FData, FOwnColorColumns, FOwnColors);
 }
 
 // ---- A list in pieces ----
@@ -352,7 +417,7 @@ void TRot3D::ConvertItemArrays(const std::array<TAxisMap, 3>& maps) {
 void TDataExtent::Add(const TDataList& piece) {
   FScratch.resize(piece.Size());
   TListStats stats{FAxes[0], FAxes[1], FAxes[2], FScalable};
-  AddStatistics(piece, FScratch, stats);
+  AddStatistics(piece, FScratch, stats, 1);
   FAxes = {stats.X, stats.Y, stats.Z};
   FScalable = stats.Scalable;
 }
@@ -365,7 +430,7 @@ bool TDataExtent::NeedsMeanPass() const {
 void TDataExtent::AddToMeans(const TDataList& piece) {
   FScratch.resize(piece.Size());
   TListStats ignored;
-  AddStatistics(piece, FScratch, ignored);
+  AddStatistics(piece, FScratch, ignored, 1);
   for (std::size_t axis = 0; axis < 3; ++axis)
     if (!PlainMeanFits(FAxes[axis], FScalable)) AddMeanTerms(piece, FScratch, FScalable, AxisValues[axis], FMeans[axis]);
   FMeansPassed = true;
@@ -436,9 +501,9 @@ void TPieceScaler::Scale(const TDataList& piece, TPieceItems& items) {
   items.OwnColorColumns.clear();
   items.OwnColors.clear();
   TListStats ignored;
-  AddStatistics(piece, items.Flags, ignored);
+  AddStatistics(piece, items.Flags, ignored, 1);
   TItemOutput out{items.X.data(), items.Y.data(), items.Z.data(), items.Flags.data(), items.Mark.data()};
-  if (ConvertItems(piece, FImpl->Maps, FImpl->ColorIndex, out))
+  if (ConvertItems(piece, FImpl->Maps, FImpl->ColorIndex, out, 1))
     HoldOwnColors(piece, items.OwnColorColumns, items.OwnColors);
 }
 

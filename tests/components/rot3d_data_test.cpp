@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfenv>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "CountingChart.h"
@@ -420,6 +423,94 @@ TEST_F(Rot3DData, HalvesGoToTheEvenNeighbourInEveryRoundingMode) {
     chart.MakeVisible();
     std::fesetround(previous);
     EXPECT_EQ(X(), expected) << "rounding mode " << mode;
+  }
+}
+
+
+// MakeVisible splits its passes over the pool's threads: at every count the item arrays,
+// the colour table and the maps, to the bit, are those of the caller's thread alone.
+struct TThreadedListCase {
+  std::string Name;
+  std::size_t Size;
+  std::function<void(TRot3D&, std::size_t, const std::function<double()>&)> Fill;  // normal: a fresh sequence
+};
+
+struct TScaled {
+  std::vector<std::int16_t> X, Y, Z;
+  std::vector<std::uint8_t> Flags, Mark;
+  std::array<TColor, 32> Table;
+  std::vector<std::uint64_t> MapBits;
+  bool operator==(const TScaled&) const = default;
+};
+
+TScaled ScaledAt(const TThreadedListCase& c, int threads) {
+  std::mt19937 random(7);
+  std::normal_distribution<double> distribution;
+  CountingChart chart;
+  c.Fill(chart, c.Size, [&] { return distribution(random); });
+  chart.SetThreadCount(threads);
+  chart.MakeVisible();
+  TScaled scaled{chart.ItemX(), chart.ItemY(), chart.ItemZ(), chart.ItemFlags(), chart.ItemMark(),
+                 chart.ColorTable(), {}};
+  for (int axis = 0; axis < 3; ++axis) {
+    const TAxisMap& map = chart.AxisMap(axis);
+    for (double v : {map.Min, map.Max, map.HalfMean, map.Scale}) scaled.MapBits.push_back(std::bit_cast<std::uint64_t>(v));
+  }
+  return scaled;
+}
+
+TEST(Rot3DDataThreads, MakeVisibleGivesTheOneThreadResultAtEveryThreadCount) {
+  // Every 97th item NaN, colours from a table of 40 so that entries 16..31 fill up.
+  const auto points = [](TRot3D& chart, std::size_t n, const std::function<double()>& normal) {
+    for (std::size_t i = 0; i < n; ++i) {
+      chart.SetDataColor(static_cast<TColor>(0x010203 * (i % 40)));
+      chart.AddMarkedPoint(i % 97 == 0 ? NaN : normal(), normal(), -0.0 * normal(),
+                           static_cast<std::uint8_t>(i % 5));
+    }
+  };
+  const auto linesAndMoves = [](TRot3D& chart, std::size_t n, const std::function<double()>& normal) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const double x = normal(), y = normal(), z = normal();
+      switch (i % 4) {
+        case 0: chart.AddMoveTo(x, y, z); break;
+        case 1: chart.AddDrawTo(x, y, z); break;
+        case 2: chart.AddLine(x, y, z, 100 * x, i % 13 == 0 ? Inf : y, z - 50); break;
+        default: chart.AddMarkedPoint(x, y, z, 1);
+      }
+    }
+  };
+  const auto ownColors = [](TRot3D& chart, std::size_t n, const std::function<double()>& normal) {
+    std::vector<double> xyz(3 * n);
+    std::vector<TColor> colors(n);
+    for (std::size_t i = 0; i < xyz.size(); ++i) xyz[i] = i % 1001 == 0 ? NaN : normal();
+    for (std::size_t i = 0; i < n; ++i) colors[i] = static_cast<TColor>(i * 2654435761u & 0xFFFFFF);
+    chart.AddMarkedPoints(TPointArrays::Interleaved(xyz), 1, std::span<const TColor>(colors));
+    chart.SetDataColor(clRed);
+    chart.AddMarkedPoint(1, 2, 3, 2);
+  };
+  // Sums beyond the double range: the means take their own pass.
+  const auto hugeSums = [](TRot3D& chart, std::size_t n, const std::function<double()>& normal) {
+    for (std::size_t i = 0; i < n; ++i)
+      chart.AddMarkedPoint(Max * (0.5 + 0.5 * std::fabs(std::tanh(normal()))), -Max / (1 + i % 3), normal(), 1);
+  };
+  constexpr std::size_t Block = TDataList::BlockSize;
+  constexpr std::size_t Split = 2 * TDataLayer::MinPartItems;  // the least items split in two
+  const std::vector<TThreadedListCase> cases = {
+      {"points below the split", Split - 1, points},
+      {"points at the split", Split, points},
+      {"points in seven parts, a part of blocks and one item", 7 * Split / 2 + Block + 1, points},
+      {"lines and moves", Split + 3, linesAndMoves},
+      {"lines and moves over blocks in parts", 3 * Split + 2 * Block, linesAndMoves},
+      {"own colours", 2 * Split + 17, ownColors},
+      {"sums beyond the double range", 2 * Split + 5, hugeSums},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TScaled alone = ScaledAt(c, 1);
+    for (int threads : {2, 4, 7}) {
+      SCOPED_TRACE(threads);
+      EXPECT_TRUE(ScaledAt(c, threads) == alone);
+    }
   }
 }
 
