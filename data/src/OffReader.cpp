@@ -1,9 +1,9 @@
 #include "OffReader.h"
 
-#include <charconv>
 #include <optional>
 
 #include <rot3d/data/Errors.h>
+#include <rot3d/platform/Text.h>
 
 #include "CloudReaders.h"
 #include "Messages.h"
@@ -52,13 +52,11 @@ std::uint64_t Count(const TTextSource& source, const TRecord& record, std::size_
     throw EDataError(source.PlaceOf(record, record.End),
                      std::string("expected the number of ") + what + ", found the end of the line");
   const TField& field = record.Fields[index];
-  std::uint64_t value = 0;
-  const char* end = field.Text.data() + field.Text.size();
-  const auto [stop, error] = std::from_chars(field.Text.data(), end, value);
-  if (error != std::errc() || stop != end)
+  const std::optional<std::uint64_t> value = platform::NumberOfText<std::uint64_t>(field.Text);
+  if (!value)
     throw EDataError(source.PlaceOf(record, field.Start),
                      std::string("expected the number of ") + what + " (a whole number), found " + FoundField(field.Text));
-  return value;
+  return *value;
 }
 
 }  // namespace

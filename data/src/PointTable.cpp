@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -424,13 +423,11 @@ void TTextRows::FindFields() {
     for (; list < FListsAt.size() && FListsAt[list] == c; ++list) {
       if (field >= fields) tooFew(field + 1 + FColumns - c);
       const TField& count = FRecord.Fields[field];
-      std::uint64_t items = 0;
-      const char* end = count.Text.data() + count.Text.size();
-      const auto [stop, error] = std::from_chars(count.Text.data(), end, items);
-      if (error != std::errc() || stop != end)
+      const std::optional<std::uint64_t> items = platform::NumberOfText<std::uint64_t>(count.Text);
+      if (!items)
         throw EDataError(FSource.PlaceOf(FRecord, count.Start),
                          "expected a list's count (a whole number), found " + FoundField(count.Text));
-      field += 1 + std::min<std::uint64_t>(items, fields);
+      field += 1 + std::min<std::uint64_t>(*items, fields);
     }
     FFieldOf[c] = field++;
   }

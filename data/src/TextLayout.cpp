@@ -29,25 +29,33 @@ TFieldKind KindOf(std::string_view text, bool decimalComma) {
   return TFieldKind::Text;
 }
 
-std::vector<TSampleRow> Sample(std::string_view head, bool wholeFile, TDelimiter delimiter, bool decimalComma) {
+// Calls visit(line, record) for each whole record of the head, as the delimiter splits
+// it, until visit returns false or the head ends (or ends in an open quote).
+template <class TVisit>
+void ForEachRecord(std::string_view head, bool wholeFile, TDelimiter delimiter, TVisit visit) {
   const TSplitter splitter(delimiter);
-  std::vector<TSampleRow> rows;
   TRecord record;
   const char* p = head.data();
   const char* end = head.data() + head.size();
   std::uint64_t line = 1;
-  while (p < end && rows.size() < SampleRecords) {
+  while (p < end) {
     TSplitEnd where;
     const TSplit split = splitter.Split(p, end, wholeFile, record, where);
     if (split == TSplit::NeedMore || split == TSplit::UnclosedQuote) break;
-    if (split == TSplit::Record) {
-      TSampleRow row{line, {}};
-      for (const TField& field : record.Fields) row.Kinds.push_back(KindOf(field.Text, decimalComma));
-      rows.push_back(std::move(row));
-    }
+    if (split == TSplit::Record && !visit(line, record)) break;
     p = where.Next;
     line += where.LineBreaks;
   }
+}
+
+std::vector<TSampleRow> Sample(std::string_view head, bool wholeFile, TDelimiter delimiter, bool decimalComma) {
+  std::vector<TSampleRow> rows;
+  ForEachRecord(head, wholeFile, delimiter, [&](std::uint64_t line, const TRecord& record) {
+    TSampleRow row{line, {}};
+    for (const TField& field : record.Fields) row.Kinds.push_back(KindOf(field.Text, decimalComma));
+    rows.push_back(std::move(row));
+    return rows.size() < SampleRecords;
+  });
   return rows;
 }
 
@@ -72,20 +80,11 @@ struct TRowWidth {
 };
 
 std::vector<TRowWidth> FieldCounts(std::string_view head, bool wholeFile, TDelimiter delimiter) {
-  const TSplitter splitter(delimiter);
   std::vector<TRowWidth> counts;
-  TRecord record;
-  const char* p = head.data();
-  const char* end = head.data() + head.size();
-  std::uint64_t line = 1;
-  while (p < end) {
-    TSplitEnd where;
-    const TSplit split = splitter.Split(p, end, wholeFile, record, where);
-    if (split == TSplit::NeedMore || split == TSplit::UnclosedQuote) break;
-    if (split == TSplit::Record) counts.push_back({line, record.Fields.size()});
-    p = where.Next;
-    line += where.LineBreaks;
-  }
+  ForEachRecord(head, wholeFile, delimiter, [&](std::uint64_t line, const TRecord& record) {
+    counts.push_back({line, record.Fields.size()});
+    return true;
+  });
   return counts;
 }
 
